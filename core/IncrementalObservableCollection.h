@@ -1,0 +1,129 @@
+#pragma once
+// The list behind endlessly scrolling result views: the view pages through it with
+// canFetchMore()/fetchMore(), and each page comes from a loader the page supplies.
+#include "core/ObservableCollection.h"
+#include "platform/system/Errors.h"
+#include "platform/system/Tasks.h"
+
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+struct LoadMoreItemsResult
+{
+    quint32 Count = 0;
+};
+
+class IncrementalCollectionBase : public ObservableCollectionBase
+{
+    Q_OBJECT
+    Q_PROPERTY(bool HasMoreItems READ HasMoreItems WRITE SetHasMoreItems NOTIFY HasMoreItemsChanged)
+public:
+    using ObservableCollectionBase::ObservableCollectionBase;
+
+    bool HasMoreItems() const { return _hasMoreItems; }
+    // Always notifies, also when the value does not change.
+    void SetHasMoreItems(bool value);
+    bool IsLoading() const { return _loading; }
+
+    virtual QCoro::Task<LoadMoreItemsResult> LoadMoreItemsAsync(quint32 count) = 0;
+
+    // A view never starts a second load while one runs.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+signals:
+    void HasMoreItemsChanged();
+    void PropertyChanged(const QString& propertyName);
+    void DataSourceEmpty(QObject* sender);
+
+protected:
+    bool _hasMoreItems = true;
+    bool _loading = false;
+};
+
+template <typename T>
+class IncrementalObservableCollection : public ObservableList<T, IncrementalCollectionBase>
+{
+public:
+    using Page = std::optional<QList<T>>;
+    using FuncGetMoreItems = std::function<QCoro::Task<Page>(int page)>;
+    using FuncFailedToGetMoreItems = std::function<void()>;
+
+    // The placeholder list: finished from the start, never loads.
+    explicit IncrementalObservableCollection(QObject* parent = nullptr)
+        : ObservableList<T, IncrementalCollectionBase>(parent)
+    {
+        this->SetHasMoreItems(false);
+    }
+
+    IncrementalObservableCollection(FuncGetMoreItems funcGetMoreItems, FuncFailedToGetMoreItems funcFailedToGetMoreItems,
+                                    QObject* parent = nullptr)
+        : ObservableList<T, IncrementalCollectionBase>(parent), _funcGetMoreItems(std::move(funcGetMoreItems)),
+          _funcFailedToGetMoreItems(std::move(funcFailedToGetMoreItems))
+    {
+        if (!_funcGetMoreItems || !_funcFailedToGetMoreItems)
+            throw ArgumentNullException(
+                QString(),
+                QStringLiteral("Internal error: One or more of IncrementalObservableCollection constructor parameter are null"));
+        _currentPage = 1;
+        this->SetHasMoreItems(true);
+    }
+
+    // The requested count is ignored: a page is whatever the loader returns.
+    QCoro::Task<LoadMoreItemsResult> LoadMoreItemsAsync(quint32) override
+    {
+        if (!_funcGetMoreItems)
+            co_return LoadMoreItemsResult{};
+        // The page may drop this list while the loader runs: keep what is needed and check.
+        QPointer<IncrementalCollectionBase> self(this);
+        auto loader = _funcGetMoreItems;
+        auto failed = _funcFailedToGetMoreItems;
+        const int page = _currentPage++;
+        this->_loading = true;
+        enum class Outcome { Items, Empty, Silent, Failed } outcome;
+        Page items;
+        try {
+            items = co_await loader(page);
+            outcome = items && !items->isEmpty() ? Outcome::Items : Outcome::Empty;
+        } catch (const OperationCanceledException&) {
+            outcome = Outcome::Silent;
+        } catch (const NullReferenceException&) {
+            outcome = Outcome::Silent;
+        } catch (const ObjectDisposedException&) {
+            outcome = Outcome::Silent;
+        } catch (...) {
+            outcome = Outcome::Failed;
+        }
+        if (!self)
+            co_return LoadMoreItemsResult{};
+        this->_loading = false;
+        switch (outcome) {
+        case Outcome::Items:
+            for (auto& item : *items)
+                this->Add(std::move(item));
+            co_return LoadMoreItemsResult{quint32(items->size())};
+        case Outcome::Empty:
+            if (_currentPage == 2)
+                emit this->DataSourceEmpty(this);
+            if (self)
+                this->SetHasMoreItems(false);
+            break;
+        case Outcome::Silent:
+            this->SetHasMoreItems(false);
+            break;
+        case Outcome::Failed:
+            this->SetHasMoreItems(false);
+            failed();
+            break;
+        }
+        co_return LoadMoreItemsResult{};
+    }
+
+    int CurrentPage() const { return _currentPage; }
+
+private:
+    FuncGetMoreItems _funcGetMoreItems;
+    FuncFailedToGetMoreItems _funcFailedToGetMoreItems;
+    int _currentPage = 1;
+};
