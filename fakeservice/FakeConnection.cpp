@@ -21,6 +21,9 @@ constexpr auto WRITE_TIMEOUT = 5s;
 // How often a wait looks at the stop flag.
 constexpr auto WAIT_SLICE = 20ms;
 constexpr size_t READ_CHUNK = 16384;
+// Past this a head is handed on as it is, for the library to refuse.
+constexpr qsizetype HEAD_LIMIT = 65536;
+const QByteArray HIDDEN_PREFIX = "X-Fake-Hidden-";
 
 thread_local FakeConnection* t_current = nullptr;
 
@@ -81,7 +84,8 @@ bool FakeConnection::Handshake(std::chrono::milliseconds timeout)
         if (result == 1)
             return true;
         const int error = SSL_get_error(_ssl, result);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left <= 0ms)
             break;
         if (error == SSL_ERROR_WANT_READ && WaitFor(POLLIN, left) == Wait::Ready)
@@ -101,6 +105,9 @@ bool FakeConnection::WaitForRequest(std::chrono::milliseconds idle)
 
 void FakeConnection::BeginRequest()
 {
+    _headPending = true;
+    _head.clear();
+    _headOffset = 0;
     _received.clear();
     _dispatched = false;
     _writtenStatus = 0;
@@ -126,7 +133,7 @@ void FakeConnection::SetCurrent(FakeConnection* connection)
 
 bool FakeConnection::is_readable() const
 {
-    if (_bufferOffset < _buffer.size())
+    if (_headPending || _headOffset < _head.size() || _bufferOffset < _buffer.size())
         return true;
     return const_cast<FakeConnection*>(this)->Fill(READ_TIMEOUT);
 }
@@ -138,6 +145,14 @@ bool FakeConnection::is_writable() const
 
 ssize_t FakeConnection::read(char* ptr, size_t size)
 {
+    if (_headPending && !TakeHead())
+        return _failed ? -1 : 0;
+    if (_headOffset < _head.size()) {
+        const auto count = std::min<qsizetype>(static_cast<qsizetype>(size), _head.size() - _headOffset);
+        std::memcpy(ptr, _head.constData() + _headOffset, static_cast<size_t>(count));
+        _headOffset += count;
+        return count;
+    }
     if (_bufferOffset >= _buffer.size() && !Fill(READ_TIMEOUT))
         return _failed ? -1 : 0;
     const auto count = std::min<qsizetype>(static_cast<qsizetype>(size), _buffer.size() - _bufferOffset);
@@ -160,7 +175,8 @@ ssize_t FakeConnection::write(const char* ptr, size_t size)
             _writtenStatus = status;
             if (status == _reasonStatus) {
                 // The library writes its own phrase for the status; ours replaces it.
-                std::string line = std::string(data.substr(0, STATUS_PREFIX.size() + 3)) + ' ' + _reason.toStdString();
+                std::string line =
+                    std::string(data.substr(0, STATUS_PREFIX.size() + 3)) + ' ' + _reason.toStdString();
                 line += data.substr(lineEnd);
                 _reasonStatus = 0;
                 return WriteAll(line.data(), line.size()) ? static_cast<ssize_t>(size) : -1;
@@ -192,11 +208,13 @@ FakeConnection::Wait FakeConnection::WaitFor(short events, std::chrono::millisec
     for (;;) {
         if (_stopping.load())
             return Wait::Failed;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left <= 0ms)
             return Wait::TimedOut;
         pollfd descriptor{_socket, events, 0};
-        const int result = ::poll(&descriptor, 1, static_cast<int>(std::min(left, std::chrono::milliseconds(WAIT_SLICE)).count()));
+        const int result = ::poll(
+            &descriptor, 1, static_cast<int>(std::min(left, std::chrono::milliseconds(WAIT_SLICE)).count()));
         if (result > 0) {
             // Hang-up still lets a reader see the end of the stream.
             if ((descriptor.revents & (POLLERR | POLLNVAL)) && !(descriptor.revents & events))
@@ -254,7 +272,8 @@ bool FakeConnection::Fill(std::chrono::milliseconds timeout)
             _failed = true;
             return false;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left <= 0ms || WaitFor(waitEvents, left) != Wait::Ready)
             return false;
     }
@@ -300,4 +319,42 @@ bool FakeConnection::WriteAll(const char* data, size_t size)
         }
     }
     return true;
+}
+
+bool FakeConnection::TakeHead()
+{
+    _headPending = false;
+    qsizetype end = -1;
+    for (;;) {
+        end = _buffer.indexOf("\r\n\r\n", _bufferOffset);
+        if (end >= 0 || _buffer.size() - _bufferOffset > HEAD_LIMIT || !Fill(READ_TIMEOUT))
+            break;
+    }
+    if (_bufferOffset >= _buffer.size())
+        return false;
+    const qsizetype headEnd = end >= 0 ? end + 4 : _buffer.size();
+    const QByteArray head = _buffer.mid(_bufferOffset, headEnd - _bufferOffset);
+    _bufferOffset = headEnd;
+    _received.append(head);
+    _head = end >= 0 ? HideHeaders(head) : head;
+    _headOffset = 0;
+    return true;
+}
+
+QByteArray FakeConnection::HideHeaders(const QByteArray& head)
+{
+    QByteArray hidden;
+    hidden.reserve(head.size() + 64);
+    qsizetype position = 0;
+    while (position < head.size()) {
+        qsizetype lineEnd = head.indexOf('\n', position);
+        lineEnd = lineEnd < 0 ? head.size() : lineEnd + 1;
+        const QByteArray line = head.mid(position, lineEnd - position);
+        const QByteArray lower = line.toLower();
+        if (position > 0 && (lower.startsWith("range:") || lower.startsWith("accept-encoding:")))
+            hidden += HIDDEN_PREFIX;
+        hidden += line;
+        position = lineEnd;
+    }
+    return hidden;
 }

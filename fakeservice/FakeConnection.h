@@ -24,7 +24,10 @@ public:
     // True when request bytes are waiting before the idle time is up.
     bool WaitForRequest(std::chrono::milliseconds idle);
 
-    // Starts the record of the next request's bytes.
+    // Starts the record of the next request's bytes. The library then reads a head in
+    // which "Range" and "Accept-Encoding" carry other names: it would otherwise refuse
+    // ranges it cannot parse, cut answers to the range and compress them, where the
+    // service answers exactly as scripted. Received() keeps the head as sent.
     void BeginRequest();
     // The bytes of the current request read so far, head and body as they came.
     const QByteArray& Received() const { return _received; }
@@ -63,12 +66,18 @@ private:
     Wait WaitFor(short events, std::chrono::milliseconds timeout) const;
     bool Fill(std::chrono::milliseconds timeout);
     bool WriteAll(const char* data, size_t size);
+    // Moves the next request head from the buffer into what the library reads.
+    bool TakeHead();
+    static QByteArray HideHeaders(const QByteArray& head);
 
     socket_t _socket;
     SSL* _ssl = nullptr;
     const std::atomic<bool>& _stopping;
     QByteArray _buffer;
     qsizetype _bufferOffset = 0;
+    bool _headPending = false;
+    QByteArray _head;
+    qsizetype _headOffset = 0;
     QByteArray _received;
     bool _dispatched = false;
     bool _dropped = false;

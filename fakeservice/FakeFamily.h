@@ -20,11 +20,18 @@ enum class FakeFamily
     Telemetry
 };
 
-inline constexpr std::array<FakeFamily, 12> ALL_FAKE_FAMILIES = {
-    FakeFamily::MainApi,       FakeFamily::Web,           FakeFamily::UploadApi,
-    FakeFamily::InternalApi,   FakeFamily::WebPlayer,     FakeFamily::Subtitles,
-    FakeFamily::Notifications, FakeFamily::CacheDirectory, FakeFamily::MasterApi,
-    FakeFamily::CacheServerMedia, FakeFamily::AlternativeServerMedia, FakeFamily::Telemetry};
+inline constexpr std::array<FakeFamily, 12> ALL_FAKE_FAMILIES = {FakeFamily::MainApi,
+                                                                 FakeFamily::Web,
+                                                                 FakeFamily::UploadApi,
+                                                                 FakeFamily::InternalApi,
+                                                                 FakeFamily::WebPlayer,
+                                                                 FakeFamily::Subtitles,
+                                                                 FakeFamily::Notifications,
+                                                                 FakeFamily::CacheDirectory,
+                                                                 FakeFamily::MasterApi,
+                                                                 FakeFamily::CacheServerMedia,
+                                                                 FakeFamily::AlternativeServerMedia,
+                                                                 FakeFamily::Telemetry};
 
 // The family's name as written in logs and messages ("MainApi", ...).
 QString FakeFamilyName(FakeFamily family);

@@ -7,12 +7,14 @@ void FakeFaults::Add(FakeFamily family, const QByteArray& method, const QString&
     _rules.push_back(std::move(rule));
 }
 
-std::optional<FakeFault> FakeFaults::Take(FakeFamily family, const QByteArray& method, const QByteArray& rawPath)
+std::optional<FakeFault> FakeFaults::Take(FakeFamily family, const QByteArray& method,
+                                          const QByteArray& rawPath)
 {
     std::scoped_lock lock(_mutex);
     std::optional<FakeFault> applied;
     for (auto& rule : _rules) {
-        if (rule.family != family || (rule.method != "*" && rule.method != method) || !rule.pattern.Match(rawPath))
+        if (rule.family != family || (rule.method != "*" && rule.method != method) ||
+            !rule.pattern.Match(rawPath))
             continue;
         ++rule.calls;
         if (!applied && rule.fault.AppliesToCall(rule.calls))

@@ -28,8 +28,9 @@ FakeHttpServer::FakeHttpServer(SSL_CTX* tls, Dispatch dispatch, Unrouted unroute
     // The loop below keeps connections itself; this only makes the Keep-Alive header true.
     set_keep_alive_max_count(KEEP_ALIVE_MAX);
     set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(KEEP_ALIVE_IDLE).count());
-    const Handler handler = [this](const httplib::Request& request, httplib::Response& response) {
-        _dispatch(request, response);
+    // Requests are only read inside process_and_close_socket, which names the connection.
+    const Handler handler = [this](const httplib::Request&, httplib::Response& response) {
+        _dispatch(*FakeConnection::Current(), response);
     };
     Get(ANY_PATH, handler);
     Post(ANY_PATH, handler);
@@ -82,8 +83,12 @@ bool FakeHttpServer::process_and_close_socket(socket_t sock)
         FakeConnection::SetCurrent(&connection);
         const bool kept = process_request(connection, served + 1 == KEEP_ALIVE_MAX, closed, nullptr);
         FakeConnection::SetCurrent(nullptr);
-        if (!connection.Dispatched() && !connection.Received().isEmpty() && _unrouted)
-            _unrouted(connection.Received(), connection.WrittenStatus());
+        if (!connection.Dispatched()) {
+            if (!connection.Received().isEmpty() && _unrouted)
+                _unrouted(connection.Received(), connection.WrittenStatus());
+            // The rest of a refused request is still unread: the stream is out of step.
+            break;
+        }
         if (!kept || closed || connection.Dropped())
             break;
     }

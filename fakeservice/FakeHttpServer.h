@@ -9,10 +9,13 @@
 
 #include <httplib.h>
 
+class FakeConnection;
+
 class FakeHttpServer : public httplib::Server
 {
 public:
-    using Dispatch = std::function<void(const httplib::Request&, httplib::Response&)>;
+    // Gets the connection whose request it answers: the request as read is there.
+    using Dispatch = std::function<void(FakeConnection&, httplib::Response&)>;
     // A request the library answered by itself (bad request line, unreadable range, ...)
     // with the bytes read and the status it wrote.
     using Unrouted = std::function<void(const QByteArray& received, int status)>;

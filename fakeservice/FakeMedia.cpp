@@ -38,7 +38,8 @@ void FakeMedia::Answer(const FakeRequest& request, FakeResponse& response, const
     case RangeKind::Satisfiable:
         response.status = 206;
         response.SetHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-' +
-                                                QByteArray::number(range.last) + '/' + QByteArray::number(size));
+                                                QByteArray::number(range.last) + '/' +
+                                                QByteArray::number(size));
         response.SetBody(bytes.mid(range.first, range.last - range.first + 1), contentType);
         break;
     case RangeKind::Unsatisfiable:

@@ -111,8 +111,9 @@ bool FakeRequestLog::WaitForCount(FakeFamily family, qsizetype count, std::chron
 {
     return WaitFor(
         [family, count](const QList<FakeRequest>& entries) {
-            return std::count_if(entries.begin(), entries.end(),
-                                 [family](const FakeRequest& entry) { return entry.family == family; }) >= count;
+            return std::count_if(entries.begin(), entries.end(), [family](const FakeRequest& entry) {
+                       return entry.family == family;
+                   }) >= count;
         },
         timeout);
 }

@@ -24,7 +24,8 @@ FakeRoutePattern::FakeRoutePattern(const QString& pattern) : _text(pattern)
         try {
             _regex = std::regex(pattern.toStdString(), std::regex::ECMAScript);
         } catch (const std::regex_error& error) {
-            throw std::invalid_argument("bad route expression " + pattern.toStdString() + ": " + error.what());
+            throw std::invalid_argument("bad route expression " + pattern.toStdString() + ": " +
+                                        error.what());
         }
         return;
     }

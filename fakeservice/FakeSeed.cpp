@@ -104,7 +104,8 @@ void FakeSeed::Apply(const QByteArray& json, const QString& fileName, FakeSchool
             }
         } else {
             if (school.sections.contains(section))
-                Fail(fileName, QStringLiteral("section \"%1\" is already given by an earlier file").arg(section));
+                Fail(fileName,
+                     QStringLiteral("section \"%1\" is already given by an earlier file").arg(section));
             school.sections.insert(section, *it);
         }
     }

@@ -41,10 +41,12 @@ void FakeService::Start(const FakeServiceOptions& options)
             _tlsFamilies[index] = options.tls && !options.plainFamilies.contains(family);
             _servers[index] = std::make_unique<FakeHttpServer>(
                 _tlsFamilies[index] ? _tls->Context() : nullptr,
-                [this, family](const httplib::Request& request, httplib::Response& response) {
-                    Dispatch(family, request, response);
+                [this, family](FakeConnection& connection, httplib::Response& response) {
+                    Dispatch(family, connection, response);
                 },
-                [this, family](const QByteArray& received, int status) { LogUnrouted(family, received, status); });
+                [this, family](const QByteArray& received, int status) {
+                    LogUnrouted(family, received, status);
+                });
             _ports[index] = _servers[index]->Listen();
         }
     } catch (...) {
@@ -131,9 +133,10 @@ QJsonObject FakeService::DeploymentConfig() const
         {QStringLiteral("LocalCacheApiUrl"), BaseUrl(FakeFamily::CacheDirectory)},
         {QStringLiteral("MasterApiUrl"), BaseUrl(FakeFamily::MasterApi)},
         {QStringLiteral("Endpoints"),
-         QJsonObject{{QStringLiteral("TelemetryUrl"), BaseUrl(FakeFamily::Telemetry)},
-                     {QStringLiteral("CacheServerMedia"), BaseUrl(FakeFamily::CacheServerMedia)},
-                     {QStringLiteral("AlternativeServerMedia"), BaseUrl(FakeFamily::AlternativeServerMedia)}}},
+         QJsonObject{
+             {QStringLiteral("TelemetryUrl"), BaseUrl(FakeFamily::Telemetry)},
+             {QStringLiteral("CacheServerMedia"), BaseUrl(FakeFamily::CacheServerMedia)},
+             {QStringLiteral("AlternativeServerMedia"), BaseUrl(FakeFamily::AlternativeServerMedia)}}},
     };
     if (_tls)
         config.insert(QStringLiteral("CaCertificates"), CaCertificatePath());
@@ -149,21 +152,24 @@ void FakeService::WriteDeploymentConfig(const QString& path) const
                                  file.errorString().toStdString());
 }
 
-void FakeService::Route(FakeFamily family, const QByteArray& method, const QString& pattern, FakeHandler handler)
+void FakeService::Route(FakeFamily family, const QByteArray& method, const QString& pattern,
+                        FakeHandler handler)
 {
     _router.Add(family, method, pattern, std::move(handler));
 }
 
-void FakeService::ServeBytes(FakeFamily family, const QString& urlPath, QByteArray bytes, QByteArray contentType)
+void FakeService::ServeBytes(FakeFamily family, const QString& urlPath, QByteArray bytes,
+                             QByteArray contentType)
 {
     Route(family, "GET", FakeRoutePattern::Exact(urlPath),
-          [this, family, bytes = std::move(bytes), contentType = std::move(contentType)](const FakeRequest& request,
-                                                                                      FakeResponse& response) {
+          [this, family, bytes = std::move(bytes),
+           contentType = std::move(contentType)](const FakeRequest& request, FakeResponse& response) {
               FakeMedia::Answer(request, response, bytes, contentType, !IgnoresRanges(family));
           });
 }
 
-void FakeService::ServeFile(FakeFamily family, const QString& urlPath, const QString& filePath, QByteArray contentType)
+void FakeService::ServeFile(FakeFamily family, const QString& urlPath, const QString& filePath,
+                            QByteArray contentType)
 {
     Route(family, "GET", FakeRoutePattern::Exact(urlPath),
           [this, family, filePath, contentType = std::move(contentType)](const FakeRequest& request,
@@ -192,51 +198,27 @@ void FakeService::ClearFaults()
     _faults.Clear();
 }
 
-void FakeService::Dispatch(FakeFamily family, const httplib::Request& libraryRequest, httplib::Response& libraryResponse)
+void FakeService::Dispatch(FakeFamily family, FakeConnection& connection, httplib::Response& libraryResponse)
 {
-    FakeConnection* connection = FakeConnection::Current();
-    FakeRequest request;
-    if (connection) {
-        connection->MarkDispatched();
-        request = FakeWire::ParseRequest(connection->Received(), family);
-    } else {
-        request.family = family;
-        request.received = std::chrono::steady_clock::now();
-        request.method = QByteArray::fromStdString(libraryRequest.method);
-        request.rawTarget = QByteArray::fromStdString(libraryRequest.target);
-        FakeWire::SplitTarget(request.rawTarget, &request.rawPath, &request.rawQuery, &request.hasQuery);
-        request.body = QByteArray::fromStdString(libraryRequest.body);
-    }
-    for (const auto& [name, part] : libraryRequest.files) {
-        request.parts.append({QByteArray::fromStdString(part.name), QByteArray::fromStdString(part.filename),
-                              QByteArray::fromStdString(part.content_type), QByteArray::fromStdString(part.content)});
-    }
-    // The library would cut the answer to the request's Range and compress it for the
-    // client's Accept-Encoding; the service answers exactly what was scripted instead. The
-    // request object is the library's own, not const, so changing it here is sound.
-    auto& mutableRequest = const_cast<httplib::Request&>(libraryRequest);
-    mutableRequest.ranges.clear();
-    mutableRequest.headers.erase("Accept-Encoding");
-
+    connection.MarkDispatched();
+    FakeRequest request = FakeWire::ParseRequest(connection.Received(), family);
     request.sequence = _log.Append(request);
     FakeResponse response;
     bool drop = false;
     Answer(request, response, &drop);
     if (drop) {
-        if (connection)
-            connection->Drop();
+        connection.Drop();
         return;
     }
     libraryResponse.status = response.status;
     for (const auto& [name, value] : response.headers)
         libraryResponse.set_header(name.toStdString(), value.toStdString());
     if (!response.body.isEmpty() || !response.contentType.isEmpty()) {
-        const QByteArray type = response.contentType.isEmpty() ? QByteArray("application/octet-stream")
-                                                               : response.contentType;
+        const QByteArray type =
+            response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
         libraryResponse.set_content(response.body.toStdString(), type.toStdString());
     }
-    if (connection)
-        connection->SetReasonPhrase(response.status, response.ReasonPhrase());
+    connection.SetReasonPhrase(response.status, response.ReasonPhrase());
     _log.SetAnswerStatus(request.sequence, response.status);
 }
 
@@ -274,8 +256,8 @@ void FakeService::Answer(FakeRequest& request, FakeResponse& response, bool* dro
     case FakeRouter::Lookup::WrongMethod:
         response.status = 405;
         response.SetHeader("Allow", match.allowed.join(", "));
-        response.SetText(QStringLiteral("No %1 route for %2").arg(QString::fromLatin1(request.method),
-                                                                  QString::fromLatin1(request.rawPath)));
+        response.SetText(QStringLiteral("No %1 route for %2")
+                             .arg(QString::fromLatin1(request.method), QString::fromLatin1(request.rawPath)));
         return;
     case FakeRouter::Lookup::NotFound:
         response.status = 404;

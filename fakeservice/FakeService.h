@@ -33,13 +33,13 @@
 #include <memory>
 #include <mutex>
 
+class FakeConnection;
 class FakeHttpServer;
 class FakeTls;
 class QTemporaryDir;
 namespace httplib {
-struct Request;
 struct Response;
-}
+} // namespace httplib
 
 class FakeService
 {
@@ -76,7 +76,8 @@ public:
     void Route(FakeFamily family, const QByteArray& method, const QString& pattern, FakeHandler handler);
     // Ranged GET/HEAD of fixed bytes, or of a file read at each request, at an exact path.
     void ServeBytes(FakeFamily family, const QString& urlPath, QByteArray bytes, QByteArray contentType);
-    void ServeFile(FakeFamily family, const QString& urlPath, const QString& filePath, QByteArray contentType = {});
+    void ServeFile(FakeFamily family, const QString& urlPath, const QString& filePath,
+                   QByteArray contentType = {});
     // A host that ignores ranges answers media requests 200 with the whole body.
     void SetIgnoreRanges(FakeFamily family, bool ignore);
     bool IgnoresRanges(FakeFamily family) const;
@@ -90,15 +91,14 @@ public:
 
     FakeSchool& School() { return _school; }
     std::unique_lock<std::recursive_mutex> LockState() { return std::unique_lock(_stateMutex); }
-    template <typename Function>
-    decltype(auto) WithState(Function&& function)
+    template <typename Function> decltype(auto) WithState(Function&& function)
     {
         std::scoped_lock lock(_stateMutex);
         return function(_school);
     }
 
 private:
-    void Dispatch(FakeFamily family, const httplib::Request& request, httplib::Response& response);
+    void Dispatch(FakeFamily family, FakeConnection& connection, httplib::Response& response);
     // False when the service stopped during the wait.
     bool Wait(std::chrono::milliseconds delay);
     void Answer(FakeRequest& request, FakeResponse& response, bool* drop);

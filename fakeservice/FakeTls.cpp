@@ -71,8 +71,8 @@ Cert NewCertificate(EVP_PKEY* key, const char* commonName)
     X509_NAME* name = X509_get_subject_name(cert.get());
     X509_NAME_add_entry_by_txt(name, "O", MBSTRING_ASC,
                                reinterpret_cast<const unsigned char*>("Pemberlux local service"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1,
-                               -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName),
+                               -1, -1, 0);
     return cert;
 }
 
@@ -101,9 +101,10 @@ QByteArray ToPem(EVP_PKEY* key)
 void WriteFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.setPermissions(permissions) ||
-        !file.commit())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+        !file.setPermissions(permissions) || !file.commit())
+        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
 }
 
 } // namespace
@@ -134,8 +135,9 @@ FakeTls::FakeTls(const QString& folder)
     _caPem = ToPem(ca.get());
     _serverPem = ToPem(server.get());
     _caPath = folder + QStringLiteral("/ca.pem");
-    WriteFile(_caPath, _caPem, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                   QFileDevice::ReadOther);
+    WriteFile(_caPath, _caPem,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::ReadOther);
     WriteFile(folder + QStringLiteral("/server.pem"), _serverPem + _caPem,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     WriteFile(folder + QStringLiteral("/server-key.pem"), ToPem(serverKey.get()),

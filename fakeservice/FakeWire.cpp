@@ -27,8 +27,11 @@ FakeRequest FakeWire::ParseRequest(const QByteArray& received, FakeFamily family
             continue;
         request.headers.append({line.left(colon), line.mid(colon + 1).trimmed()});
     }
-    request.body = request.Header("Transfer-Encoding").toLower().contains("chunked") ? DecodeChunked(rawBody)
-                                                                                      : rawBody;
+    request.body =
+        request.Header("Transfer-Encoding").toLower().contains("chunked") ? DecodeChunked(rawBody) : rawBody;
+    const QByteArray contentType = request.Header("Content-Type");
+    if (contentType.trimmed().toLower().startsWith("multipart/form-data"))
+        request.parts = ParseMultipart(contentType, request.body);
     return request;
 }
 
@@ -56,6 +59,67 @@ QByteArray FakeWire::DecodeChunked(const QByteArray& framed)
         body.append(framed.constData() + position, size);
         position += size + 2;
     }
+}
+
+namespace {
+
+// The value of a parameter such as boundary="x" or name=x in a header value.
+QByteArray Parameter(const QByteArray& value, const QByteArray& name)
+{
+    for (const QByteArray& piece : value.split(';')) {
+        const QByteArray item = piece.trimmed();
+        const qsizetype equals = item.indexOf('=');
+        if (equals < 0 || item.left(equals).trimmed().toLower() != name)
+            continue;
+        QByteArray parameter = item.mid(equals + 1).trimmed();
+        if (parameter.size() >= 2 && parameter.startsWith('"') && parameter.endsWith('"'))
+            parameter = parameter.mid(1, parameter.size() - 2);
+        return parameter;
+    }
+    return {};
+}
+
+} // namespace
+
+QList<FakeRequest::Part> FakeWire::ParseMultipart(const QByteArray& contentType, const QByteArray& body)
+{
+    QList<FakeRequest::Part> parts;
+    const QByteArray boundary = Parameter(contentType, "boundary");
+    if (boundary.isEmpty())
+        return parts;
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype position = body.indexOf(delimiter);
+    while (position >= 0) {
+        position += delimiter.size();
+        if (body.mid(position, 2) == "--")
+            break;
+        position = body.indexOf("\r\n", position);
+        if (position < 0)
+            break;
+        position += 2;
+        const qsizetype headEnd = body.indexOf("\r\n\r\n", position);
+        const qsizetype next = body.indexOf("\r\n" + delimiter, position);
+        if (headEnd < 0 || next < 0 || headEnd > next)
+            break;
+        FakeRequest::Part part;
+        for (const QByteArray& line : body.mid(position, headEnd - position).split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed().toLower();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                part.name = Parameter(value, "name");
+                part.fileName = Parameter(value, "filename");
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        part.content = body.mid(headEnd + 4, next - headEnd - 4);
+        parts.append(part);
+        position = next + 2;
+    }
+    return parts;
 }
 
 void FakeWire::SplitTarget(const QByteArray& target, QByteArray* path, QByteArray* query, bool* hasQuery)

@@ -33,15 +33,20 @@ void GenerateMedia(const QString& folder)
     const QString partial = clip + QStringLiteral(".part.mp4");
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(ffmpeg, {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                           QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("testsrc=duration=3:size=320x240:rate=25"), QStringLiteral("-f"),
-                           QStringLiteral("lavfi"), QStringLiteral("-i"),
-                           QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-c:v"),
-                           QStringLiteral("libx264"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-                           QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-shortest"),
-                           QStringLiteral("-movflags"), QStringLiteral("+faststart"), partial});
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    process.start(ffmpeg,
+                  {QStringLiteral("-nostdin"),   QStringLiteral("-loglevel"),
+                   QStringLiteral("error"),      QStringLiteral("-y"),
+                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
+                   QStringLiteral("-i"),         QStringLiteral("testsrc=duration=3:size=320x240:rate=25"),
+                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
+                   QStringLiteral("-i"),         QStringLiteral("sine=frequency=440:duration=3"),
+                   QStringLiteral("-c:v"),       QStringLiteral("libx264"),
+                   QStringLiteral("-pix_fmt"),   QStringLiteral("yuv420p"),
+                   QStringLiteral("-c:a"),       QStringLiteral("aac"),
+                   QStringLiteral("-shortest"),  QStringLiteral("-movflags"),
+                   QStringLiteral("+faststart"), partial});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
         std::fprintf(stderr, "ffmpeg could not make the demo clip: %s\n", process.readAll().constData());
         QFile::remove(partial);
         return;
@@ -82,9 +87,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption writeConfig(QStringLiteral("write-config"),
                                          QStringLiteral("Write the deployment file once listening."),
                                          QStringLiteral("path"));
-    const QCommandLineOption media(QStringLiteral("media"), QStringLiteral("Folder of the generated demo media."),
+    const QCommandLineOption media(QStringLiteral("media"),
+                                   QStringLiteral("Folder of the generated demo media."),
                                    QStringLiteral("dir"));
-    const QCommandLineOption tls(QStringLiteral("tls"), QStringLiteral("Serve HTTPS with a run-made authority."));
+    const QCommandLineOption tls(QStringLiteral("tls"),
+                                 QStringLiteral("Serve HTTPS with a run-made authority."));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Folder of the seed files."),
                                   QStringLiteral("dir"), FakeSeed::DefaultFolder());
     parser.addOptions({writeConfig, media, tls, seed});
@@ -100,7 +107,8 @@ int main(int argc, char* argv[])
         options.tls = parser.isSet(tls);
         service.Start(options);
         for (const FakeFamily family : ALL_FAKE_FAMILIES)
-            std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)), qPrintable(service.BaseUrl(family)));
+            std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)),
+                        qPrintable(service.BaseUrl(family)));
         if (options.tls)
             std::printf("%-24s %s\n", "CA certificate", qPrintable(service.CaCertificatePath()));
         const QStringList users = service.WithState([](const FakeSchool& school) {
@@ -109,7 +117,8 @@ int main(int argc, char* argv[])
                 names.append(user.value(QLatin1String("Username")).toString());
             return names;
         });
-        std::printf("Seed users: %s (passwords in the seed files)\n", qPrintable(users.join(QLatin1String(", "))));
+        std::printf("Seed users: %s (passwords in the seed files)\n",
+                    qPrintable(users.join(QLatin1String(", "))));
         if (parser.isSet(writeConfig))
             service.WriteDeploymentConfig(parser.value(writeConfig));
         std::fflush(stdout);
