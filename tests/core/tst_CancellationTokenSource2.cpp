@@ -9,10 +9,14 @@
 using namespace std::chrono_literals;
 
 namespace {
-// Runs for the given time and pays no attention to any token.
-QCoro::Task<void> IgnoresCancellation(std::chrono::milliseconds duration)
+// Runs for the given time, or until the test releases it, and pays no attention to the
+// token of the source under test.
+QCoro::Task<void> IgnoresCancellation(std::chrono::milliseconds duration, CancellationToken release = {})
 {
-    co_await Tasks::Delay(duration);
+    try {
+        co_await Tasks::Delay(duration, release);
+    } catch (const OperationCanceledException&) {
+    }
 }
 QCoro::Task<void> HonoursCancellation(CancellationToken token)
 {
@@ -46,9 +50,10 @@ private slots:
     void taskIgnoringCancellationIsWaitedForFourSecondsOnly()
     {
         CancellationTokenSource2 source;
+        CancellationTokenSource release;
         auto handle = std::make_shared<TaskHandle>();
         source.AttachTask(handle);
-        Tasks::RunDetached(Tasks::Track(IgnoresCancellation(10s), handle), QStringLiteral("slow"));
+        Tasks::RunDetached(Tasks::Track(IgnoresCancellation(10s, release.Token()), handle), QStringLiteral("slow"));
         QElapsedTimer clock;
         clock.start();
         TestSupport::Run(source.CancelWaitAndDispose());
@@ -56,6 +61,8 @@ private slots:
         QVERIFY2(waited >= 35 && waited < 2000, qPrintable(QString::number(waited)));
         QVERIFY(source.IsDisposed());
         QVERIFY(!handle->IsCompleted()); // left running
+        release.Cancel();
+        QTRY_VERIFY(handle->IsCompleted());
     }
 
     void finishedTasksEndTheWaitEarly()
@@ -117,7 +124,7 @@ private slots:
     void sourceDestroyedDuringTheWaitIsNotTouched()
     {
         auto source = std::make_unique<CancellationTokenSource2>();
-        auto handle = std::make_shared<TaskHandle>();
+        auto handle = std::make_shared<TaskHandle>(); // never finishes: the wait runs out
         source->AttachTask(handle);
         auto waiting = source->CancelWaitAndDispose();
         source.reset();

@@ -8,9 +8,12 @@
 using namespace std::chrono_literals;
 
 namespace {
-QCoro::Task<int> Succeeds(std::chrono::milliseconds after)
+QCoro::Task<int> Succeeds(std::chrono::milliseconds after, CancellationToken early = {})
 {
-    co_await Tasks::Delay(after);
+    try {
+        co_await Tasks::Delay(after, early);
+    } catch (const OperationCanceledException&) {
+    }
     co_return 7;
 }
 QCoro::Task<void> Throws(std::chrono::milliseconds after, int kind)
@@ -78,12 +81,15 @@ private slots:
     {
         auto quick = std::make_shared<TaskHandle>();
         auto slow = std::make_shared<TaskHandle>();
+        CancellationTokenSource release;
         Tasks::RunDetached(Tasks::Track(Succeeds(5ms), quick), QStringLiteral("quick"));
-        Tasks::RunDetached(Tasks::Track(Succeeds(10s), slow), QStringLiteral("slow"));
+        Tasks::RunDetached(Tasks::Track(Succeeds(10s, release.Token()), slow), QStringLiteral("slow"));
         QVERIFY(!TestSupport::Run(Tasks::WhenAll({quick, slow}, 50ms)));
         QVERIFY(quick->IsCompleted());
         QVERIFY(!slow->IsCompleted());
         QVERIFY(TestSupport::Run(Tasks::WhenAll({quick}, 50ms)));
+        release.Cancel();
+        QVERIFY(TestSupport::Run(Tasks::WhenAll({slow}, 5s)));
     }
 
     void scaledDurations()
