@@ -39,11 +39,13 @@ QVariant ToVariant(const T& item)
 {
     if constexpr (std::is_pointer_v<T> && std::is_base_of_v<QObject, std::remove_pointer_t<T>>)
         return QVariant::fromValue(static_cast<QObject*>(item));
-    else if constexpr (requires { item.get(); } &&
-                       std::is_base_of_v<QObject, std::remove_pointer_t<decltype(item.get())>>)
+    // Nested requirements, so that items without get()/data() (texts, optional values) fall
+    // through instead of failing to compile.
+    else if constexpr (requires { requires std::is_base_of_v<QObject, std::remove_pointer_t<decltype(item.get())>>; })
         return QVariant::fromValue(static_cast<QObject*>(item.get()));
-    else if constexpr (requires { item.data(); } &&
-                       std::is_base_of_v<QObject, std::remove_pointer_t<decltype(item.data())>>)
+    else if constexpr (requires {
+                           requires std::is_base_of_v<QObject, std::remove_pointer_t<decltype(item.data())>>;
+                       })
         return QVariant::fromValue(static_cast<QObject*>(item.data()));
     else
         return QVariant::fromValue(item);
