@@ -1,0 +1,6 @@
+#include "records/OnlineUser.h"
+
+bool OnlineUser::HasLocalStorage() const
+{
+    return true;
+}
