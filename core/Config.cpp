@@ -250,7 +250,11 @@ void ReplaceCaCertificates(const QList<QSslCertificate>& previous, const QList<Q
     if (previous.isEmpty() && next.isEmpty())
         return;
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    // An explicit list turns off Qt's on-demand loading of the system's authorities, so the
+    // list starts from them.
     QList<QSslCertificate> certificates = configuration.caCertificates();
+    if (certificates.isEmpty())
+        certificates = QSslConfiguration::systemCaCertificates();
     for (const auto& certificate : previous)
         certificates.removeAll(certificate);
     for (const auto& certificate : next) {
