@@ -187,16 +187,19 @@ signals:
     void Done();
 };
 
-bool HeadersSettled(QNetworkReply* reply)
+// The status of the answer once its headers are in: nullopt while a redirect is still being
+// followed, or while nothing arrived yet.
+std::optional<int> SettledStatus(QNetworkReply* reply)
 {
-    if (reply->isFinished())
-        return true;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        return false;
-    // A redirect that the manager follows is not the answer yet.
+        return std::nullopt;
+    // A redirect that the manager follows is not the answer yet; one it refuses ends the
+    // reply with an error.
     const int code = status.toInt();
-    return !(code >= 300 && code < 400 && reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid());
+    if (code >= 300 && code < 400 && reply->hasRawHeader("Location"))
+        return std::nullopt;
+    return code;
 }
 
 struct DeleteLater
@@ -227,34 +230,48 @@ QCoro::Task<bool> UtilityFuncs::DoesRemoteFileExists(CancellationToken cancelTok
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
 
+    // Every wake-up goes through the event loop: the probe never resumes inside the reply's,
+    // the timer's or the token's own call, and so never deletes them under their feet.
     ProbeWaiter waiter;
     QPointer<ProbeWaiter> guard(&waiter);
-    bool timedOut = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &waiter, [&waiter, &timedOut] {
-        timedOut = true;
-        emit waiter.Done();
-    });
-    // Cancel() may run on another thread: hop to ours before touching anything.
-    auto registration = cancelToken.Register([guard] {
+    const auto wake = [guard] {
         QMetaObject::invokeMethod(
             guard, [guard] {
                 if (guard)
                     emit guard->Done();
             },
             Qt::QueuedConnection);
+    };
+    bool timedOut = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &waiter, [&timedOut, wake] {
+        timedOut = true;
+        wake();
     });
+    // Cancel() may run on another thread; wake() only posts.
+    auto registration = cancelToken.Register(wake);
 
     std::unique_ptr<QNetworkReply, DeleteLater> reply(manager->get(request));
     QNetworkReply* raw = reply.get();
-    // Queued, so the awaiting code never runs inside the reply's own signal emission.
-    const auto check = [raw, &waiter] {
-        if (HeadersSettled(raw))
-            emit waiter.Done();
+    // The status is read while the reply emits: its headers change with every redirect.
+    bool settled = false;
+    std::optional<int> answerStatus;
+    const auto settle = [&settled, &answerStatus, wake](std::optional<int> status) {
+        if (settled)
+            return;
+        settled = true;
+        answerStatus = status;
+        wake();
     };
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, &waiter, check, Qt::QueuedConnection);
-    QObject::connect(raw, &QNetworkReply::finished, &waiter, check, Qt::QueuedConnection);
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &waiter, [raw, settle] {
+        if (const auto status = SettledStatus(raw))
+            settle(status);
+    });
+    QObject::connect(raw, &QNetworkReply::finished, &waiter, [raw, settle] {
+        const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        settle(status.isValid() ? std::optional<int>(status.toInt()) : std::nullopt);
+    });
     timer.start(Timing::Scaled(REMOTE_FILE_PROBE_TIMEOUT));
 
     co_await qCoro(&waiter, &ProbeWaiter::Done);
@@ -262,17 +279,15 @@ QCoro::Task<bool> UtilityFuncs::DoesRemoteFileExists(CancellationToken cancelTok
     timer.stop();
     registration.Dispose();
     QObject::disconnect(raw, nullptr, &waiter, nullptr);
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // The body is not wanted, whatever the server chose to send.
     if (!raw->isFinished())
         raw->abort();
 
     if (cancelToken.IsCancellationRequested())
         throw OperationCanceledException();
-    if (timedOut || !status.isValid())
+    if (timedOut || !settled || !answerStatus)
         co_return false;
-    const int code = status.toInt();
-    co_return code >= 200 && code <= 299;
+    co_return *answerStatus >= 200 && *answerStatus <= 299;
 }
 
 void UtilityFuncs::ReevaluateItemTemplateSelector(QQuickItem* view, bool restoreScrollPos)
