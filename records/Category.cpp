@@ -1,0 +1,21 @@
+#include "records/Category.h"
+
+Category::Category() = default;
+Category::~Category() = default;
+
+QString Category::VideosAndCategoriesCountMadePretty() const
+{
+    QString text;
+    if (!_pSubCategories.isEmpty()) {
+        const auto count = _pSubCategories.size();
+        text += QString::number(count) +
+                (count == 1 ? QStringLiteral(" Category") : QStringLiteral(" Categories"));
+    }
+    if (_pVideoCount > 0) {
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        text += QString::number(_pVideoCount) +
+                (_pVideoCount == 1 ? QStringLiteral(" Video") : QStringLiteral(" Videos"));
+    }
+    return text;
+}

@@ -1,0 +1,4 @@
+#include "records/Library.h"
+
+Library::Library() = default;
+Library::~Library() = default;

@@ -1,0 +1,9 @@
+#include "records/NotifyingRecord.h"
+
+NotifyingRecord::NotifyingRecord() = default;
+NotifyingRecord::~NotifyingRecord() = default;
+
+void NotifyingRecord::OnPropertyChanged(const QString& name)
+{
+    emit PropertyChanged(name);
+}

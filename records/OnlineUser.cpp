@@ -1,0 +1,9 @@
+#include "records/OnlineUser.h"
+
+OnlineUser::OnlineUser() = default;
+OnlineUser::~OnlineUser() = default;
+
+bool OnlineUser::HasLocalStorage() const
+{
+    return true;
+}

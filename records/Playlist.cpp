@@ -1,0 +1,4 @@
+#include "records/Playlist.h"
+
+Playlist::Playlist() = default;
+Playlist::~Playlist() = default;

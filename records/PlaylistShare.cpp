@@ -1,0 +1,4 @@
+#include "records/PlaylistShare.h"
+
+PlaylistShare::PlaylistShare() = default;
+PlaylistShare::~PlaylistShare() = default;

@@ -1,0 +1,4 @@
+#include "records/Video.h"
+
+Video::Video() = default;
+Video::~Video() = default;
