@@ -123,6 +123,85 @@ QStringList UtilityFuncs::EnumerateRatingsForRegionAndUserAllowedRatingLevel(con
     return ratings;
 }
 
+PlaybackResolutions UtilityFuncs::StringToPlaybackResolution(const QString& resolution)
+{
+    if (resolution == QLatin1String("240"))
+        return PlaybackResolutions::_240p;
+    if (resolution == QLatin1String("360"))
+        return PlaybackResolutions::_360p;
+    if (resolution == QLatin1String("480"))
+        return PlaybackResolutions::_480p;
+    if (resolution == QLatin1String("1080"))
+        return PlaybackResolutions::_1080p;
+    return PlaybackResolutions::_720p;
+}
+
+QString UtilityFuncs::PlaybackResolutionToString(PlaybackResolutions resolution)
+{
+    switch (resolution) {
+    case PlaybackResolutions::_240p:
+        return QStringLiteral("240");
+    case PlaybackResolutions::_360p:
+        return QStringLiteral("360");
+    case PlaybackResolutions::_480p:
+        return QStringLiteral("480");
+    case PlaybackResolutions::_720p:
+        return QStringLiteral("720");
+    case PlaybackResolutions::_1080p:
+        return QStringLiteral("1080");
+    }
+    return QStringLiteral("720");
+}
+
+RecordingResolutions UtilityFuncs::StringToRecordingResolution(const QString& resolution)
+{
+    if (resolution == QLatin1String("480"))
+        return RecordingResolutions::_480p;
+    if (resolution == QLatin1String("1080"))
+        return RecordingResolutions::_1080p;
+    return RecordingResolutions::_720p;
+}
+
+QString UtilityFuncs::RecordingResolutionToString(RecordingResolutions resolution)
+{
+    switch (resolution) {
+    case RecordingResolutions::_480p:
+        return QStringLiteral("480");
+    case RecordingResolutions::_720p:
+        return QStringLiteral("720");
+    case RecordingResolutions::_1080p:
+        return QStringLiteral("1080");
+    }
+    return QStringLiteral("720");
+}
+
+int UtilityFuncs::RecordingResolutionToVideoHeight(RecordingResolutions resolution)
+{
+    switch (resolution) {
+    case RecordingResolutions::_480p:
+        return 480;
+    case RecordingResolutions::_720p:
+        return 720;
+    case RecordingResolutions::_1080p:
+        return 1080;
+    }
+    throw NotSupportedException(QStringLiteral("State error: Unknown resolution"));
+}
+
+RecordingResolutions UtilityFuncs::VideoHeightToRecordingResolution(int height)
+{
+    switch (height) {
+    case 480:
+        return RecordingResolutions::_480p;
+    case 720:
+        return RecordingResolutions::_720p;
+    case 1080:
+        return RecordingResolutions::_1080p;
+    default:
+        throw NotSupportedException(QStringLiteral("State error: Unknown resolution height"));
+    }
+}
+
 QString UtilityFuncs::SizeSuffix(quint64 value)
 {
     if (value == 0)

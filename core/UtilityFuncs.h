@@ -3,6 +3,7 @@
 // sizes, sign-in helpers, the remote-file probe and a few helpers for Qt Quick views.
 // The file-type tables are the nested MIMEAssistant (core/MIMEAssistant.h).
 #include "platform/system/Cancellation.h"
+#include "records/RecordEnums.h"
 
 #include <QMap>
 #include <QQuickItem>
@@ -34,6 +35,15 @@ public:
     // The rating codes a user with the allowed-rating bit mask may choose, in display order.
     static QStringList EnumerateRatingsForRegionAndUserAllowedRatingLevel(const QString& region,
                                                                           int userallowedrating);
+
+    // Stored texts ("240" .. "1080") to resolutions and back; anything else is 720.
+    static PlaybackResolutions StringToPlaybackResolution(const QString& resolution);
+    static QString PlaybackResolutionToString(PlaybackResolutions resolution);
+    static RecordingResolutions StringToRecordingResolution(const QString& resolution);
+    static QString RecordingResolutionToString(RecordingResolutions resolution);
+    // Pixel heights; a value outside the mapping throws NotSupportedException.
+    static int RecordingResolutionToVideoHeight(RecordingResolutions resolution);
+    static RecordingResolutions VideoHeightToRecordingResolution(int height);
 
     // "0.0 bytes", else the count scaled to its power of 1024, one decimal, in the number
     // format of the current locale: 1536 gives "1.5 KB".
