@@ -109,6 +109,71 @@ private slots:
         }
     }
 
+    void playbackResolutionTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<PlaybackResolutions>("resolution");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("240") << "240" << PlaybackResolutions::_240p << "240";
+        QTest::newRow("360") << "360" << PlaybackResolutions::_360p << "360";
+        QTest::newRow("480") << "480" << PlaybackResolutions::_480p << "480";
+        QTest::newRow("720") << "720" << PlaybackResolutions::_720p << "720";
+        QTest::newRow("1080") << "1080" << PlaybackResolutions::_1080p << "1080";
+        QTest::newRow("unknown") << "999" << PlaybackResolutions::_720p << "720";
+        QTest::newRow("with a unit") << "480p" << PlaybackResolutions::_720p << "720";
+        QTest::newRow("empty") << "" << PlaybackResolutions::_720p << "720";
+    }
+
+    void playbackResolutionTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(PlaybackResolutions, resolution);
+        QFETCH(QString, written);
+        QCOMPARE(UtilityFuncs::StringToPlaybackResolution(text), resolution);
+        QCOMPARE(UtilityFuncs::PlaybackResolutionToString(resolution), written);
+    }
+
+    void recordingResolutions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<RecordingResolutions>("resolution");
+        QTest::addColumn<int>("height");
+        QTest::newRow("480") << "480" << RecordingResolutions::_480p << 480;
+        QTest::newRow("720") << "720" << RecordingResolutions::_720p << 720;
+        QTest::newRow("1080") << "1080" << RecordingResolutions::_1080p << 1080;
+        QTest::newRow("240 is not a recording resolution") << "240" << RecordingResolutions::_720p << 720;
+    }
+
+    void recordingResolutions()
+    {
+        QFETCH(QString, text);
+        QFETCH(RecordingResolutions, resolution);
+        QFETCH(int, height);
+        QCOMPARE(UtilityFuncs::StringToRecordingResolution(text), resolution);
+        QCOMPARE(UtilityFuncs::RecordingResolutionToVideoHeight(resolution), height);
+        QCOMPARE(UtilityFuncs::VideoHeightToRecordingResolution(height), resolution);
+        QCOMPARE(UtilityFuncs::StringToRecordingResolution(UtilityFuncs::RecordingResolutionToString(resolution)),
+                 resolution);
+    }
+
+    void resolutionsOutsideTheMapping()
+    {
+        QCOMPARE(UtilityFuncs::PlaybackResolutionToString(static_cast<PlaybackResolutions>(7)), QStringLiteral("720"));
+        QCOMPARE(UtilityFuncs::RecordingResolutionToString(static_cast<RecordingResolutions>(7)), QStringLiteral("720"));
+        try {
+            UtilityFuncs::RecordingResolutionToVideoHeight(static_cast<RecordingResolutions>(7));
+            QFAIL("no error for an unknown resolution");
+        } catch (const NotSupportedException& error) {
+            QCOMPARE(error.Message(), QStringLiteral("State error: Unknown resolution"));
+        }
+        try {
+            UtilityFuncs::VideoHeightToRecordingResolution(360);
+            QFAIL("no error for an unknown height");
+        } catch (const NotSupportedException& error) {
+            QCOMPARE(error.Message(), QStringLiteral("State error: Unknown resolution height"));
+        }
+    }
+
     void sizeSuffix_data()
     {
         QTest::addColumn<quint64>("value");
