@@ -1,8 +1,5 @@
 #include "records/Category.h"
 
-Category::Category() = default;
-Category::~Category() = default;
-
 QString Category::VideosAndCategoriesCountMadePretty() const
 {
     QString text;

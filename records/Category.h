@@ -26,6 +26,5 @@ public:
     PX_COMPUTED(QString, VideosAndCategoriesCountMadePretty)
 
 public:
-    Q_INVOKABLE Category();
-    ~Category() override;
+    Category() = default;
 };

@@ -30,6 +30,5 @@ public:
     PX_NOTIFYING(std::optional<QDateTime>, LastModifiedDate)
 
 public:
-    Q_INVOKABLE Library();
-    ~Library() override;
+    Library() = default;
 };

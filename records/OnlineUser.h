@@ -44,6 +44,5 @@ public:
     static constexpr qint32 TV_USER_ROLL_ID = 7;
 
     // HasPXTV true.
-    Q_INVOKABLE OnlineUser();
-    ~OnlineUser() override;
+    OnlineUser() = default;
 };

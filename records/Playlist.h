@@ -39,6 +39,5 @@ public:
 
 public:
     // VideoIds and Videos start as empty lists.
-    Q_INVOKABLE Playlist();
-    ~Playlist() override;
+    Playlist() = default;
 };

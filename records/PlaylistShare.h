@@ -9,6 +9,5 @@ class PlaylistShare : public NotifyingRecord
     PX_NOTIFYING(QString, ShareCode)
 
 public:
-    Q_INVOKABLE PlaylistShare();
-    ~PlaylistShare() override;
+    PlaylistShare() = default;
 };

@@ -11,6 +11,7 @@
 //                                         and NameChanged(), also for an unchanged value
 //   PX_NOTIFYING_DECL(Type, Name [, initial])  as PX_NOTIFYING, with SetName defined by the record;
 //                                         it stores into _pName and calls NotifyName()
+//   PX_NOTIFYING_RUNTIME(Type, Name)      as PX_NOTIFYING, for a run-time value that takes no part in JSON
 //   PX_SILENT(Type, Name [, initial])     Name(), SetName(v): stores silently. NameChanged is
 //                                         declared for QML bindings but never raised.
 //   PX_COMPUTED(Type, Name)               declares `Type Name() const`, defined by the record;
@@ -93,6 +94,22 @@ protected:                                                                      
         emit Name##Changed();                                                                                \
     }                                                                                                        \
     PX_PROPERTY_STORAGE_(Type, Name, __VA_ARGS__)
+
+#define PX_NOTIFYING_RUNTIME(Type, Name)                                                                     \
+    Q_PROPERTY(Type Name READ Name WRITE Set##Name NOTIFY Name##Changed STORED false)                        \
+public:                                                                                                      \
+    const Type& Name() const                                                                                 \
+    {                                                                                                        \
+        return _p##Name;                                                                                     \
+    }                                                                                                        \
+    void Set##Name(Type value)                                                                               \
+    {                                                                                                        \
+        _p##Name = std::move(value);                                                                         \
+        OnPropertyChanged(QStringLiteral(#Name));                                                            \
+        emit Name##Changed();                                                                                \
+    }                                                                                                        \
+    Q_SIGNAL void Name##Changed();                                                                           \
+    PX_PROPERTY_STORAGE_(Type, Name)
 
 #define PX_SILENT(Type, Name, ...)                                                                           \
     Q_PROPERTY(Type Name READ Name WRITE Set##Name NOTIFY Name##Changed)                                     \

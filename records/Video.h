@@ -46,6 +46,5 @@ class Video : public NotifyingRecord
 
 public:
     // HasMoreButton true; Id the empty GUID (a fresh record has no handler to tell).
-    Q_INVOKABLE Video();
-    ~Video() override;
+    Video() = default;
 };

@@ -1,4 +1,0 @@
-#include "records/Library.h"
-
-Library::Library() = default;
-Library::~Library() = default;

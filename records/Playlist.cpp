@@ -1,4 +1,0 @@
-#include "records/Playlist.h"
-
-Playlist::Playlist() = default;
-Playlist::~Playlist() = default;

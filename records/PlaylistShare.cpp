@@ -1,4 +1,0 @@
-#include "records/PlaylistShare.h"
-
-PlaylistShare::PlaylistShare() = default;
-PlaylistShare::~PlaylistShare() = default;

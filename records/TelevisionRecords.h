@@ -1,0 +1,18 @@
+#pragma once
+// The curated television catalogue.
+#include "records/TVCurator.h"
+#include "records/TVCuratorRecommendations.h"
+#include "records/TVCurators.h"
+#include "records/TVFeatured.h"
+#include "records/TVLinkObject.h"
+#include "records/TVProgrammes.h"
+#include "records/TVProgrammesData.h"
+#include "records/TVShareResponse.h"
+#include "records/TVSubject.h"
+#include "records/TVSubjectProgramme.h"
+#include "records/TVSubjects.h"
+#include "records/TVTopic.h"
+#include "records/TVTopicProgramme.h"
+#include "records/TVTopics.h"
+#include "records/banner.h"
+#include "records/pagination.h"

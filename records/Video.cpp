@@ -1,4 +1,0 @@
-#include "records/Video.h"
-
-Video::Video() = default;
-Video::~Video() = default;
