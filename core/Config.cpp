@@ -172,7 +172,8 @@ void ParseRegional(const RegionalEntry& entry, const QJsonValue& value, Config::
     for (auto it = perRegion.begin(); it != perRegion.end(); ++it) {
         if (!Config::RegionCodes().contains(it.key()))
             throw DeploymentError(QStringLiteral("\"%1\" names an unknown region \"%2\"").arg(key, it.key()));
-        target.insert(it.key(), ParseValue(entry.kind, key + QLatin1Char('.') + it.key(), it.value(), pathAllowed));
+        target.insert(it.key(),
+                      ParseValue(entry.kind, key + QLatin1Char('.') + it.key(), it.value(), pathAllowed));
     }
 }
 
@@ -195,7 +196,8 @@ Entries ParseDeployment(const QJsonObject& deployment, const QString& baseFolder
         const QJsonObject named = endpoints.toObject();
         for (auto it = named.begin(); it != named.end(); ++it) {
             if (!it.value().isString() || it.value().toString().trimmed().isEmpty())
-                throw DeploymentError(QStringLiteral("\"Endpoints.%1\" must be a non-empty text").arg(it.key()));
+                throw DeploymentError(
+                    QStringLiteral("\"Endpoints.%1\" must be a non-empty text").arg(it.key()));
             e.Endpoints.insert(it.key(), it.value().toString().trimmed());
         }
     }
@@ -207,9 +209,11 @@ Entries ParseDeployment(const QJsonObject& deployment, const QString& baseFolder
             path = QDir(baseFolder).filePath(path);
         if (!QFileInfo(path).isFile())
             throw DeploymentError(QStringLiteral("\"CaCertificates\" names a missing file: %1").arg(path));
-        e.CaCertificates = QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+        e.CaCertificates =
+            QSslCertificate::fromPath(path, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
         if (e.CaCertificates.isEmpty())
-            throw DeploymentError(QStringLiteral("\"CaCertificates\" holds no PEM certificate: %1").arg(path));
+            throw DeploymentError(
+                QStringLiteral("\"CaCertificates\" holds no PEM certificate: %1").arg(path));
     }
     return e;
 }
@@ -506,8 +510,9 @@ QString Config::ForRegion(const RegionMapPtr& map, const QString& region)
         throw ArgumentNullException(QStringLiteral("map"));
     const auto it = map->constFind(region);
     if (it == map->constEnd()) {
-        throw ArgumentException(QStringLiteral("The given key '%1' was not present in the dictionary.").arg(region),
-                                QStringLiteral("region"));
+        throw ArgumentException(
+            QStringLiteral("The given key '%1' was not present in the dictionary.").arg(region),
+            QStringLiteral("region"));
     }
     return *it;
 }

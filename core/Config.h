@@ -77,7 +77,8 @@ public:
     // value of the wrong kind, is reported with the file and key, and nothing changes;
     // the result is then false. Relative certificate paths are taken from the file's folder.
     static bool LoadDeployment(const QString& path);
-    static bool LoadDeployment(const QJsonObject& deployment, const QString& origin = QStringLiteral("(inline)"),
+    static bool LoadDeployment(const QJsonObject& deployment,
+                               const QString& origin = QStringLiteral("(inline)"),
                                const QString& baseFolder = {});
 
     static constexpr const char* DEPLOYMENT_VARIABLE = "PEMBERLUX_CONFIG";

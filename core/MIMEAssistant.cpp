@@ -5,8 +5,7 @@
 #include <utility>
 
 namespace {
-template <size_t N>
-QHash<QString, QString> Table(const std::pair<const char*, const char*> (&entries)[N])
+template <size_t N> QHash<QString, QString> Table(const std::pair<const char*, const char*> (&entries)[N])
 {
     QHash<QString, QString> table;
     table.reserve(N);

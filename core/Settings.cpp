@@ -37,8 +37,9 @@ std::optional<QUuid> ParseGuid(const QString& text)
 Settings::Settings(LocalSettings& dataContainer, std::shared_ptr<IProtectedStore> protectedStore,
                    HomeRegionSource homeGeographicRegion, QObject* parent)
     : QObject(parent), _DataContainer(dataContainer), _ProtectedStore(std::move(protectedStore)),
-      _homeGeographicRegion(homeGeographicRegion ? std::move(homeGeographicRegion)
-                                                 : HomeRegionSource(&GlobalizationPreferences::HomeGeographicRegion))
+      _homeGeographicRegion(homeGeographicRegion
+                                ? std::move(homeGeographicRegion)
+                                : HomeRegionSource(&GlobalizationPreferences::HomeGeographicRegion))
 {
     if (!_ProtectedStore)
         throw ArgumentNullException(QStringLiteral("protectedStore"));
@@ -95,7 +96,8 @@ std::optional<UserLoginDetail> Settings::CachedUserLoginDetail() const
 void Settings::SetCachedUserLoginDetail(const std::optional<UserLoginDetail>& value)
 {
     SetProtected(LOGIN_DETAIL_KEY,
-                 value ? std::optional<QString>(QString::fromUtf8(JsonMapper::Serialize(*value))) : std::nullopt);
+                 value ? std::optional<QString>(QString::fromUtf8(JsonMapper::Serialize(*value)))
+                       : std::nullopt);
     OnPropertyChanged(QStringLiteral("CachedUserLoginDetail"));
 }
 
@@ -106,7 +108,8 @@ QString Settings::EmailAddress() const
 
 void Settings::SetEmailAddress(const QString& value)
 {
-    _DataContainer.SetString(QString::fromLatin1(EMAIL_ADDRESS_KEY), IsBlank(value) ? QStringLiteral("") : value);
+    _DataContainer.SetString(QString::fromLatin1(EMAIL_ADDRESS_KEY),
+                             IsBlank(value) ? QStringLiteral("") : value);
     OnPropertyChanged(QStringLiteral("EmailAddress"));
 }
 
@@ -206,10 +209,11 @@ QString Settings::SkyvaultRegionKey() const
 {
     const std::optional<UserLoginDetail> detail = CachedUserLoginDetail();
     if (!detail || !detail->User) {
-        throw InvalidOperationException(
-            QStringLiteral("The saved recorded-television region needs a signed-in user, and there is none."));
+        throw InvalidOperationException(QStringLiteral(
+            "The saved recorded-television region needs a signed-in user, and there is none."));
     }
-    return detail->User->Username() + QLatin1Char('_') + Region() + QLatin1String(SAVED_SKYVAULT_REGION_FOR_USER);
+    return detail->User->Username() + QLatin1Char('_') + Region() +
+           QLatin1String(SAVED_SKYVAULT_REGION_FOR_USER);
 }
 
 QString Settings::SavedSkyvaultRegionForUserInRegion() const
@@ -232,7 +236,8 @@ QUuid Settings::DeviceAppGuid() const
     if (const std::optional<QString> stored = _DataContainer.GetString(key)) {
         const std::optional<QUuid> id = ParseGuid(*stored);
         if (!id)
-            throw FormatException(QStringLiteral("The stored device identifier \"%1\" is not a GUID.").arg(*stored));
+            throw FormatException(
+                QStringLiteral("The stored device identifier \"%1\" is not a GUID.").arg(*stored));
         return *id;
     }
     const QUuid id = QUuid::createUuid();
@@ -309,7 +314,8 @@ void Settings::ReportStoreResult(bool available)
 
 // Writes the latest value of each changed key, one at a time, until nothing is left. The
 // store is held by the task itself, so a write under way survives the settings object.
-QCoro::Task<void> Settings::DrainProtectedWrites(QPointer<Settings> self, std::shared_ptr<IProtectedStore> store)
+QCoro::Task<void> Settings::DrainProtectedWrites(QPointer<Settings> self,
+                                                 std::shared_ptr<IProtectedStore> store)
 {
     while (self) {
         const std::optional<PendingWrite> write = self->TakePendingWrite();
@@ -325,7 +331,8 @@ QCoro::Task<void> Settings::DrainProtectedWrites(QPointer<Settings> self, std::s
                 co_await store->Remove(write->key);
         } catch (const ProtectedStoreException& error) {
             available = false;
-            qWarning("Could not keep \"%s\" in the keyring: %s", qPrintable(write->key), qPrintable(error.Message()));
+            qWarning("Could not keep \"%s\" in the keyring: %s", qPrintable(write->key),
+                     qPrintable(error.Message()));
         }
         if (self)
             self->ReportStoreResult(available);
@@ -366,8 +373,8 @@ QCoro::Task<void> Settings::LoadProtectedValue(QString key)
         if (*kind == LocalSettings::ValueKind::String) {
             legacy = _DataContainer.GetString(key);
         } else {
-            qWarning("The plain setting \"%s\" holds a %s value, not a text; it is left as it is", qPrintable(key),
-                     qPrintable(LocalSettings::KindName(*kind)));
+            qWarning("The plain setting \"%s\" holds a %s value, not a text; it is left as it is",
+                     qPrintable(key), qPrintable(LocalSettings::KindName(*kind)));
         }
     }
 

@@ -28,14 +28,15 @@ class Settings : public QObject
     Q_PROPERTY(bool IsFirstAppUse READ IsFirstAppUse WRITE SetIsFirstAppUse NOTIFY SettingsChanged)
     Q_PROPERTY(QString EmailAddress READ EmailAddress WRITE SetEmailAddress NOTIFY SettingsChanged)
     Q_PROPERTY(QString Password READ Password WRITE SetPassword NOTIFY SettingsChanged)
-    Q_PROPERTY(bool RememberCredentials READ RememberCredentials WRITE SetRememberCredentials NOTIFY SettingsChanged)
+    Q_PROPERTY(
+        bool RememberCredentials READ RememberCredentials WRITE SetRememberCredentials NOTIFY SettingsChanged)
     Q_PROPERTY(QString Region READ Region WRITE SetRegion NOTIFY SettingsChanged)
     Q_PROPERTY(RecordEnums::PlaybackResolutions VideoPlaybackQuality READ VideoPlaybackQuality WRITE
                    SetVideoPlaybackQuality NOTIFY SettingsChanged)
     Q_PROPERTY(RecordEnums::RecordingResolutions CameraRecordingQuality READ CameraRecordingQuality WRITE
                    SetCameraRecordingQuality NOTIFY SettingsChanged)
-    Q_PROPERTY(bool EnablePushNotifications READ EnablePushNotifications WRITE SetEnablePushNotifications NOTIFY
-                   SettingsChanged)
+    Q_PROPERTY(bool EnablePushNotifications READ EnablePushNotifications WRITE SetEnablePushNotifications
+                   NOTIFY SettingsChanged)
     Q_PROPERTY(bool IsProtectedStoreAvailable READ IsProtectedStoreAvailable NOTIFY SettingsChanged)
 
 public:
@@ -145,7 +146,8 @@ private:
     void ReportStoreResult(bool available);
     QCoro::Task<void> LoadProtectedValue(QString key);
     QString SkyvaultRegionKey() const;
-    static QCoro::Task<void> DrainProtectedWrites(QPointer<Settings> self, std::shared_ptr<IProtectedStore> store);
+    static QCoro::Task<void> DrainProtectedWrites(QPointer<Settings> self,
+                                                  std::shared_ptr<IProtectedStore> store);
 
     LocalSettings& _DataContainer;
     std::shared_ptr<IProtectedStore> _ProtectedStore;

@@ -47,7 +47,8 @@ struct RatingStep
 const QList<RatingStep>* RatingStepsForRegion(const QString& region)
 {
     static const QList<RatingStep> au{{1, {"Exempt"}}, {3, {"G"}}, {7, {"PG", "M"}}, {31, {"MA15+", "R18+"}}};
-    static const QList<RatingStep> nz{{3, {"G"}}, {7, {"PG", "R13", "M"}}, {31, {"R15"}}, {63, {"R16", "R18"}}};
+    static const QList<RatingStep> nz{
+        {3, {"G"}}, {7, {"PG", "R13", "M"}}, {31, {"R15"}}, {63, {"R16", "R18"}}};
     static const QList<RatingStep> gb{{3, {"U"}}, {7, {"PG", "12A"}}, {31, {"15", "18"}}};
     static const QList<RatingStep> za{
         {3, {"A"}}, {7, {"PG"}}, {15, {"7-9PG", "10", "10-12PG", "13"}}, {31, {"16", "18"}}};
@@ -74,7 +75,8 @@ const QStringList& UtilityFuncs::SizeSuffixes()
 
 const UtilityFuncs::RatingMap& UtilityFuncs::RATINGS_TO_RATINGSID_MAP_AU()
 {
-    static const RatingMap map = Ratings({{"EXEMPT", 1}, {"G", 2}, {"PG", 3}, {"M", 4}, {"MA15+", 5}, {"R18+", 6}});
+    static const RatingMap map =
+        Ratings({{"EXEMPT", 1}, {"G", 2}, {"PG", 3}, {"M", 4}, {"MA15+", 5}, {"R18+", 6}});
     return map;
 }
 
@@ -108,7 +110,7 @@ qint16 UtilityFuncs::RatingToRatingId(const QString& region, const QString& rati
 }
 
 QStringList UtilityFuncs::EnumerateRatingsForRegionAndUserAllowedRatingLevel(const QString& region,
-                                                                            int userallowedrating)
+                                                                             int userallowedrating)
 {
     const QList<RatingStep>* steps = RatingStepsForRegion(region);
     if (!steps)
@@ -202,6 +204,22 @@ RecordingResolutions UtilityFuncs::VideoHeightToRecordingResolution(int height)
     }
 }
 
+std::shared_ptr<WebPlayerResolution>
+UtilityFuncs::FindBestResolutionMatch(const WebPlayerResolutions& chapterResolutions,
+                                      PlaybackResolutions* preferredResolution)
+{
+    if (!preferredResolution)
+        throw ArgumentNullException(QStringLiteral("preferredResolution"));
+    return WebPlayerResolutions::FindBestResolutionMatch(chapterResolutions, *preferredResolution);
+}
+
+std::shared_ptr<WebPlayerResolution>
+UtilityFuncs::FindBestResolutionMatch(const WebPlayerResolutions& chapterResolutions,
+                                      PlaybackResolutions preferredResolution)
+{
+    return WebPlayerResolutions::FindBestResolutionMatch(chapterResolutions, preferredResolution);
+}
+
 QString UtilityFuncs::SizeSuffix(quint64 value)
 {
     if (value == 0)
@@ -250,7 +268,8 @@ bool UtilityFuncs::IsDomainJoined(const std::function<QString()>& localDomainNam
         while (domain.endsWith(QLatin1Char('.')))
             domain.chop(1);
         // Placeholders that resolvers carry without any network naming the machine.
-        return !domain.isEmpty() && domain != QLatin1String("localdomain") && domain != QLatin1String("local");
+        return !domain.isEmpty() && domain != QLatin1String("localdomain") &&
+               domain != QLatin1String("local");
     } catch (...) {
         return false;
     }
@@ -315,7 +334,8 @@ QCoro::Task<bool> UtilityFuncs::DoesRemoteFileExists(CancellationToken cancelTok
     QPointer<ProbeWaiter> guard(&waiter);
     const auto wake = [guard] {
         QMetaObject::invokeMethod(
-            guard, [guard] {
+            guard,
+            [guard] {
                 if (guard)
                     emit guard->Done();
             },
@@ -414,7 +434,8 @@ UtilityFuncs::GridItemSize UtilityFuncs::ComputeGridViewItemWidthHeight(double c
     if (std::isnan(currentItemWidth))
         return size;
     // Without a desired width the current one is all there is to go by.
-    const double tileWidth = std::isnan(desiredItemWidth) ? currentItemWidth : std::min(currentItemWidth, desiredItemWidth);
+    const double tileWidth =
+        std::isnan(desiredItemWidth) ? currentItemWidth : std::min(currentItemWidth, desiredItemWidth);
     if (!(tileWidth > 0) || !(ratioWidthToHeight > 0) || !(newItemWidth > 0))
         return size;
     const double columns = std::floor(newItemWidth / tileWidth);
@@ -425,7 +446,8 @@ UtilityFuncs::GridItemSize UtilityFuncs::ComputeGridViewItemWidthHeight(double c
     return size;
 }
 
-void UtilityFuncs::ComputeGridViewItemWidthHeight(QObject* control, double newItemWidth, double ratioWidthToHeight)
+void UtilityFuncs::ComputeGridViewItemWidthHeight(QObject* control, double newItemWidth,
+                                                  double ratioWidthToHeight)
 {
     if (!control)
         throw ArgumentNullException(QStringLiteral("control"));
@@ -435,8 +457,8 @@ void UtilityFuncs::ComputeGridViewItemWidthHeight(QObject* control, double newIt
         return ok ? result : std::numeric_limits<double>::quiet_NaN();
     };
     const GridItemSize size =
-        ComputeGridViewItemWidthHeight(number(control->property("ItemWidth")), number(control->property("Tag")),
-                                       newItemWidth, ratioWidthToHeight);
+        ComputeGridViewItemWidthHeight(number(control->property("ItemWidth")),
+                                       number(control->property("Tag")), newItemWidth, ratioWidthToHeight);
     control->setProperty("ItemWidth", size.ItemWidth);
     control->setProperty("ItemHeight", size.ItemHeight);
 }

@@ -4,6 +4,7 @@
 // The file-type tables are the nested MIMEAssistant (core/MIMEAssistant.h).
 #include "platform/system/Cancellation.h"
 #include "records/RecordEnums.h"
+#include "records/WebPlayerResolutions.h"
 
 #include <QMap>
 #include <QQuickItem>
@@ -45,6 +46,18 @@ public:
     static int RecordingResolutionToVideoHeight(RecordingResolutions resolution);
     static RecordingResolutions VideoHeightToRecordingResolution(int height);
 
+    // The resolution of a chapter to play or download when `preferredResolution` is wanted:
+    // the highest one with an address (not empty or white space) not above it, else the
+    // lowest one above it. The first form writes the resolution chosen back through its
+    // pointer. No usable resolution throws NullReferenceException ("All video resolution
+    // have null/empty video urls"); a value outside the enumeration NotSupportedException.
+    static std::shared_ptr<WebPlayerResolution>
+    FindBestResolutionMatch(const WebPlayerResolutions& chapterResolutions,
+                            PlaybackResolutions* preferredResolution);
+    static std::shared_ptr<WebPlayerResolution>
+    FindBestResolutionMatch(const WebPlayerResolutions& chapterResolutions,
+                            PlaybackResolutions preferredResolution);
+
     // "0.0 bytes", else the count scaled to its power of 1024, one decimal, in the number
     // format of the current locale: 1536 gives "1.5 KB".
     static QString SizeSuffix(quint64 value);
@@ -67,13 +80,11 @@ public:
 
     // Depth-first search of the item tree below control, in child order: the first item of
     // type T (with that objectName, for the second form), or null.
-    template <typename T>
-    static T* FindChildControl(QQuickItem* control)
+    template <typename T> static T* FindChildControl(QQuickItem* control)
     {
         return FindChildControlImpl<T>(control, nullptr);
     }
-    template <typename T>
-    static T* FindChildControl(QQuickItem* control, const QString& ctrlName)
+    template <typename T> static T* FindChildControl(QQuickItem* control, const QString& ctrlName)
     {
         return FindChildControlImpl<T>(control, &ctrlName);
     }
@@ -94,11 +105,11 @@ public:
                                                        double newItemWidth, double ratioWidthToHeight);
     // The same on an object that carries the tile size as the properties "ItemWidth" and
     // "ItemHeight" and the desired width as "Tag" (a page or the grid's panel item).
-    static void ComputeGridViewItemWidthHeight(QObject* control, double newItemWidth, double ratioWidthToHeight);
+    static void ComputeGridViewItemWidthHeight(QObject* control, double newItemWidth,
+                                               double ratioWidthToHeight);
 
     // Empties a frame's page cache by setting its cache size to 0 and back.
-    template <typename TFrame>
-    static void ClearFrameAndCache(TFrame& frame)
+    template <typename TFrame> static void ClearFrameAndCache(TFrame& frame)
     {
         const auto cacheSize = frame.CacheSize();
         frame.SetCacheSize(0);
@@ -106,14 +117,14 @@ public:
     }
 
 private:
-    template <typename T>
-    static T* FindChildControlImpl(QQuickItem* control, const QString* ctrlName)
+    template <typename T> static T* FindChildControlImpl(QQuickItem* control, const QString* ctrlName)
     {
         if (!control)
             return nullptr;
         const QList<QQuickItem*> children = control->childItems();
         for (QQuickItem* child : children) {
-            if (auto* match = qobject_cast<T*>(child); match && (!ctrlName || child->objectName() == *ctrlName))
+            if (auto* match = qobject_cast<T*>(child);
+                match && (!ctrlName || child->objectName() == *ctrlName))
                 return match;
             if (T* found = FindChildControlImpl<T>(child, ctrlName))
                 return found;

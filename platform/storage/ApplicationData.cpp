@@ -7,11 +7,11 @@
 
 ApplicationData& ApplicationData::Current()
 {
-    static ApplicationData current(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
-            QLatin1String(FOLDER_NAME),
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
-            QLatin1String(FOLDER_NAME) + QLatin1Char('/') + QLatin1String(SETTINGS_FILE_NAME));
+    static ApplicationData current(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                       QLatin1Char('/') + QLatin1String(FOLDER_NAME),
+                                   QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                                       QLatin1Char('/') + QLatin1String(FOLDER_NAME) + QLatin1Char('/') +
+                                       QLatin1String(SETTINGS_FILE_NAME));
     return current;
 }
 
@@ -24,7 +24,8 @@ ApplicationData::ApplicationData(QString localFolder, QString settingsFilePath)
 QString ApplicationData::LocalFolder() const
 {
     if (!QDir().mkpath(_localFolder))
-        throw InvalidOperationException(QStringLiteral("Could not create the local folder %1").arg(_localFolder));
+        throw InvalidOperationException(
+            QStringLiteral("Could not create the local folder %1").arg(_localFolder));
     return _localFolder;
 }
 

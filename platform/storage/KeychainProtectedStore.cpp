@@ -12,11 +12,9 @@ struct LaterDeleter
 {
     void operator()(QKeychain::Job* job) const { job->deleteLater(); }
 };
-template <typename TJob>
-using JobPtr = std::unique_ptr<TJob, LaterDeleter>;
+template <typename TJob> using JobPtr = std::unique_ptr<TJob, LaterDeleter>;
 
-template <typename TJob>
-JobPtr<TJob> MakeJob(const QString& service, const QString& key)
+template <typename TJob> JobPtr<TJob> MakeJob(const QString& service, const QString& key)
 {
     JobPtr<TJob> job(new TJob(service));
     job->setAutoDelete(false);

@@ -117,9 +117,10 @@ void LocalSettings::Load()
     file.close();
     if (parseError.error != QJsonParseError::NoError || !document.isObject() ||
         !document.object().value(VALUES_KEY).isObject()) {
-        qWarning("The settings file %s cannot be read (%s); starting with empty settings", qPrintable(_filePath),
-                 qPrintable(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                        : QStringLiteral("unexpected layout")));
+        qWarning(
+            "The settings file %s cannot be read (%s); starting with empty settings", qPrintable(_filePath),
+            qPrintable(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                    : QStringLiteral("unexpected layout")));
         SetAside(_filePath);
         return;
     }
@@ -130,8 +131,8 @@ void LocalSettings::Load()
         const auto kind = KindFromName(entry.value(KIND_KEY).toString());
         const auto value = kind ? FromJson(*kind, entry.value(VALUE_KEY)) : std::nullopt;
         if (!value) {
-            qWarning("The settings file %s holds an unreadable entry \"%s\"; it is left out", qPrintable(_filePath),
-                     qPrintable(it.key()));
+            qWarning("The settings file %s holds an unreadable entry \"%s\"; it is left out",
+                     qPrintable(_filePath), qPrintable(it.key()));
             droppedAny = true;
             continue;
         }
@@ -196,8 +197,7 @@ QStringList LocalSettings::Keys() const
     return keys;
 }
 
-template <typename T>
-std::optional<T> LocalSettings::GetTyped(const QString& key, ValueKind expected) const
+template <typename T> std::optional<T> LocalSettings::GetTyped(const QString& key, ValueKind expected) const
 {
     QMutexLocker lock(&_mutex);
     const auto it = _values.find(key);

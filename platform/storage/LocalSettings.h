@@ -59,8 +59,7 @@ public:
 private:
     void Load();
     void SaveLocked() const;
-    template <typename T>
-    std::optional<T> GetTyped(const QString& key, ValueKind expected) const;
+    template <typename T> std::optional<T> GetTyped(const QString& key, ValueKind expected) const;
 
     QString _filePath;
     mutable QMutex _mutex;

@@ -47,11 +47,13 @@ private slots:
     {
         QVERIFY(_dir.isValid());
         const QString path = _dir.filePath(QStringLiteral("deployment.json"));
-        WriteFile(path, "{\"OnlineApiUrls\": \"http://127.0.0.1:41001/\", "
-                        "\"NotificationUrl\": \"http://127.0.0.1:41009\", "
-                        "\"Endpoints\": {\"TelemetryUrl\": \"http://127.0.0.1:41010\"}, \"SomethingNew\": 12}");
+        WriteFile(path,
+                  "{\"OnlineApiUrls\": \"http://127.0.0.1:41001/\", "
+                  "\"NotificationUrl\": \"http://127.0.0.1:41009\", "
+                  "\"Endpoints\": {\"TelemetryUrl\": \"http://127.0.0.1:41010\"}, \"SomethingNew\": 12}");
         qputenv(Config::DEPLOYMENT_VARIABLE, path.toUtf8());
-        QCOMPARE(Config::OnlineApiUrls()->value(QStringLiteral("ZA")), QStringLiteral("http://127.0.0.1:41001"));
+        QCOMPARE(Config::OnlineApiUrls()->value(QStringLiteral("ZA")),
+                 QStringLiteral("http://127.0.0.1:41001"));
         QCOMPARE(Config::NotificationUrl(), QStringLiteral("http://127.0.0.1:41009"));
         QCOMPARE(Config::Endpoint(QStringLiteral("TelemetryUrl")), QStringLiteral("http://127.0.0.1:41010"));
         // Replacing and restoring goes back to the deployment's value, not the compiled one.
@@ -129,8 +131,10 @@ private slots:
         QTest::newRow("OnlineUrls") << Getter(&Config::OnlineUrls) << Setter(&Config::SetOnlineUrls);
         QTest::newRow("OnlineApiUrls") << Getter(&Config::OnlineApiUrls) << Setter(&Config::SetOnlineApiUrls);
         QTest::newRow("UploadApiUrls") << Getter(&Config::UploadApiUrls) << Setter(&Config::SetUploadApiUrls);
-        QTest::newRow("InternalApiUrls") << Getter(&Config::InternalApiUrls) << Setter(&Config::SetInternalApiUrls);
-        QTest::newRow("AnalyticAccount") << Getter(&Config::AnalyticAccount) << Setter(&Config::SetAnalyticAccount);
+        QTest::newRow("InternalApiUrls")
+            << Getter(&Config::InternalApiUrls) << Setter(&Config::SetInternalApiUrls);
+        QTest::newRow("AnalyticAccount")
+            << Getter(&Config::AnalyticAccount) << Setter(&Config::SetAnalyticAccount);
     }
 
     void regionalReplaceAndRestore()
@@ -140,7 +144,8 @@ private slots:
         const Config::RegionMap defaults = *getter();
 
         // A replacement is kept as given, without a copy and without checking its keys.
-        auto replacement = std::make_shared<Config::RegionMap>(Config::RegionMap{{"US", "http://us.invalid"}});
+        auto replacement =
+            std::make_shared<Config::RegionMap>(Config::RegionMap{{"US", "http://us.invalid"}});
         setter(replacement);
         QCOMPARE(getter().get(), replacement.get());
         getter()->insert(QStringLiteral("AU"), QStringLiteral("http://live.invalid"));
@@ -162,15 +167,16 @@ private slots:
     {
         QTest::addColumn<TextGetter>("getter");
         QTest::addColumn<TextSetter>("setter");
-        QTest::newRow("WebPlayerApiUrl") << TextGetter(&Config::WebPlayerApiUrl)
-                                         << TextSetter(&Config::SetWebPlayerApiUrl);
-        QTest::newRow("SubtitlesApiUrl") << TextGetter(&Config::SubtitlesApiUrl)
-                                         << TextSetter(&Config::SetSubtitlesApiUrl);
-        QTest::newRow("NotificationUrl") << TextGetter(&Config::NotificationUrl)
-                                         << TextSetter(&Config::SetNotificationUrl);
-        QTest::newRow("LocalCacheApiUrl") << TextGetter(&Config::LocalCacheApiUrl)
-                                          << TextSetter(&Config::SetLocalCacheApiUrl);
-        QTest::newRow("MasterApiUrl") << TextGetter(&Config::MasterApiUrl) << TextSetter(&Config::SetMasterApiUrl);
+        QTest::newRow("WebPlayerApiUrl")
+            << TextGetter(&Config::WebPlayerApiUrl) << TextSetter(&Config::SetWebPlayerApiUrl);
+        QTest::newRow("SubtitlesApiUrl")
+            << TextGetter(&Config::SubtitlesApiUrl) << TextSetter(&Config::SetSubtitlesApiUrl);
+        QTest::newRow("NotificationUrl")
+            << TextGetter(&Config::NotificationUrl) << TextSetter(&Config::SetNotificationUrl);
+        QTest::newRow("LocalCacheApiUrl")
+            << TextGetter(&Config::LocalCacheApiUrl) << TextSetter(&Config::SetLocalCacheApiUrl);
+        QTest::newRow("MasterApiUrl")
+            << TextGetter(&Config::MasterApiUrl) << TextSetter(&Config::SetMasterApiUrl);
     }
 
     void singleReplaceAndRestore()
@@ -191,27 +197,32 @@ private slots:
     {
         QCOMPARE(Config::ForRegion(Config::OnlineApiUrls(), QStringLiteral("NZ")),
                  Config::OnlineApiUrls()->value(QStringLiteral("NZ")));
-        Config::SetOnlineApiUrls(std::make_shared<Config::RegionMap>(Config::RegionMap{{"AU", "http://au.invalid"}}));
-        QVERIFY_THROWS_EXCEPTION(ArgumentException, Config::ForRegion(Config::OnlineApiUrls(), QStringLiteral("NZ")));
-        QVERIFY_THROWS_EXCEPTION(ArgumentException, Config::ForRegion(Config::OnlineApiUrls(), QStringLiteral("au")));
+        Config::SetOnlineApiUrls(
+            std::make_shared<Config::RegionMap>(Config::RegionMap{{"AU", "http://au.invalid"}}));
+        QVERIFY_THROWS_EXCEPTION(ArgumentException,
+                                 Config::ForRegion(Config::OnlineApiUrls(), QStringLiteral("NZ")));
+        QVERIFY_THROWS_EXCEPTION(ArgumentException,
+                                 Config::ForRegion(Config::OnlineApiUrls(), QStringLiteral("au")));
     }
 
     void deploymentForms()
     {
         const QString compiledAu = Config::UploadApiUrls()->value(QStringLiteral("AU"));
         const auto deployment =
-            QJsonDocument::fromJson("{\"OnlineUrls\": \"https://online.example.test\", "
-                                    "\"UploadApiUrls\": {\"NZ\": \"http://127.0.0.1:41003//\"}, "
-                                    "\"AnalyticAccount\": {\"GB\": \"{0f8fad5b-d9cb-469f-a165-70867728950e}\"}, "
-                                    "\"WebPlayerApiUrl\": \"http://127.0.0.1:41002\", "
-                                    "\"FreeTrialUrls\": {\"ZA\": \"http://127.0.0.1:41001/offers/universal-app-trial\"}, "
-                                    "\"Endpoints\": {\"CacheServerMedia\": \"127.0.0.1:41020\"}}")
+            QJsonDocument::fromJson(
+                "{\"OnlineUrls\": \"https://online.example.test\", "
+                "\"UploadApiUrls\": {\"NZ\": \"http://127.0.0.1:41003//\"}, "
+                "\"AnalyticAccount\": {\"GB\": \"{0f8fad5b-d9cb-469f-a165-70867728950e}\"}, "
+                "\"WebPlayerApiUrl\": \"http://127.0.0.1:41002\", "
+                "\"FreeTrialUrls\": {\"ZA\": \"http://127.0.0.1:41001/offers/universal-app-trial\"}, "
+                "\"Endpoints\": {\"CacheServerMedia\": \"127.0.0.1:41020\"}}")
                 .object();
         QVERIFY(Config::LoadDeployment(deployment));
 
         for (const QString& region : Config::RegionCodes())
             QCOMPARE(Config::OnlineUrls()->value(region), QStringLiteral("https://online.example.test"));
-        QCOMPARE(Config::UploadApiUrls()->value(QStringLiteral("NZ")), QStringLiteral("http://127.0.0.1:41003"));
+        QCOMPARE(Config::UploadApiUrls()->value(QStringLiteral("NZ")),
+                 QStringLiteral("http://127.0.0.1:41003"));
         QCOMPARE(Config::UploadApiUrls()->value(QStringLiteral("AU")), compiledAu);
         QCOMPARE(Config::AnalyticAccount()->value(QStringLiteral("GB")),
                  QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E"));
@@ -226,7 +237,8 @@ private slots:
         Config::SetWebPlayerApiUrl(QString());
         Config::SetUploadApiUrls(nullptr);
         QCOMPARE(Config::WebPlayerApiUrl(), QStringLiteral("http://127.0.0.1:41002"));
-        QCOMPARE(Config::UploadApiUrls()->value(QStringLiteral("NZ")), QStringLiteral("http://127.0.0.1:41003"));
+        QCOMPARE(Config::UploadApiUrls()->value(QStringLiteral("NZ")),
+                 QStringLiteral("http://127.0.0.1:41003"));
 
         // Loading another deployment resets current values to its defaults.
         Config::SetMasterApiUrl(QStringLiteral("http://replaced.invalid"));
@@ -243,23 +255,26 @@ private slots:
         QTest::newRow("number") << QByteArray("\"OnlineApiUrls\": 41001") << "OnlineApiUrls";
         QTest::newRow("list") << QByteArray("\"OnlineApiUrls\": [\"http://a.test\"]") << "OnlineApiUrls";
         QTest::newRow("other scheme") << QByteArray("\"MasterApiUrl\": \"ftp://a.test\"") << "MasterApiUrl";
-        QTest::newRow("no host") << QByteArray("\"NotificationUrl\": \"not an address\"") << "NotificationUrl";
-        QTest::newRow("unknown region") << QByteArray("\"UploadApiUrls\": {\"US\": \"http://a.test\"}")
-                                        << "UploadApiUrls";
-        QTest::newRow("bad region value") << QByteArray("\"UploadApiUrls\": {\"AU\": true}") << "UploadApiUrls.AU";
+        QTest::newRow("no host") << QByteArray("\"NotificationUrl\": \"not an address\"")
+                                 << "NotificationUrl";
+        QTest::newRow("unknown region")
+            << QByteArray("\"UploadApiUrls\": {\"US\": \"http://a.test\"}") << "UploadApiUrls";
+        QTest::newRow("bad region value")
+            << QByteArray("\"UploadApiUrls\": {\"AU\": true}") << "UploadApiUrls.AU";
         QTest::newRow("not a GUID") << QByteArray("\"AnalyticAccount\": \"abc\"") << "AnalyticAccount";
         QTest::newRow("endpoints list") << QByteArray("\"Endpoints\": [\"a\"]") << "Endpoints";
-        QTest::newRow("endpoint number") << QByteArray("\"Endpoints\": {\"TelemetryUrl\": 3}")
-                                         << "Endpoints.TelemetryUrl";
-        QTest::newRow("missing certificates") << QByteArray("\"CaCertificates\": \"/nonexistent/ca.pem\"")
-                                              << "CaCertificates";
+        QTest::newRow("endpoint number")
+            << QByteArray("\"Endpoints\": {\"TelemetryUrl\": 3}") << "Endpoints.TelemetryUrl";
+        QTest::newRow("missing certificates")
+            << QByteArray("\"CaCertificates\": \"/nonexistent/ca.pem\"") << "CaCertificates";
     }
 
     void rejectedDeployment()
     {
         QFETCH(QByteArray, entry);
         QFETCH(QString, key);
-        Config::SetOnlineApiUrls(std::make_shared<Config::RegionMap>(Config::RegionMap{{"AU", "http://mine.invalid"}}));
+        Config::SetOnlineApiUrls(
+            std::make_shared<Config::RegionMap>(Config::RegionMap{{"AU", "http://mine.invalid"}}));
         const Config::RegionMapPtr before = Config::OnlineApiUrls();
         const QString path = _dir.filePath(QStringLiteral("rejected.json"));
         WriteFile(path, "{\"WebPlayerApiUrl\": \"http://127.0.0.1:1\", " + entry + "}");
@@ -275,11 +290,13 @@ private slots:
     {
         const QString path = _dir.filePath(QStringLiteral("broken.json"));
         WriteFile(path, "{\"OnlineApiUrls\": ");
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QRegularExpression::escape(path) + ".*not a JSON"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QRegularExpression::escape(path) + ".*not a JSON"));
         QVERIFY(!Config::LoadDeployment(path));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("missing.json.*cannot be read"));
         QVERIFY(!Config::LoadDeployment(_dir.filePath(QStringLiteral("missing.json"))));
-        QVERIFY(IsPlaceholderAddress(Config::OnlineApiUrls()->value(QStringLiteral("AU")), QStringLiteral("https")));
+        QVERIFY(IsPlaceholderAddress(Config::OnlineApiUrls()->value(QStringLiteral("AU")),
+                                     QStringLiteral("https")));
     }
 
     void extraCaCertificates()

@@ -34,20 +34,32 @@ private slots:
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("upper-case pdf") << ".PDF" << "application/pdf";
-        QTest::newRow("matroska") << ".mkv" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no dot") << "pdf" << "";
-        QTest::newRow("js") << ".js" << "application/x-javascript";
-        QTest::newRow("xsl") << ".xsl" << "application/xml";
-        QTest::newRow("wbmxl as listed") << ".wbmxl" << "application/vnd.wap.wbxml";
-        QTest::newRow("wbxml is not listed") << ".wbxml" << "";
-        QTest::newRow("octet-stream") << ".Exe" << "application/octet-stream";
-        QTest::newRow("ppsm") << ".ppsm" << "application/vnd.ms-powerpoint.slideshow.macroEnabled.12";
+        QTest::newRow("upper-case pdf") << ".PDF"
+                                        << "application/pdf";
+        QTest::newRow("matroska") << ".mkv"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no dot") << "pdf"
+                                << "";
+        QTest::newRow("js") << ".js"
+                            << "application/x-javascript";
+        QTest::newRow("xsl") << ".xsl"
+                             << "application/xml";
+        QTest::newRow("wbmxl as listed") << ".wbmxl"
+                                         << "application/vnd.wap.wbxml";
+        QTest::newRow("wbxml is not listed") << ".wbxml"
+                                             << "";
+        QTest::newRow("octet-stream") << ".Exe"
+                                      << "application/octet-stream";
+        QTest::newRow("ppsm") << ".ppsm"
+                              << "application/vnd.ms-powerpoint.slideshow.macroEnabled.12";
         QTest::newRow("docx") << ".docx"
                               << "application/vnd.openxmlformats-officedocument.wordprocessingml.document";
-        QTest::newRow("movie") << ".movie" << "video/x-sgi-movie";
-        QTest::newRow("ice") << ".ice" << "x-conference/x-cooltalk";
+        QTest::newRow("movie") << ".movie"
+                               << "video/x-sgi-movie";
+        QTest::newRow("ice") << ".ice"
+                             << "x-conference/x-cooltalk";
     }
 
     void mimeType()
@@ -61,13 +73,20 @@ private slots:
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("upper-case docx") << ".DOCX" << "Assets/doc-icon.png";
-        QTest::newRow("mp4") << ".mp4" << "Assets/genericfile-icon.png";
-        QTest::newRow("empty") << "" << "Assets/genericfile-icon.png";
-        QTest::newRow("pic") << ".pic" << "Assets/img-icon.png";
-        QTest::newRow("xlsx") << ".xlsx" << "Assets/xls-icon.png";
-        QTest::newRow("pptx") << ".Pptx" << "Assets/ppt-icon.png";
-        QTest::newRow("pdf") << ".pdf" << "Assets/pdf-icon.png";
+        QTest::newRow("upper-case docx") << ".DOCX"
+                                         << "Assets/doc-icon.png";
+        QTest::newRow("mp4") << ".mp4"
+                             << "Assets/genericfile-icon.png";
+        QTest::newRow("empty") << ""
+                               << "Assets/genericfile-icon.png";
+        QTest::newRow("pic") << ".pic"
+                             << "Assets/img-icon.png";
+        QTest::newRow("xlsx") << ".xlsx"
+                              << "Assets/xls-icon.png";
+        QTest::newRow("pptx") << ".Pptx"
+                              << "Assets/ppt-icon.png";
+        QTest::newRow("pdf") << ".pdf"
+                             << "Assets/pdf-icon.png";
     }
 
     void image()
@@ -81,13 +100,20 @@ private slots:
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pdf") << ".pdf" << "PDF file";
-        QTest::newRow("capital P is not folded") << ".Pdf" << ".Pdf file";
-        QTest::newRow("upper-case pdf") << ".PDF" << ".PDF file";
-        QTest::newRow("mp4") << ".mp4" << ".mp4 file";
-        QTest::newRow("empty") << "" << " file";
-        QTest::newRow("png") << ".png" << "Portable Network Graphics file";
-        QTest::newRow("pptx") << ".pptx" << "Microsoft PowerPoint Document";
+        QTest::newRow("pdf") << ".pdf"
+                             << "PDF file";
+        QTest::newRow("capital P is not folded") << ".Pdf"
+                                                 << ".Pdf file";
+        QTest::newRow("upper-case pdf") << ".PDF"
+                                        << ".PDF file";
+        QTest::newRow("mp4") << ".mp4"
+                             << ".mp4 file";
+        QTest::newRow("empty") << ""
+                               << " file";
+        QTest::newRow("png") << ".png"
+                             << "Portable Network Graphics file";
+        QTest::newRow("pptx") << ".pptx"
+                              << "Microsoft PowerPoint Document";
     }
 
     void fileType()
@@ -101,7 +127,8 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(ArgumentNullException, MIMEAssistant::GetMIMEType(QString()));
         QVERIFY_THROWS_EXCEPTION(ArgumentNullException, MIMEAssistant::GetImageForFileExtension(QString()));
-        QVERIFY_THROWS_EXCEPTION(ArgumentNullException, MIMEAssistant::GetFileTypeForFileExtension(QString()));
+        QVERIFY_THROWS_EXCEPTION(ArgumentNullException,
+                                 MIMEAssistant::GetFileTypeForFileExtension(QString()));
     }
 
     // Extensions are folded without the locale's own rules: a Turkish locale would turn
@@ -111,7 +138,8 @@ private slots:
         const QLocale previous;
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         QCOMPARE(MIMEAssistant::GetMIMEType(QStringLiteral(".TIFF")), QStringLiteral("image/tiff"));
-        QCOMPARE(MIMEAssistant::GetImageForFileExtension(QStringLiteral(".PIC")), QStringLiteral("Assets/img-icon.png"));
+        QCOMPARE(MIMEAssistant::GetImageForFileExtension(QStringLiteral(".PIC")),
+                 QStringLiteral("Assets/img-icon.png"));
         QLocale::setDefault(previous);
     }
 };

@@ -30,10 +30,11 @@ private slots:
         // Half a second of time-out: room for a loaded machine, short enough for the slow cases.
         Timing::SetScale(0.25);
         _service.ServeBytes(MEDIA, FILE_PATH, QByteArray(64 * 1024, 'x'), "application/octet-stream");
-        _service.Route(MEDIA, "GET", QStringLiteral("/moved"), [](const FakeRequest&, FakeResponse& response) {
-            response.SetStatus(302);
-            response.SetHeader("Location", FILE_PATH.toUtf8());
-        });
+        _service.Route(MEDIA, "GET", QStringLiteral("/moved"),
+                       [](const FakeRequest&, FakeResponse& response) {
+                           response.SetStatus(302);
+                           response.SetHeader("Location", FILE_PATH.toUtf8());
+                       });
         _service.Start();
         _base = _service.BaseUrl(MEDIA);
     }

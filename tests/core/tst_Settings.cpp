@@ -59,14 +59,22 @@ private slots:
     {
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("France") << "FR" << "GB";
-        QTest::newRow("Germany in lower case") << "de" << "GB";
-        QTest::newRow("United States") << "US" << "AU";
-        QTest::newRow("South Africa, also EMEA") << "ZA" << "ZA";
-        QTest::newRow("New Zealand") << "nz" << "NZ";
-        QTest::newRow("United Kingdom") << "GB" << "GB";
-        QTest::newRow("Australia") << "AU" << "AU";
-        QTest::newRow("unknown") << "" << "AU";
+        QTest::newRow("France") << "FR"
+                                << "GB";
+        QTest::newRow("Germany in lower case") << "de"
+                                               << "GB";
+        QTest::newRow("United States") << "US"
+                                       << "AU";
+        QTest::newRow("South Africa, also EMEA") << "ZA"
+                                                 << "ZA";
+        QTest::newRow("New Zealand") << "nz"
+                                     << "NZ";
+        QTest::newRow("United Kingdom") << "GB"
+                                        << "GB";
+        QTest::newRow("Australia") << "AU"
+                                   << "AU";
+        QTest::newRow("unknown") << ""
+                                 << "AU";
     }
 
     void regionFromHomeRegion()
@@ -121,7 +129,8 @@ private slots:
         QTest::newRow("1080") << "1080" << PlaybackResolutions::_1080p << RecordingResolutions::_1080p;
         QTest::newRow("999") << "999" << PlaybackResolutions::_720p << RecordingResolutions::_720p;
         QTest::newRow("padded") << " 480" << PlaybackResolutions::_720p << RecordingResolutions::_720p;
-        QTest::newRow("blank gives the default") << " " << PlaybackResolutions::_480p << RecordingResolutions::_720p;
+        QTest::newRow("blank gives the default")
+            << " " << PlaybackResolutions::_480p << RecordingResolutions::_720p;
     }
 
     void storedQuality()
@@ -157,7 +166,8 @@ private slots:
         QSignalSpy changes(_settings.get(), &Settings::PropertyChanged);
         _settings->SetVideoPlaybackQuality(static_cast<PlaybackResolutions>(playback));
         _settings->SetCameraRecordingQuality(static_cast<RecordingResolutions>(camera));
-        QCOMPARE(_container->GetString(Settings::VIDEO_PLAYBACK_QUALITY), std::optional<QString>(playbackText));
+        QCOMPARE(_container->GetString(Settings::VIDEO_PLAYBACK_QUALITY),
+                 std::optional<QString>(playbackText));
         QCOMPARE(_container->GetString(Settings::VIDEO_CAMERA_QUALITY), std::optional<QString>(cameraText));
         QCOMPARE(changes.count(), 0);
     }
@@ -202,9 +212,12 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
         QTest::newRow("none") << QString() << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("white space") << " \t " << "";
-        QTest::newRow("kept as given") << " teacher@school.example " << " teacher@school.example ";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("white space") << " \t "
+                                     << "";
+        QTest::newRow("kept as given") << " teacher@school.example "
+                                       << " teacher@school.example ";
     }
 
     void blankTexts()
@@ -252,7 +265,8 @@ private slots:
         TestSupport::Run(_settings->FlushAsync());
 
         // The tokens stay out of the plain container and its file.
-        QVERIFY(_store->Entries().value(Settings::LOGIN_DETAIL_KEY).contains(QLatin1String("bearer-token-91c2")));
+        QVERIFY(
+            _store->Entries().value(Settings::LOGIN_DETAIL_KEY).contains(QLatin1String("bearer-token-91c2")));
         QVERIFY(!_container->Contains(Settings::LOGIN_DETAIL_KEY));
         QVERIFY(!SettingsFileText().contains("bearer-token-91c2"));
         QVERIFY(!SettingsFileText().contains("master-token-7f3a"));
@@ -293,12 +307,14 @@ private slots:
         TestSupport::Run(_settings->LoadProtectedAsync());
         const bool parses = stored == QLatin1String("null");
         if (!parses)
-            QTest::ignoreMessage(QtWarningMsg, "The cached sign-in record cannot be read; it counts as absent");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "The cached sign-in record cannot be read; it counts as absent");
         QCOMPARE(_settings->CachedUserLoginDetail(), std::nullopt);
         // Nothing is removed.
         QCOMPARE(_store->Entries().value(Settings::LOGIN_DETAIL_KEY), stored);
         if (!parses)
-            QTest::ignoreMessage(QtWarningMsg, "The cached sign-in record cannot be read; it counts as absent");
+            QTest::ignoreMessage(QtWarningMsg,
+                                 "The cached sign-in record cannot be read; it counts as absent");
         QVERIFY_THROWS_EXCEPTION(InvalidOperationException, _settings->SavedSkyvaultRegionForUserInRegion());
     }
 
@@ -343,7 +359,8 @@ private slots:
         QCOMPARE(QUuid::fromString(*stored), first);
         QCOMPARE(MakeSettings()->DeviceAppGuid(), first);
 
-        _container->SetString(Settings::DEVICE_APP_GUID, QStringLiteral("00000000-0000-0000-0000-000000000000"));
+        _container->SetString(Settings::DEVICE_APP_GUID,
+                              QStringLiteral("00000000-0000-0000-0000-000000000000"));
         QCOMPARE(_settings->DeviceAppGuid(), QUuid());
         _container->SetString(Settings::DEVICE_APP_GUID, QStringLiteral("not-a-guid"));
         QVERIFY_THROWS_EXCEPTION(FormatException, _settings->DeviceAppGuid());

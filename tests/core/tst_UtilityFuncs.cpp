@@ -24,6 +24,25 @@ QQuickItem* Child(QQuickItem* parent, const QString& name, bool marker = false)
     return item;
 }
 
+std::shared_ptr<WebPlayerResolutions> Resolutions(const QString& layout)
+{
+    auto resolutions = std::make_shared<WebPlayerResolutions>();
+    using Setter = void (WebPlayerResolutions::*)(std::shared_ptr<WebPlayerResolution>);
+    const Setter setters[] = {&WebPlayerResolutions::Set_240p, &WebPlayerResolutions::Set_360p,
+                              &WebPlayerResolutions::Set_480p, &WebPlayerResolutions::Set_720p,
+                              &WebPlayerResolutions::Set_1080p};
+    for (int i = 0; i < 5; ++i) {
+        if (layout.at(i) == QLatin1Char('-'))
+            continue;
+        auto resolution = std::make_shared<WebPlayerResolution>();
+        resolution->SetUrl(layout.at(i) == QLatin1Char('u')
+                               ? QStringLiteral("http://media.invalid/%1").arg(i)
+                               : (i % 2 ? QStringLiteral("  ") : QStringLiteral("")));
+        (resolutions.get()->*setters[i])(resolution);
+    }
+    return resolutions;
+}
+
 struct FakeFrame
 {
     int cacheSize = 10;
@@ -49,17 +68,28 @@ private slots:
         QTest::addColumn<QString>("region");
         QTest::addColumn<QString>("rating");
         QTest::addColumn<int>("expected");
-        QTest::newRow("AU lower case") << "au" << "ma15+" << 5;
-        QTest::newRow("AU exempt") << "AU" << "Exempt" << 1;
-        QTest::newRow("NZ R16") << "NZ" << "R16" << 9;
-        QTest::newRow("NZ R13") << "nz" << "r13" << 8;
-        QTest::newRow("GB 12A") << "gb" << "12a" << 4;
-        QTest::newRow("ZA 10-12PG") << "ZA" << "10-12pg" << 5;
-        QTest::newRow("ZA 18") << "ZA" << "18" << 8;
-        QTest::newRow("US") << "US" << "PG" << 0;
-        QTest::newRow("UK is not a region code") << "UK" << "PG" << 0;
-        QTest::newRow("unknown rating") << "AU" << "X" << 0;
-        QTest::newRow("rating of another region") << "AU" << "R16" << 0;
+        QTest::newRow("AU lower case") << "au"
+                                       << "ma15+" << 5;
+        QTest::newRow("AU exempt") << "AU"
+                                   << "Exempt" << 1;
+        QTest::newRow("NZ R16") << "NZ"
+                                << "R16" << 9;
+        QTest::newRow("NZ R13") << "nz"
+                                << "r13" << 8;
+        QTest::newRow("GB 12A") << "gb"
+                                << "12a" << 4;
+        QTest::newRow("ZA 10-12PG") << "ZA"
+                                    << "10-12pg" << 5;
+        QTest::newRow("ZA 18") << "ZA"
+                               << "18" << 8;
+        QTest::newRow("US") << "US"
+                            << "PG" << 0;
+        QTest::newRow("UK is not a region code") << "UK"
+                                                 << "PG" << 0;
+        QTest::newRow("unknown rating") << "AU"
+                                        << "X" << 0;
+        QTest::newRow("rating of another region") << "AU"
+                                                  << "R16" << 0;
     }
 
     void ratingToRatingId()
@@ -101,8 +131,8 @@ private slots:
     // Every code a region lists is one of its table's codes (the AU list writes "Exempt").
     void allowedRatingsHaveIds()
     {
-        for (const QString& region : {QStringLiteral("AU"), QStringLiteral("NZ"), QStringLiteral("GB"),
-                                      QStringLiteral("ZA")}) {
+        for (const QString& region :
+             {QStringLiteral("AU"), QStringLiteral("NZ"), QStringLiteral("GB"), QStringLiteral("ZA")}) {
             QStringList codes = UtilityFuncs::EnumerateRatingsForRegionAndUserAllowedRatingLevel(region, 254);
             for (const QString& code : codes)
                 QVERIFY2(UtilityFuncs::RatingToRatingId(region, code) > 0, qPrintable(region + " " + code));
@@ -152,14 +182,17 @@ private slots:
         QCOMPARE(UtilityFuncs::StringToRecordingResolution(text), resolution);
         QCOMPARE(UtilityFuncs::RecordingResolutionToVideoHeight(resolution), height);
         QCOMPARE(UtilityFuncs::VideoHeightToRecordingResolution(height), resolution);
-        QCOMPARE(UtilityFuncs::StringToRecordingResolution(UtilityFuncs::RecordingResolutionToString(resolution)),
-                 resolution);
+        QCOMPARE(
+            UtilityFuncs::StringToRecordingResolution(UtilityFuncs::RecordingResolutionToString(resolution)),
+            resolution);
     }
 
     void resolutionsOutsideTheMapping()
     {
-        QCOMPARE(UtilityFuncs::PlaybackResolutionToString(static_cast<PlaybackResolutions>(7)), QStringLiteral("720"));
-        QCOMPARE(UtilityFuncs::RecordingResolutionToString(static_cast<RecordingResolutions>(7)), QStringLiteral("720"));
+        QCOMPARE(UtilityFuncs::PlaybackResolutionToString(static_cast<PlaybackResolutions>(7)),
+                 QStringLiteral("720"));
+        QCOMPARE(UtilityFuncs::RecordingResolutionToString(static_cast<RecordingResolutions>(7)),
+                 QStringLiteral("720"));
         try {
             UtilityFuncs::RecordingResolutionToVideoHeight(static_cast<RecordingResolutions>(7));
             QFAIL("no error for an unknown resolution");
@@ -172,6 +205,57 @@ private slots:
         } catch (const NotSupportedException& error) {
             QCOMPARE(error.Message(), QStringLiteral("State error: Unknown resolution height"));
         }
+    }
+
+    void findBestResolutionMatch_data()
+    {
+        QTest::addColumn<int>("preferred");
+        // One character per slot, 240 to 1080: "u" has an address, "e" an empty or blank one,
+        // "-" no resolution at all.
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("the preferred one") << 3 << "uuuuu" << 3;
+        QTest::newRow("steps down past empty and absent") << 3 << "-u-eu" << 1;
+        QTest::newRow("720 with 360 and 1080 gives 360") << 3 << "-u--u" << 1;
+        QTest::newRow("only 1080 steps up") << 3 << "----u" << 4;
+        QTest::newRow("steps up to the lowest above") << 0 << "--euu" << 3;
+        QTest::newRow("1080 down to 240") << 4 << "ueeee" << 0;
+        QTest::newRow("blank counts as none") << 2 << "e-e-u" << 4;
+    }
+
+    void findBestResolutionMatch()
+    {
+        QFETCH(int, preferred);
+        QFETCH(QString, layout);
+        QFETCH(int, expected);
+        const auto resolutions = Resolutions(layout);
+        auto chosen = static_cast<PlaybackResolutions>(preferred);
+        const auto best = UtilityFuncs::FindBestResolutionMatch(*resolutions, &chosen);
+        QCOMPARE(chosen, static_cast<PlaybackResolutions>(expected));
+        QCOMPARE(best, resolutions->Slot(chosen));
+        // The second form gives the same choice and reports nothing.
+        const auto unchanged = static_cast<PlaybackResolutions>(preferred);
+        QCOMPARE(UtilityFuncs::FindBestResolutionMatch(*resolutions, unchanged), best);
+    }
+
+    void findBestResolutionMatchFails()
+    {
+        auto chosen = PlaybackResolutions::_720p;
+        try {
+            UtilityFuncs::FindBestResolutionMatch(*Resolutions(QStringLiteral("e-e-e")), &chosen);
+            QFAIL("no error without any address");
+        } catch (const NullReferenceException& error) {
+            QCOMPARE(error.Message(), QStringLiteral("All video resolution have null/empty video urls"));
+        }
+        try {
+            UtilityFuncs::FindBestResolutionMatch(*Resolutions(QStringLiteral("uuuuu")),
+                                                  static_cast<PlaybackResolutions>(5));
+            QFAIL("no error for a resolution outside the enumeration");
+        } catch (const NotSupportedException& error) {
+            QCOMPARE(error.Message(), QStringLiteral("Unimplemented playback resolution"));
+        }
+        QVERIFY_THROWS_EXCEPTION(ArgumentNullException, UtilityFuncs::FindBestResolutionMatch(
+                                                            *Resolutions(QStringLiteral("uuuuu")), nullptr));
     }
 
     void sizeSuffix_data()
@@ -342,12 +426,13 @@ private slots:
         QFETCH(bool, restoreScrollPos);
         QQmlEngine engine;
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\n"
-                          "ListView { id: view; width: 200; height: 100; opacity: 0.8; model: 100\n"
-                          "  property int created: 0\n"
-                          "  delegate: Rectangle { width: 200; height: 20; Component.onCompleted: view.created++ }\n"
-                          "}\n",
-                          QUrl());
+        component.setData(
+            "import QtQuick\n"
+            "ListView { id: view; width: 200; height: 100; opacity: 0.8; model: 100\n"
+            "  property int created: 0\n"
+            "  delegate: Rectangle { width: 200; height: 20; Component.onCompleted: view.created++ }\n"
+            "}\n",
+            QUrl());
         QQuickWindow window;
         window.resize(200, 100);
         std::unique_ptr<QQuickItem> view(qobject_cast<QQuickItem*>(component.create()));
@@ -360,7 +445,8 @@ private slots:
         QMetaObject::invokeMethod(view.get(), "forceLayout");
         const auto itemAt = [&view](int index) {
             QQuickItem* item = nullptr;
-            QMetaObject::invokeMethod(view.get(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, index));
+            QMetaObject::invokeMethod(view.get(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item),
+                                      Q_ARG(int, index));
             return item;
         };
         QTRY_VERIFY(itemAt(26) != nullptr);

@@ -13,13 +13,14 @@ private slots:
         QTest::addColumn<QByteArray>("lcAddress");
         QTest::addColumn<QByteArray>("lang");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("LC_ALL first") << QByteArray("fr_FR.UTF-8") << QByteArray("en_ZA.UTF-8")
-                                      << QByteArray("en_US.UTF-8") << "FR";
-        QTest::newRow("then LC_ADDRESS") << QByteArray() << QByteArray("en_ZA.UTF-8") << QByteArray("en_US.UTF-8")
-                                         << "ZA";
+        QTest::newRow("LC_ALL first")
+            << QByteArray("fr_FR.UTF-8") << QByteArray("en_ZA.UTF-8") << QByteArray("en_US.UTF-8") << "FR";
+        QTest::newRow("then LC_ADDRESS")
+            << QByteArray() << QByteArray("en_ZA.UTF-8") << QByteArray("en_US.UTF-8") << "ZA";
         QTest::newRow("then LANG") << QByteArray() << QByteArray() << QByteArray("en_NZ.UTF-8") << "NZ";
         QTest::newRow("modifier") << QByteArray("de_AT.UTF-8@euro") << QByteArray() << QByteArray() << "AT";
-        QTest::newRow("C is skipped") << QByteArray("C.UTF-8") << QByteArray() << QByteArray("en_GB.UTF-8") << "GB";
+        QTest::newRow("C is skipped")
+            << QByteArray("C.UTF-8") << QByteArray() << QByteArray("en_GB.UTF-8") << "GB";
     }
 
     void homeRegion()

@@ -26,10 +26,13 @@ private slots:
     void operationsFail()
     {
         KeychainProtectedStore store(QStringLiteral("Pemberlux test"));
-        QVERIFY_THROWS_EXCEPTION(ProtectedStoreException, TestSupport::Run(store.Read(QStringLiteral("AccountPassword")), 20000));
         QVERIFY_THROWS_EXCEPTION(ProtectedStoreException,
-                                 TestSupport::Run(store.Write(QStringLiteral("AccountPassword"), QStringLiteral("x")), 20000));
-        QVERIFY_THROWS_EXCEPTION(ProtectedStoreException, TestSupport::Run(store.Remove(QStringLiteral("AccountPassword")), 20000));
+                                 TestSupport::Run(store.Read(QStringLiteral("AccountPassword")), 20000));
+        QVERIFY_THROWS_EXCEPTION(
+            ProtectedStoreException,
+            TestSupport::Run(store.Write(QStringLiteral("AccountPassword"), QStringLiteral("x")), 20000));
+        QVERIFY_THROWS_EXCEPTION(ProtectedStoreException,
+                                 TestSupport::Run(store.Remove(QStringLiteral("AccountPassword")), 20000));
     }
 
     void settingsKeepWorking()
@@ -50,8 +53,9 @@ private slots:
         QCOMPARE(settings.Password(), QStringLiteral("no-keyring-pass-3b7a"));
 
         // QtKeychain's insecure fallback would have written it to a settings file.
-        for (const QString& folder : {dir.path(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)}) {
+        for (const QString& folder :
+             {dir.path(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)}) {
             QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile file(it.next());

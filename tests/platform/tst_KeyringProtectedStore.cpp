@@ -83,7 +83,8 @@ private slots:
             Settings settings(container, store);
             TestSupport::Run(settings.LoadProtectedAsync());
             QCOMPARE(settings.Password(), QStringLiteral("keyring-pass-8c0f"));
-            QCOMPARE(settings.CachedUserLoginDetail()->LoginToken->access_token, QStringLiteral("keyring-bearer-5d1e"));
+            QCOMPARE(settings.CachedUserLoginDetail()->LoginToken->access_token,
+                     QStringLiteral("keyring-bearer-5d1e"));
             settings.SetCachedUserLoginDetail(std::nullopt);
             settings.SetPassword(QString());
             TestSupport::Run(settings.FlushAsync());
@@ -92,8 +93,9 @@ private slots:
         QCOMPARE(TestSupport::Run(store->Read(QStringLiteral("AccountPassword"))), std::nullopt);
 
         // No clear-text copy anywhere: not in the settings, not in an insecure fallback file.
-        for (const QString& folder : {dir.path(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                                      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)}) {
+        for (const QString& folder :
+             {dir.path(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)}) {
             QCOMPARE(FilesContaining(folder, "keyring-pass-8c0f"), QStringList());
             QCOMPARE(FilesContaining(folder, "keyring-bearer-5d1e"), QStringList());
         }

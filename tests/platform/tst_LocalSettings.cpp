@@ -34,10 +34,12 @@ private slots:
             settings.SetDouble(QStringLiteral("ratio"), 0.1);
         }
         LocalSettings reloaded(_path);
-        QCOMPARE(reloaded.GetString(QStringLiteral("text")), std::optional<QString>("a \"quoted\" ünïcode text"));
+        QCOMPARE(reloaded.GetString(QStringLiteral("text")),
+                 std::optional<QString>("a \"quoted\" ünïcode text"));
         QCOMPARE(reloaded.GetString(QStringLiteral("empty")), std::optional<QString>(""));
         QCOMPARE(reloaded.GetBoolean(QStringLiteral("flag")), std::optional<bool>(false));
-        QCOMPARE(reloaded.GetInt64(QStringLiteral("big")), std::optional<qint64>(std::numeric_limits<qint64>::max()));
+        QCOMPARE(reloaded.GetInt64(QStringLiteral("big")),
+                 std::optional<qint64>(std::numeric_limits<qint64>::max()));
         QCOMPARE(reloaded.GetDouble(QStringLiteral("ratio")), std::optional<double>(0.1));
         QCOMPARE(reloaded.KindOf(QStringLiteral("flag")), std::optional(LocalSettings::ValueKind::Boolean));
         QCOMPARE(reloaded.GetString(QStringLiteral("absent")), std::nullopt);
@@ -80,9 +82,11 @@ private slots:
         for (int i = 0; i < 20; ++i)
             settings.SetInt64(QStringLiteral("counter"), i);
         const QFileInfo info(_path);
-        QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+        QCOMPARE(info.permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFileDevice::Permissions());
-        QCOMPARE(QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{"settings.json"});
+        QCOMPARE(QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"settings.json"});
         QFile file(_path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(QJsonDocument::fromJson(file.readAll()).isObject());
@@ -95,7 +99,8 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         LocalSettings settings(_dir->filePath(QStringLiteral("blocker/settings.json")));
-        QVERIFY_THROWS_EXCEPTION(InvalidOperationException, settings.SetString(QStringLiteral("a"), QStringLiteral("1")));
+        QVERIFY_THROWS_EXCEPTION(InvalidOperationException,
+                                 settings.SetString(QStringLiteral("a"), QStringLiteral("1")));
         QVERIFY(!settings.Contains(QStringLiteral("a")));
     }
 
