@@ -1,15 +1,19 @@
 #include "core/Config.h"
+#include "fakeservice/FakeService.h"
 #include "platform/system/Errors.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 #include <QUuid>
+#include <qcoro/qcoronetworkreply.h>
 
 namespace {
 using Getter = Config::RegionMapPtr (*)();
@@ -22,6 +26,16 @@ void WriteFile(const QString& path, const QByteArray& content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// The status of a GET, or the network error when there was no answer.
+QCoro::Task<QString> Fetch(QString url)
+{
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(url))));
+    co_await qCoro(reply.get()).waitForFinished();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    co_return status.isValid() ? QString::number(status.toInt()) : QStringLiteral("error %1").arg(reply->error());
 }
 
 bool IsPlaceholderAddress(const QString& address, const QString& scheme)
@@ -316,6 +330,29 @@ private slots:
 
         QVERIFY(Config::LoadDeployment(QJsonObject{}));
         QVERIFY(!QSslConfiguration::defaultConfiguration().caCertificates().contains(certificate));
+    }
+
+    // The file the local service writes is a deployment this class reads, and its
+    // authority makes the service's TLS certificates trusted.
+    void deploymentOfTheLocalService()
+    {
+        FakeService service;
+        FakeServiceOptions options;
+        options.tls = true;
+        service.Start(options);
+        const QString path = _dir.filePath(QStringLiteral("local-service.json"));
+        service.WriteDeploymentConfig(path);
+        QVERIFY(Config::LoadDeployment(path));
+        QCOMPARE(Config::ForRegion(Config::OnlineApiUrls(), QStringLiteral("GB")), service.BaseUrl(FakeFamily::MainApi));
+        QCOMPARE(Config::MasterApiUrl(), service.BaseUrl(FakeFamily::MasterApi));
+        QCOMPARE(Config::Endpoint(QStringLiteral("CacheServerMedia")), service.BaseUrl(FakeFamily::CacheServerMedia));
+        QVERIFY(service.BaseUrl(FakeFamily::MainApi).startsWith(QLatin1String("https://")));
+
+        const QString url = Config::MasterApiUrl() + QStringLiteral("/no-such-route");
+        QCOMPARE(TestSupport::Run(Fetch(url)), QStringLiteral("404"));
+        QVERIFY(Config::LoadDeployment(QJsonObject{}));
+        QCOMPARE(TestSupport::Run(Fetch(url)), QStringLiteral("error %1").arg(QNetworkReply::SslHandshakeFailedError));
+        service.Stop();
     }
 
 private:
