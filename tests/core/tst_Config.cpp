@@ -35,7 +35,8 @@ QCoro::Task<QString> Fetch(QString url)
     std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(url))));
     co_await qCoro(reply.get()).waitForFinished();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    co_return status.isValid() ? QString::number(status.toInt()) : QStringLiteral("error %1").arg(reply->error());
+    co_return status.isValid() ? QString::number(status.toInt())
+                               : QStringLiteral("error %1").arg(reply->error());
 }
 
 bool IsPlaceholderAddress(const QString& address, const QString& scheme)
@@ -343,15 +344,18 @@ private slots:
         const QString path = _dir.filePath(QStringLiteral("local-service.json"));
         service.WriteDeploymentConfig(path);
         QVERIFY(Config::LoadDeployment(path));
-        QCOMPARE(Config::ForRegion(Config::OnlineApiUrls(), QStringLiteral("GB")), service.BaseUrl(FakeFamily::MainApi));
+        QCOMPARE(Config::ForRegion(Config::OnlineApiUrls(), QStringLiteral("GB")),
+                 service.BaseUrl(FakeFamily::MainApi));
         QCOMPARE(Config::MasterApiUrl(), service.BaseUrl(FakeFamily::MasterApi));
-        QCOMPARE(Config::Endpoint(QStringLiteral("CacheServerMedia")), service.BaseUrl(FakeFamily::CacheServerMedia));
+        QCOMPARE(Config::Endpoint(QStringLiteral("CacheServerMedia")),
+                 service.BaseUrl(FakeFamily::CacheServerMedia));
         QVERIFY(service.BaseUrl(FakeFamily::MainApi).startsWith(QLatin1String("https://")));
 
         const QString url = Config::MasterApiUrl() + QStringLiteral("/no-such-route");
         QCOMPARE(TestSupport::Run(Fetch(url)), QStringLiteral("404"));
         QVERIFY(Config::LoadDeployment(QJsonObject{}));
-        QCOMPARE(TestSupport::Run(Fetch(url)), QStringLiteral("error %1").arg(QNetworkReply::SslHandshakeFailedError));
+        QCOMPARE(TestSupport::Run(Fetch(url)),
+                 QStringLiteral("error %1").arg(QNetworkReply::SslHandshakeFailedError));
         service.Stop();
     }
 
