@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogCompletion.h"
 #include "platform/ui/DialogService.h"
+#include "platform/ui/ItemFinder.h"
 
 #include <QQuickItem>
 
@@ -144,11 +145,7 @@ void ContentDialog::CloseWith(ContentDialogResult result)
 
 QObject* ContentDialog::GetTemplateChild(const QString& name) const
 {
-    if (!_visualRoot || name.isEmpty())
-        return nullptr;
-    if (_visualRoot->objectName() == name)
-        return _visualRoot;
-    return _visualRoot->findChild<QObject*>(name);
+    return ItemFinder::FindByName(_visualRoot, name);
 }
 
 QQuickItem* ContentDialog::VisualRoot() const

@@ -68,7 +68,7 @@ public:
     // or when there is nowhere to show it. The show can be started and awaited later.
     QCoro::Task<ContentDialogResult> ShowAsync();
     // Closes the dialog with ContentDialogResult::None; nothing when it is not open.
-    void Hide();
+    Q_INVOKABLE void Hide();
     bool IsOpen() const { return _open; }
 
     // The user's side: the presenter and test responders press buttons through this. A

@@ -324,14 +324,13 @@ void Frame::CreateVisual(Page* page)
         throw InvalidOperationException(QStringLiteral("Failed to load %1: %2").arg(url.toString(), component.errorString()));
     auto* context = new QQmlContext(engine->rootContext(), page);
     context->setContextProperty(QStringLiteral("page"), page);
-    QObject* object = component.beginCreate(context);
+    // A page's QML may take the page as a required property instead of the context one.
+    QObject* object = component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue<QObject*>(page)}},
+                                                            context);
     if (!object)
         throw InvalidOperationException(QStringLiteral("Failed to create %1: %2").arg(url.toString(), component.errorString()));
-    if (object->metaObject()->indexOfProperty("page") >= 0)
-        component.setInitialProperties(object, {{QStringLiteral("page"), QVariant::fromValue<QObject*>(page)}});
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
-        component.completeCreate();
         delete object;
         throw InvalidOperationException(QStringLiteral("The root of %1 is not an Item").arg(url.toString()));
     }
@@ -339,11 +338,6 @@ void Frame::CreateVisual(Page* page)
     item->setParent(page);
     item->setVisible(false);
     item->setParentItem(_host);
-    component.completeCreate();
-    if (component.isError()) {
-        delete item;
-        throw InvalidOperationException(QStringLiteral("Failed to create %1: %2").arg(url.toString(), component.errorString()));
-    }
     QQmlProperty(item, QStringLiteral("anchors.fill")).write(QVariant::fromValue(_host.data()));
     page->_visualRoot = item;
 }

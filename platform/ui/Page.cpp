@@ -1,6 +1,7 @@
 #include "platform/ui/Page.h"
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/ItemFinder.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -8,7 +9,11 @@
 
 Page::Page(QObject* parent) : QObject(parent) {}
 
-Page::~Page() = default;
+Page::~Page()
+{
+    // The QML goes first: bound to the page, it would otherwise see the page vanish.
+    delete _visualRoot.data();
+}
 
 Frame* Page::GetFrame() const
 {
@@ -22,11 +27,7 @@ QQuickItem* Page::VisualRoot() const
 
 QObject* Page::FindName(const QString& name) const
 {
-    if (!_visualRoot || name.isEmpty())
-        return nullptr;
-    if (_visualRoot->objectName() == name)
-        return _visualRoot;
-    return _visualRoot->findChild<QObject*>(name);
+    return ItemFinder::FindByName(_visualRoot, name);
 }
 
 void Page::OnPropertyChanged(const QString& propertyName)

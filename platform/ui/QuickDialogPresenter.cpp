@@ -61,7 +61,7 @@ QQuickItem* QuickDialogPresenter::CreateView(QObject* dialog, const QUrl& source
     if (!_engine || !_overlayParent)
         return nullptr;
     QQmlComponent component(_engine, source, QQmlComponent::PreferSynchronous);
-    auto* context = new QQmlContext(_engine->rootContext(), dialog);
+    auto* context = new QQmlContext(_engine->rootContext());
     context->setContextProperty(QStringLiteral("dialog"), dialog);
     QObject* object = component.create(context);
     auto* view = qobject_cast<QQuickItem*>(object);
@@ -75,6 +75,7 @@ QQuickItem* QuickDialogPresenter::CreateView(QObject* dialog, const QUrl& source
         return nullptr;
     }
     QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+    context->setParent(view);
     view->setParentItem(_overlayParent);
     view->setZ(OVERLAY_Z);
     QQmlProperty(view, QStringLiteral("anchors.fill")).write(QVariant::fromValue(_overlayParent.data()));

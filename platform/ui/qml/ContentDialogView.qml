@@ -4,13 +4,14 @@ import QtQuick.Layouts
 
 // The plain look of a content dialog. A dialog's own style can be built on it:
 // `ContentDialogView { MyBody {} }` puts MyBody between the title and the buttons.
+// The view outlives its dialog for a moment after closing, so every read checks it.
 FocusScope {
     id: root
     focus: true
     default property alias body: bodyArea.data
 
-    Keys.onEscapePressed: dialog.Hide()
-    Keys.onReturnPressed: if (dialog.DefaultButton > 0) dialog.Click(dialog.DefaultButton)
+    Keys.onEscapePressed: if (dialog) dialog.Hide()
+    Keys.onReturnPressed: if (dialog && dialog.DefaultButton > 0) dialog.Click(dialog.DefaultButton)
 
     Rectangle {
         anchors.fill: parent
@@ -32,7 +33,7 @@ FocusScope {
             spacing: 16
             Label {
                 objectName: "title"
-                text: dialog.Title
+                text: dialog ? dialog.Title : ""
                 visible: text.length > 0
                 font.pixelSize: 20
                 font.bold: true
@@ -41,7 +42,7 @@ FocusScope {
             }
             Label {
                 objectName: "content"
-                text: typeof dialog.Content === "string" ? dialog.Content : ""
+                text: dialog && typeof dialog.Content === "string" ? dialog.Content : ""
                 visible: text.length > 0
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
@@ -57,26 +58,26 @@ FocusScope {
                 spacing: 8
                 Button {
                     objectName: "primaryButton"
-                    text: dialog.PrimaryButtonText
+                    text: dialog ? dialog.PrimaryButtonText : ""
                     visible: text.length > 0
-                    enabled: dialog.IsPrimaryButtonEnabled
-                    highlighted: dialog.DefaultButton === 1
-                    onClicked: dialog.Click(1)
+                    enabled: dialog ? dialog.IsPrimaryButtonEnabled : false
+                    highlighted: (dialog ? dialog.DefaultButton : 0) === 1
+                    onClicked: if (dialog) dialog.Click(1)
                 }
                 Button {
                     objectName: "secondaryButton"
-                    text: dialog.SecondaryButtonText
+                    text: dialog ? dialog.SecondaryButtonText : ""
                     visible: text.length > 0
-                    enabled: dialog.IsSecondaryButtonEnabled
-                    highlighted: dialog.DefaultButton === 2
-                    onClicked: dialog.Click(2)
+                    enabled: dialog ? dialog.IsSecondaryButtonEnabled : false
+                    highlighted: (dialog ? dialog.DefaultButton : 0) === 2
+                    onClicked: if (dialog) dialog.Click(2)
                 }
                 Button {
                     objectName: "closeButton"
-                    text: dialog.CloseButtonText
+                    text: dialog ? dialog.CloseButtonText : ""
                     visible: text.length > 0
-                    highlighted: dialog.DefaultButton === 3
-                    onClicked: dialog.Click(3)
+                    highlighted: (dialog ? dialog.DefaultButton : 0) === 3
+                    onClicked: if (dialog) dialog.Click(3)
                 }
             }
         }

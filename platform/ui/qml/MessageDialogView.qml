@@ -3,12 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // The plain look of a message dialog: a dimmed window with a box of title, text and commands.
+// The view outlives its dialog for a moment after closing, so every read checks it.
 FocusScope {
     id: root
     focus: true
-    Keys.onEscapePressed: dialog.Dismiss()
-    Keys.onReturnPressed: dialog.Accept()
-    Keys.onEnterPressed: dialog.Accept()
+    Keys.onEscapePressed: if (dialog) dialog.Dismiss()
+    Keys.onReturnPressed: if (dialog) dialog.Accept()
+    Keys.onEnterPressed: if (dialog) dialog.Accept()
 
     Rectangle {
         anchors.fill: parent
@@ -31,7 +32,7 @@ FocusScope {
             spacing: 16
             Label {
                 objectName: "title"
-                text: dialog.Title
+                text: dialog ? dialog.Title : ""
                 visible: text.length > 0
                 font.pixelSize: 20
                 font.bold: true
@@ -40,7 +41,7 @@ FocusScope {
             }
             Label {
                 objectName: "content"
-                text: dialog.Content
+                text: dialog ? dialog.Content : ""
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
@@ -48,12 +49,12 @@ FocusScope {
                 Layout.alignment: Qt.AlignRight
                 spacing: 8
                 Repeater {
-                    model: dialog.CommandLabels
+                    model: dialog ? dialog.CommandLabels : []
                     Button {
                         objectName: "command" + index
                         text: modelData
-                        highlighted: index === dialog.DefaultCommandIndex
-                        onClicked: dialog.Choose(index)
+                        highlighted: index === (dialog ? dialog.DefaultCommandIndex : -1)
+                        onClicked: if (dialog) dialog.Choose(index)
                     }
                 }
             }
