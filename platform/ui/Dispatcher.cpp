@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <coroutine>
 
 struct Dispatcher::Item
@@ -13,13 +14,18 @@ struct Dispatcher::Item
     bool done = false;
     std::exception_ptr error;
     std::coroutine_handle<> waiter;
-    QThread* waiterThread = nullptr;
+    // Where the waiter resumes: its own thread's event loop when it has one; none means at
+    // once, on the UI thread (also when that loop has gone with its thread).
+    bool waiterOnOwnLoop = false;
+    QPointer<QAbstractEventDispatcher> waiterLoop;
 };
 
 namespace {
+// Holds a plain pointer: g++ 12 may destroy a temporary of a co_await expression twice, so
+// the awaiter must be trivially destructible. The coroutine's parameter keeps the item alive.
 struct ItemAwaiter
 {
-    std::shared_ptr<Dispatcher::Item> item;
+    Dispatcher::Item* item;
 
     bool await_ready() const
     {
@@ -32,7 +38,10 @@ struct ItemAwaiter
         if (item->done)
             return false;
         item->waiter = handle;
-        item->waiterThread = QThread::currentThread();
+        item->waiterOnOwnLoop = QThread::currentThread() != QCoreApplication::instance()->thread();
+        if (item->waiterOnOwnLoop)
+            item->waiterLoop = QAbstractEventDispatcher::instance();
+        item->waiterOnOwnLoop = item->waiterOnOwnLoop && item->waiterLoop;
         return true;
     }
     void await_resume() const {}
@@ -40,18 +49,16 @@ struct ItemAwaiter
 
 QCoro::Task<void> AwaitItem(std::shared_ptr<Dispatcher::Item> item)
 {
-    co_await ItemAwaiter{item};
+    co_await ItemAwaiter{item.get()};
     if (item->error)
         std::rethrow_exception(item->error);
 }
 
-void Resume(std::coroutine_handle<> handle, QThread* thread)
+void Resume(std::coroutine_handle<> handle, bool onOwnLoop, QAbstractEventDispatcher* loop)
 {
-    if (thread != QThread::currentThread()) {
-        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(thread)) {
-            QMetaObject::invokeMethod(loop, [handle] { handle.resume(); }, Qt::QueuedConnection);
-            return;
-        }
+    if (onOwnLoop && loop && loop->thread() != QThread::currentThread()) {
+        QMetaObject::invokeMethod(loop, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        return;
     }
     handle.resume();
 }
@@ -80,7 +87,7 @@ Dispatcher::~Dispatcher()
             waiter = std::exchange(item->waiter, {});
         }
         if (waiter)
-            Resume(waiter, item->waiterThread);
+            Resume(waiter, item->waiterOnOwnLoop, item->waiterLoop);
     }
 }
 
@@ -124,14 +131,16 @@ void Dispatcher::RunNext()
         error = std::current_exception();
     }
     std::coroutine_handle<> waiter;
-    QThread* waiterThread = nullptr;
+    bool onOwnLoop = false;
+    QPointer<QAbstractEventDispatcher> loop;
     {
         std::lock_guard lock(item->mutex);
         item->done = true;
         item->error = error;
         waiter = std::exchange(item->waiter, {});
-        waiterThread = item->waiterThread;
+        onOwnLoop = item->waiterOnOwnLoop;
+        loop = item->waiterLoop;
     }
     if (waiter)
-        Resume(waiter, waiterThread);
+        Resume(waiter, onOwnLoop, loop);
 }

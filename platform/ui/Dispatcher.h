@@ -1,8 +1,8 @@
 #pragma once
 // Runs work on a UI thread's event loop, in priority order (High before Normal before Low
 // before Idle; first come first served within a priority). RunAsync may be called from any
-// thread; awaiting it resumes after the callback has run. The awaiting thread resumes on its
-// own event loop when it has one, otherwise right after the callback on the UI thread.
+// thread; awaiting it resumes after the callback has run: on the UI thread right after the
+// callback, or, for a waiter on another thread, on that thread's event loop when it has one.
 #include <QObject>
 #include <QThread>
 #include <functional>
