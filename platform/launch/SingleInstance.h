@@ -28,8 +28,8 @@ public:
         Unresponsive
     };
 
-    static constexpr std::chrono::milliseconds CONNECT_TIMEOUT{1000};
-    static constexpr std::chrono::milliseconds ANSWER_TIMEOUT{5000};
+    static constexpr std::chrono::milliseconds CONNECT_TIMEOUT{2000};
+    static constexpr std::chrono::milliseconds ANSWER_TIMEOUT{10000};
     // How long the first instance waits for a client to deliver its whole message.
     static constexpr std::chrono::milliseconds CLIENT_TIMEOUT{2000};
     static constexpr std::chrono::milliseconds LOCK_TIMEOUT{5000};

@@ -32,6 +32,9 @@ QuickWindowHost::~QuickWindowHost()
     if (Frame* frame = Content())
         delete frame;
     _dialogPresenter.reset();
+    // The window reports its own hiding while it goes.
+    _window->disconnect(this);
+    _window->removeEventFilter(this);
     _window.reset();
     _engine.reset();
 }
