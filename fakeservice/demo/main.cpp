@@ -1,0 +1,134 @@
+// The local service as a process, for the demo: the seed school on free loopback ports,
+// the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
+#include "fakeservice/FakeService.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+
+constexpr auto DEMO_CLIP = "demo-clip.mp4";
+
+// A short test clip, made once per media folder. Without ffmpeg there is simply none.
+void GenerateMedia(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "Cannot create the media folder %s\n", qPrintable(folder));
+        return;
+    }
+    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
+    if (QFileInfo::exists(clip))
+        return;
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return;
+    const QString partial = clip + QStringLiteral(".part.mp4");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(ffmpeg,
+                  {QStringLiteral("-nostdin"),   QStringLiteral("-loglevel"),
+                   QStringLiteral("error"),      QStringLiteral("-y"),
+                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
+                   QStringLiteral("-i"),         QStringLiteral("testsrc=duration=3:size=320x240:rate=25"),
+                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
+                   QStringLiteral("-i"),         QStringLiteral("sine=frequency=440:duration=3"),
+                   QStringLiteral("-c:v"),       QStringLiteral("libx264"),
+                   QStringLiteral("-pix_fmt"),   QStringLiteral("yuv420p"),
+                   QStringLiteral("-c:a"),       QStringLiteral("aac"),
+                   QStringLiteral("-shortest"),  QStringLiteral("-movflags"),
+                   QStringLiteral("+faststart"), partial});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg could not make the demo clip: %s\n", process.readAll().constData());
+        QFile::remove(partial);
+        return;
+    }
+    // Renamed only when whole, so a cut run never leaves half a clip under the real name.
+    if (!QFile::rename(partial, clip))
+        QFile::remove(partial);
+}
+
+// Each file of the media folder, on both media hosts.
+void ServeMedia(FakeService& service, const QString& folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        service.ServeFile(FakeFamily::CacheServerMedia, QStringLiteral("/media/") + file.fileName(),
+                          file.absoluteFilePath());
+        service.ServeFile(FakeFamily::AlternativeServerMedia, QStringLiteral("/Media/") + file.fileName(),
+                          file.absoluteFilePath());
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Blocked before any server thread starts, so only sigwait below takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pemberlux-demo-service"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The local stand-in of the school video service."));
+    parser.addHelpOption();
+    const QCommandLineOption writeConfig(QStringLiteral("write-config"),
+                                         QStringLiteral("Write the deployment file once listening."),
+                                         QStringLiteral("path"));
+    const QCommandLineOption media(QStringLiteral("media"),
+                                   QStringLiteral("Folder of the generated demo media."),
+                                   QStringLiteral("dir"));
+    const QCommandLineOption tls(QStringLiteral("tls"),
+                                 QStringLiteral("Serve HTTPS with a run-made authority."));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Folder of the seed files."),
+                                  QStringLiteral("dir"), FakeSeed::DefaultFolder());
+    parser.addOptions({writeConfig, media, tls, seed});
+    parser.process(app);
+
+    try {
+        FakeService service(parser.value(seed));
+        if (parser.isSet(media)) {
+            GenerateMedia(parser.value(media));
+            ServeMedia(service, parser.value(media));
+        }
+        FakeServiceOptions options;
+        options.tls = parser.isSet(tls);
+        service.Start(options);
+        for (const FakeFamily family : ALL_FAKE_FAMILIES)
+            std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)),
+                        qPrintable(service.BaseUrl(family)));
+        if (options.tls)
+            std::printf("%-24s %s\n", "CA certificate", qPrintable(service.CaCertificatePath()));
+        const QStringList users = service.WithState([](const FakeSchool& school) {
+            QStringList names;
+            for (const auto& user : school.users)
+                names.append(user.value(QLatin1String("Username")).toString());
+            return names;
+        });
+        std::printf("Seed users: %s (passwords in the seed files)\n",
+                    qPrintable(users.join(QLatin1String(", "))));
+        if (parser.isSet(writeConfig))
+            service.WriteDeploymentConfig(parser.value(writeConfig));
+        std::fflush(stdout);
+
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        service.Stop();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pemberlux-demo-service: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
