@@ -246,6 +246,9 @@ QCoro::Task<void> FlushCore(std::shared_ptr<TelemetryClient::State> state)
         else
             emit state->owner->SendFailed(QStringLiteral("The batch was refused (%1) and dropped").arg(reason));
     }
+    // What is left stays on disk, also when the process ends before the next save.
+    if (state->alive && state->dirty)
+        state->Save();
     state->flushing = false;
     emit state->gate.Opened();
 }
