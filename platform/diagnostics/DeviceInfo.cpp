@@ -19,7 +19,8 @@ QString PrettyHostName()
         if (!line.startsWith("PRETTY_HOSTNAME="))
             continue;
         QByteArray value = line.mid(qstrlen("PRETTY_HOSTNAME="));
-        if (value.size() >= 2 && (value.startsWith('"') || value.startsWith('\'')) && value.back() == value.front())
+        if (value.size() >= 2 && (value.startsWith('"') || value.startsWith('\'')) &&
+            value.back() == value.front())
             value = value.mid(1, value.size() - 2);
         return QString::fromUtf8(value).trimmed();
     }
@@ -58,6 +59,7 @@ QString DeviceInfo::MachineIdHash()
     const QByteArray machineId = QSysInfo::machineUniqueId();
     if (machineId.isEmpty())
         return {};
-    const QByteArray digest = QCryptographicHash::hash(MACHINE_ID_SALT + machineId, QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(MACHINE_ID_SALT + machineId, QCryptographicHash::Sha256);
     return QString::fromLatin1(digest.toHex().left(32));
 }

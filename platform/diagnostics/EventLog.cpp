@@ -48,7 +48,8 @@ bool EventLog::Write(const QString& eventName, const QJsonObject& data) const
         const QByteArray older = QFile::encodeName(_filePath + QStringLiteral(".1"));
         ::rename(QFile::encodeName(_filePath).constData(), older.constData());
     }
-    const int fd = ::open(QFile::encodeName(_filePath).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(_filePath).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         qWarning("Cannot open %s: %s", qPrintable(_filePath), std::strerror(errno));
         return false;
@@ -57,7 +58,8 @@ bool EventLog::Write(const QString& eventName, const QJsonObject& data) const
     qsizetype written = 0;
     bool ok = true;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        const ssize_t n =
+            ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {

@@ -22,10 +22,10 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
-#include <qcoro/qcoronetworkreply.h>
-#include <qcoro/qcorosignal.h>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 #include <typeinfo>
 
 namespace telemetry_detail {
@@ -112,16 +112,19 @@ struct TelemetryClient::State
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {
-            qWarning("Cannot keep unsent telemetry in %s: %s", qPrintable(path), qPrintable(file.errorString()));
+            qWarning("Cannot keep unsent telemetry in %s: %s", qPrintable(path),
+                     qPrintable(file.errorString()));
             return;
         }
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         for (const auto& event : std::as_const(pending)) {
-            const QJsonObject line{{QStringLiteral("kind"), event.kind}, {QStringLiteral("envelope"), event.envelope}};
+            const QJsonObject line{{QStringLiteral("kind"), event.kind},
+                                   {QStringLiteral("envelope"), event.envelope}};
             file.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
         }
         if (!file.commit())
-            qWarning("Cannot keep unsent telemetry in %s: %s", qPrintable(path), qPrintable(file.errorString()));
+            qWarning("Cannot keep unsent telemetry in %s: %s", qPrintable(path),
+                     qPrintable(file.errorString()));
     }
 
     void Load()
@@ -151,8 +154,8 @@ struct TelemetryClient::State
     QByteArray Body(const QList<PendingEvent>& batch) const
     {
         const QString key = options.InstrumentationKey;
-        const QString prefix = QStringLiteral("Microsoft.ApplicationInsights.") + QString(key).remove(QLatin1Char('-')) +
-                               QLatin1Char('.');
+        const QString prefix = QStringLiteral("Microsoft.ApplicationInsights.") +
+                               QString(key).remove(QLatin1Char('-')) + QLatin1Char('.');
         QByteArray body;
         for (const auto& event : batch) {
             QJsonObject envelope = event.envelope;
@@ -244,7 +247,8 @@ QCoro::Task<void> FlushCore(std::shared_ptr<TelemetryClient::State> state)
         if (outcome == PostOutcome::Sent)
             emit state->owner->BatchSent(batch.size());
         else
-            emit state->owner->SendFailed(QStringLiteral("The batch was refused (%1) and dropped").arg(reason));
+            emit state->owner->SendFailed(
+                QStringLiteral("The batch was refused (%1) and dropped").arg(reason));
     }
     // What is left stays on disk, also when the process ends before the next save.
     if (state->alive && state->dirty)
@@ -271,7 +275,8 @@ TelemetryClient::TelemetryClient(TelemetryOptions options, QObject* parent)
         _state->tags.insert(QStringLiteral("ai.device.os"), QSysInfo::productType());
         _state->tags.insert(QStringLiteral("ai.device.osVersion"), QSysInfo::productVersion());
         _state->tags.insert(QStringLiteral("ai.device.type"), QStringLiteral("PC"));
-        _state->tags.insert(QStringLiteral("ai.internal.sdkVersion"), QStringLiteral("qt:") + QString::fromLatin1(qVersion()));
+        _state->tags.insert(QStringLiteral("ai.internal.sdkVersion"),
+                            QStringLiteral("qt:") + QString::fromLatin1(qVersion()));
     }
     _state->tags.insert(QStringLiteral("ai.application.ver"), PackageInfo::Version().ToString());
     _state->Load();
@@ -344,8 +349,8 @@ void TelemetryClient::TrackEvent(const QString& name, const QMap<QString, QStrin
     Track(QStringLiteral("Event"), baseData, QStringLiteral("EventData"), false);
 }
 
-void TelemetryClient::TrackException(const QString& typeName, const QString& message, const QString& stackTrace,
-                                     const QMap<QString, QString>& properties)
+void TelemetryClient::TrackException(const QString& typeName, const QString& message,
+                                     const QString& stackTrace, const QMap<QString, QString>& properties)
 {
     const QJsonObject details{
         {QStringLiteral("id"), 1},

@@ -37,7 +37,8 @@ QByteArray Frame(const QString& text)
 class PendingClient : public QObject
 {
 public:
-    PendingClient(QLocalSocket* socket, SingleInstance* owner) : QObject(socket), _socket(socket), _owner(owner)
+    PendingClient(QLocalSocket* socket, SingleInstance* owner)
+        : QObject(socket), _socket(socket), _owner(owner)
     {
         _deadline.setSingleShot(true);
         connect(&_deadline, &QTimer::timeout, this, [this] { Drop(); });

@@ -11,7 +11,8 @@ BusyScope::BusyScope(QObject* owner, const char* counterProperty) : _owner(owner
     const int index = owner->metaObject()->indexOfProperty(counterProperty);
     if (index < 0 || owner->metaObject()->property(index).metaType().id() != QMetaType::Int)
         throw ArgumentException(QStringLiteral("'%1' is not an integer property of %2")
-                                    .arg(QString::fromLatin1(counterProperty), QString::fromLatin1(owner->metaObject()->className())),
+                                    .arg(QString::fromLatin1(counterProperty),
+                                         QString::fromLatin1(owner->metaObject()->className())),
                                 QStringLiteral("counterProperty"));
     Adjust(owner, _property, +1);
 }

@@ -35,11 +35,15 @@ class ContentDialog : public QObject
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title WRITE SetTitle NOTIFY ButtonsChanged)
     Q_PROPERTY(QVariant Content READ Content WRITE SetContent NOTIFY ButtonsChanged)
-    Q_PROPERTY(QString PrimaryButtonText READ PrimaryButtonText WRITE SetPrimaryButtonText NOTIFY ButtonsChanged)
-    Q_PROPERTY(QString SecondaryButtonText READ SecondaryButtonText WRITE SetSecondaryButtonText NOTIFY ButtonsChanged)
+    Q_PROPERTY(
+        QString PrimaryButtonText READ PrimaryButtonText WRITE SetPrimaryButtonText NOTIFY ButtonsChanged)
+    Q_PROPERTY(QString SecondaryButtonText READ SecondaryButtonText WRITE SetSecondaryButtonText NOTIFY
+                   ButtonsChanged)
     Q_PROPERTY(QString CloseButtonText READ CloseButtonText WRITE SetCloseButtonText NOTIFY ButtonsChanged)
-    Q_PROPERTY(bool IsPrimaryButtonEnabled READ IsPrimaryButtonEnabled WRITE SetIsPrimaryButtonEnabled NOTIFY ButtonsChanged)
-    Q_PROPERTY(bool IsSecondaryButtonEnabled READ IsSecondaryButtonEnabled WRITE SetIsSecondaryButtonEnabled NOTIFY ButtonsChanged)
+    Q_PROPERTY(bool IsPrimaryButtonEnabled READ IsPrimaryButtonEnabled WRITE SetIsPrimaryButtonEnabled NOTIFY
+                   ButtonsChanged)
+    Q_PROPERTY(bool IsSecondaryButtonEnabled READ IsSecondaryButtonEnabled WRITE SetIsSecondaryButtonEnabled
+                   NOTIFY ButtonsChanged)
     Q_PROPERTY(int DefaultButton READ DefaultButtonValue NOTIFY ButtonsChanged)
     Q_PROPERTY(bool IsOpen READ IsOpen NOTIFY IsOpenChanged)
 public:

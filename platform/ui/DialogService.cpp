@@ -46,7 +46,8 @@ public:
                 shown.TypeName = QString::fromLatin1(guard->metaObject()->className());
                 shown.Title = guard->Title();
                 shown.Text = guard->Content().toString();
-                shown.Buttons = {guard->PrimaryButtonText(), guard->SecondaryButtonText(), guard->CloseButtonText()};
+                shown.Buttons = {guard->PrimaryButtonText(), guard->SecondaryButtonText(),
+                                 guard->CloseButtonText()};
                 shown.Dialog = guard;
                 (*responder)(shown);
             },
@@ -148,7 +149,8 @@ void DialogService::MessageClosed(MessageDialog* dialog)
 void DialogService::OpenContent(ContentDialog* dialog)
 {
     if (_openContent)
-        throw InvalidOperationException(QStringLiteral("Only a single ContentDialog can be open at any time."));
+        throw InvalidOperationException(
+            QStringLiteral("Only a single ContentDialog can be open at any time."));
     DialogPresenter* presenter = ActivePresenter();
     if (!presenter)
         throw InvalidOperationException(QStringLiteral("There is no window to show the dialog in"));

@@ -57,7 +57,8 @@ QCoro::Task<void> AwaitItem(std::shared_ptr<Dispatcher::Item> item)
 void Resume(std::coroutine_handle<> handle, bool onOwnLoop, QAbstractEventDispatcher* loop)
 {
     if (onOwnLoop && loop && loop->thread() != QThread::currentThread()) {
-        QMetaObject::invokeMethod(loop, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            loop, [handle] { handle.resume(); }, Qt::QueuedConnection);
         return;
     }
     handle.resume();
@@ -94,8 +95,8 @@ Dispatcher::~Dispatcher()
 Dispatcher* Dispatcher::Main()
 {
     // Lives as long as the process: work may be queued to it until the very end.
-    static Dispatcher* main = new Dispatcher(QCoreApplication::instance() ? QCoreApplication::instance()->thread()
-                                                                           : QThread::currentThread());
+    static Dispatcher* main = new Dispatcher(
+        QCoreApplication::instance() ? QCoreApplication::instance()->thread() : QThread::currentThread());
     return main;
 }
 

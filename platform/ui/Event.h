@@ -11,15 +11,17 @@
 
 using EventToken = quint64;
 
-template <typename... Args>
-class Event
+template <typename... Args> class Event
 {
 public:
     using Handler = std::function<void(Args...)>;
 
     EventToken Subscribe(Handler handler) { return Add(nullptr, false, std::move(handler)); }
     // The handler is dropped once its context object is destroyed.
-    EventToken Subscribe(const QObject* context, Handler handler) { return Add(context, true, std::move(handler)); }
+    EventToken Subscribe(const QObject* context, Handler handler)
+    {
+        return Add(context, true, std::move(handler));
+    }
 
     void Unsubscribe(EventToken token)
     {

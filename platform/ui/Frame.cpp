@@ -224,7 +224,8 @@ void Frame::DropPage(Page* page)
 void Frame::SetCacheSize(int cacheSize)
 {
     if (cacheSize < 0)
-        throw ArgumentException(QStringLiteral("The cache size cannot be negative"), QStringLiteral("cacheSize"));
+        throw ArgumentException(QStringLiteral("The cache size cannot be negative"),
+                                QStringLiteral("cacheSize"));
     _cacheSize = cacheSize;
     TrimCache();
 }
@@ -242,7 +243,8 @@ QList<Page*> Frame::CachedPages() const
 void Frame::RemoveBackStackEntryAt(int index)
 {
     if (index < 0 || index >= _backStack.size())
-        throw ArgumentException(QStringLiteral("No back stack entry at %1").arg(index), QStringLiteral("index"));
+        throw ArgumentException(QStringLiteral("No back stack entry at %1").arg(index),
+                                QStringLiteral("index"));
     _backStack.removeAt(index);
     emit StacksChanged();
 }
@@ -321,14 +323,16 @@ void Frame::CreateVisual(Page* page)
     }
     QQmlComponent component(engine, url, QQmlComponent::PreferSynchronous);
     if (component.isError())
-        throw InvalidOperationException(QStringLiteral("Failed to load %1: %2").arg(url.toString(), component.errorString()));
+        throw InvalidOperationException(
+            QStringLiteral("Failed to load %1: %2").arg(url.toString(), component.errorString()));
     auto* context = new QQmlContext(engine->rootContext(), page);
     context->setContextProperty(QStringLiteral("page"), page);
     // A page's QML may take the page as a required property instead of the context one.
-    QObject* object = component.createWithInitialProperties({{QStringLiteral("page"), QVariant::fromValue<QObject*>(page)}},
-                                                            context);
+    QObject* object = component.createWithInitialProperties(
+        {{QStringLiteral("page"), QVariant::fromValue<QObject*>(page)}}, context);
     if (!object)
-        throw InvalidOperationException(QStringLiteral("Failed to create %1: %2").arg(url.toString(), component.errorString()));
+        throw InvalidOperationException(
+            QStringLiteral("Failed to create %1: %2").arg(url.toString(), component.errorString()));
     auto* item = qobject_cast<QQuickItem*>(object);
     if (!item) {
         delete object;

@@ -35,8 +35,7 @@ public:
 
     // True when the page is shown; false when a Navigating handler or the current page
     // cancelled, or when NavigationFailed was handled. An unhandled failure is rethrown.
-    template <typename T>
-    bool Navigate(const QVariant& parameter = {})
+    template <typename T> bool Navigate(const QVariant& parameter = {})
     {
         PageRegistry::EnsureRegistered<T>();
         return Navigate(&T::staticMetaObject, parameter);
@@ -90,7 +89,8 @@ signals:
     void BackgroundChanged();
 
 private:
-    bool NavigateCore(const QMetaObject* type, const QString& typeName, const QVariant& parameter, NavigationMode mode);
+    bool NavigateCore(const QMetaObject* type, const QString& typeName, const QVariant& parameter,
+                      NavigationMode mode);
     Page* ResolvePage(const QMetaObject* type);
     void Release(Page* page);
     void TrimCache();

@@ -18,8 +18,8 @@ const QString DEFAULT_ACTION = QStringLiteral("default");
 
 QCoro::Task<QDBusMessage> Call(QDBusConnection connection, QDBusMessage message)
 {
-    QDBusPendingCallWatcher watcher(
-        connection.asyncCall(message, static_cast<int>(Timing::Scaled(FreedesktopToastNotifier::CALL_TIMEOUT).count())));
+    QDBusPendingCallWatcher watcher(connection.asyncCall(
+        message, static_cast<int>(Timing::Scaled(FreedesktopToastNotifier::CALL_TIMEOUT).count())));
     if (!watcher.isFinished())
         co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
     co_return watcher.reply();

@@ -10,5 +10,8 @@ public:
     const QMetaObject* SourcePageType = nullptr;
     QVariant Parameter;
 
-    QString SourcePageTypeName() const { return SourcePageType ? QString::fromLatin1(SourcePageType->className()) : QString(); }
+    QString SourcePageTypeName() const
+    {
+        return SourcePageType ? QString::fromLatin1(SourcePageType->className()) : QString();
+    }
 };

@@ -24,5 +24,8 @@ public:
     NavigationMode Mode = NavigationMode::New;
     const QMetaObject* SourcePageType = nullptr;
 
-    QString SourcePageTypeName() const { return SourcePageType ? QString::fromLatin1(SourcePageType->className()) : QString(); }
+    QString SourcePageTypeName() const
+    {
+        return SourcePageType ? QString::fromLatin1(SourcePageType->className()) : QString();
+    }
 };

@@ -6,15 +6,18 @@
 //
 //     int _busyCount = 0;
 //     PEMBERLUX_PAGE_PROPERTY(int, BusyCount, _busyCount)
-#define PEMBERLUX_PAGE_PROPERTY(Type, Name, field)                                                         \
-    Q_PROPERTY(Type Name READ Name WRITE Set##Name NOTIFY Name##Changed)                                  \
-public:                                                                                                   \
-    Type Name() const { return field; }                                                                   \
-    void Set##Name(const Type& value)                                                                     \
-    {                                                                                                     \
-        field = value;                                                                                    \
-        OnPropertyChanged(QStringLiteral(#Name));                                                         \
-    }                                                                                                     \
-    Q_SIGNAL void Name##Changed();                                                                        \
-                                                                                                          \
+#define PEMBERLUX_PAGE_PROPERTY(Type, Name, field)                                                           \
+    Q_PROPERTY(Type Name READ Name WRITE Set##Name NOTIFY Name##Changed)                                     \
+public:                                                                                                      \
+    Type Name() const                                                                                        \
+    {                                                                                                        \
+        return field;                                                                                        \
+    }                                                                                                        \
+    void Set##Name(const Type& value)                                                                        \
+    {                                                                                                        \
+        field = value;                                                                                       \
+        OnPropertyChanged(QStringLiteral(#Name));                                                            \
+    }                                                                                                        \
+    Q_SIGNAL void Name##Changed();                                                                           \
+                                                                                                             \
 private:

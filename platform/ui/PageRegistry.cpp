@@ -31,7 +31,8 @@ void PageRegistry::Register(const QMetaObject* pageType, Factory factory)
     if (!factory)
         throw ArgumentNullException(QStringLiteral("factory"));
     if (!pageType->inherits(&Page::staticMetaObject))
-        throw ArgumentException(QStringLiteral("%1 is not a page type").arg(NameOf(pageType)), QStringLiteral("pageType"));
+        throw ArgumentException(QStringLiteral("%1 is not a page type").arg(NameOf(pageType)),
+                                QStringLiteral("pageType"));
     Registrations().insert(NameOf(pageType), Registration{pageType, std::move(factory)});
 }
 
@@ -57,7 +58,8 @@ Page* PageRegistry::Create(const QMetaObject* pageType)
     if (it != Registrations().constEnd() && it->type == pageType) {
         Page* page = it->factory();
         if (!page)
-            throw InvalidOperationException(QStringLiteral("The factory of %1 created no page").arg(NameOf(pageType)));
+            throw InvalidOperationException(
+                QStringLiteral("The factory of %1 created no page").arg(NameOf(pageType)));
         return page;
     }
     if (pageType->constructorCount() > 0) {
@@ -66,5 +68,6 @@ Page* PageRegistry::Create(const QMetaObject* pageType)
             return page;
         delete created;
     }
-    throw InvalidOperationException(QStringLiteral("No way is known to create a page of type %1").arg(NameOf(pageType)));
+    throw InvalidOperationException(
+        QStringLiteral("No way is known to create a page of type %1").arg(NameOf(pageType)));
 }

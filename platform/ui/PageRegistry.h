@@ -15,14 +15,12 @@ public:
     using Factory = std::function<Page*()>;
 
     static void Register(const QMetaObject* pageType, Factory factory);
-    template <typename T>
-    static void Register()
+    template <typename T> static void Register()
     {
         Register(&T::staticMetaObject, [] { return new T(); });
     }
     // Registers T with its default constructor unless it is registered already.
-    template <typename T>
-    static void EnsureRegistered()
+    template <typename T> static void EnsureRegistered()
     {
         if constexpr (std::is_default_constructible_v<T>) {
             if (!IsRegistered(&T::staticMetaObject))

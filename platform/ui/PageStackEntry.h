@@ -15,7 +15,10 @@ public:
     }
 
     // The full type name, as navigation failures report it.
-    QString SourcePageTypeName() const { return SourcePageType ? QString::fromLatin1(SourcePageType->className()) : QString(); }
+    QString SourcePageTypeName() const
+    {
+        return SourcePageType ? QString::fromLatin1(SourcePageType->className()) : QString();
+    }
 
     const QMetaObject* SourcePageType = nullptr;
     QVariant Parameter;

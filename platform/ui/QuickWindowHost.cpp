@@ -91,8 +91,8 @@ bool QuickWindowHost::eventFilter(QObject* watched, QEvent* event)
         args.Modifiers = keyEvent->modifiers();
         if (event->type() == QEvent::KeyPress) {
             KeyDown.Invoke(this, args);
-            const bool back = args.Key == Qt::Key_Back ||
-                              (args.Key == Qt::Key_Left && args.Modifiers == Qt::AltModifier);
+            const bool back =
+                args.Key == Qt::Key_Back || (args.Key == Qt::Key_Left && args.Modifiers == Qt::AltModifier);
             if (!args.Handled && back && !keyEvent->isAutoRepeat())
                 args.Handled = SystemNavigationManager::GetForCurrentView().RequestBack();
         } else {

@@ -9,8 +9,10 @@ class TitleBar : public QObject
     Q_OBJECT
     Q_PROPERTY(QColor BackgroundColor READ BackgroundColor WRITE SetBackgroundColor NOTIFY ColorsChanged)
     Q_PROPERTY(QColor ForegroundColor READ ForegroundColor WRITE SetForegroundColor NOTIFY ColorsChanged)
-    Q_PROPERTY(QColor ButtonBackgroundColor READ ButtonBackgroundColor WRITE SetButtonBackgroundColor NOTIFY ColorsChanged)
-    Q_PROPERTY(QColor ButtonForegroundColor READ ButtonForegroundColor WRITE SetButtonForegroundColor NOTIFY ColorsChanged)
+    Q_PROPERTY(QColor ButtonBackgroundColor READ ButtonBackgroundColor WRITE SetButtonBackgroundColor NOTIFY
+                   ColorsChanged)
+    Q_PROPERTY(QColor ButtonForegroundColor READ ButtonForegroundColor WRITE SetButtonForegroundColor NOTIFY
+                   ColorsChanged)
 public:
     using QObject::QObject;
 

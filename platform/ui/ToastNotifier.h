@@ -17,7 +17,8 @@ public:
     static void SetCurrent(ToastNotifier* notifier);
 
     // False when the desktop has no notification service or refused the notification.
-    virtual QCoro::Task<bool> Show(const QString& title, const QString& body, const QString& launchArgument) = 0;
+    virtual QCoro::Task<bool> Show(const QString& title, const QString& body,
+                                   const QString& launchArgument) = 0;
     // Takes the application's notifications off the desktop.
     virtual QCoro::Task<void> ClearHistory() = 0;
 

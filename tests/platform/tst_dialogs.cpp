@@ -65,7 +65,8 @@ QCoro::Task<int> LoadWithRetry(int failures)
         ++passes;
         if (passes > failures)
             co_return passes;
-        const UICommand chosen = co_await ShowLoadFailure(QStringLiteral("We had trouble fetching the requested resource, please click Retry button to try again."));
+        const UICommand chosen = co_await ShowLoadFailure(QStringLiteral(
+            "We had trouble fetching the requested resource, please click Retry button to try again."));
         if (chosen.Id.toInt() == 1)
             co_return passes;
     }
@@ -101,7 +102,8 @@ private slots:
     {
         Respond([](const ShownDialog& shown) { shown.Message->Choose(1); });
         bool invoked = false;
-        MessageDialog dialog(QStringLiteral("Are you sure you want to delete this video?"), QStringLiteral("Delete video"));
+        MessageDialog dialog(QStringLiteral("Are you sure you want to delete this video?"),
+                             QStringLiteral("Delete video"));
         dialog.AddCommand(UICommand(QStringLiteral("Yes"), 0));
         dialog.AddCommand(UICommand(QStringLiteral("No"), 1, [&invoked](const UICommand& command) {
             invoked = command.Label == QLatin1String("No");
@@ -126,7 +128,9 @@ private slots:
         QTest::addColumn<QStringList>("answers");
         QTest::addColumn<int>("passes");
         QTest::newRow("ignore at once") << QStringList{QStringLiteral("Ignore")} << 1;
-        QTest::newRow("retry twice") << QStringList{QStringLiteral("Retry"), QStringLiteral("Retry"), QStringLiteral("Ignore")} << 3;
+        QTest::newRow("retry twice") << QStringList{QStringLiteral("Retry"), QStringLiteral("Retry"),
+                                                    QStringLiteral("Ignore")}
+                                     << 3;
         QTest::newRow("escape is ignore") << QStringList{QStringLiteral("<escape>")} << 1;
         QTest::newRow("enter is ignore") << QStringList{QStringLiteral("<enter>")} << 1;
     }
@@ -151,8 +155,9 @@ private slots:
     void withoutCommandsOffersClose()
     {
         Respond([](const ShownDialog& shown) { shown.Message->Dismiss(); });
-        MessageDialog dialog(QStringLiteral("Please check your email for instructions on how to reset your password."),
-                             QStringLiteral("Password Reset"));
+        MessageDialog dialog(
+            QStringLiteral("Please check your email for instructions on how to reset your password."),
+            QStringLiteral("Password Reset"));
         const UICommand chosen = TestSupport::Run(dialog.ShowAsync());
         QCOMPARE(chosen.Label, QStringLiteral("Close"));
         QCOMPARE(_shown.at(0).Buttons, QStringList{QStringLiteral("Close")});
@@ -200,14 +205,17 @@ private slots:
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("result");
         QTest::newRow("primary") << int(ContentDialogButton::Primary) << int(ContentDialogResult::Primary);
-        QTest::newRow("secondary") << int(ContentDialogButton::Secondary) << int(ContentDialogResult::Secondary);
+        QTest::newRow("secondary") << int(ContentDialogButton::Secondary)
+                                   << int(ContentDialogResult::Secondary);
         QTest::newRow("close") << int(ContentDialogButton::Close) << int(ContentDialogResult::None);
     }
     void contentDialogButtons()
     {
         QFETCH(int, button);
         QFETCH(int, result);
-        Respond([button](const ShownDialog& shown) { shown.Dialog->Click(static_cast<ContentDialogButton>(button)); });
+        Respond([button](const ShownDialog& shown) {
+            shown.Dialog->Click(static_cast<ContentDialogButton>(button));
+        });
         StyledDialog dialog;
         dialog.SetTitle(QStringLiteral("Edit description"));
         dialog.SetCloseButtonText(QStringLiteral("Close"));
@@ -220,8 +228,8 @@ private slots:
         QCOMPARE(int(closed.at(0).at(0).value<ContentDialogResult>()), result);
         QCOMPARE(_shown.at(0).Kind, DialogKind::Content);
         QCOMPARE(_shown.at(0).TypeName, QStringLiteral("StyledDialog"));
-        QCOMPARE(_shown.at(0).Buttons,
-                 (QStringList{QStringLiteral("Download"), QStringLiteral("Cancel"), QStringLiteral("Close")}));
+        QCOMPARE(_shown.at(0).Buttons, (QStringList{QStringLiteral("Download"), QStringLiteral("Cancel"),
+                                                    QStringLiteral("Close")}));
         QCOMPARE(dialog.TemplatesApplied, 1);
         // Headless there is no template to find parts in.
         QCOMPARE(dialog.FoundPart, nullptr);
@@ -234,11 +242,12 @@ private slots:
         StyledDialog dialog;
         bool titleEmpty = true;
         int clicks = 0;
-        dialog.PrimaryButtonClick.Subscribe([&](ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
-            ++clicks;
-            if (titleEmpty)
-                args->Cancel = true;
-        });
+        dialog.PrimaryButtonClick.Subscribe(
+            [&](ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
+                ++clicks;
+                if (titleEmpty)
+                    args->Cancel = true;
+            });
         auto show = dialog.ShowAsync();
         QTRY_VERIFY(open);
         open->Click(ContentDialogButton::Primary);
@@ -255,9 +264,10 @@ private slots:
         QPointer<ContentDialog> open;
         Respond([&open](const ShownDialog& shown) { open = shown.Dialog; });
         StyledDialog dialog;
-        dialog.PrimaryButtonClick.Subscribe([](ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
-            Tasks::RunDetached(VetoAfterWaiting(args), QStringLiteral("veto"));
-        });
+        dialog.PrimaryButtonClick.Subscribe(
+            [](ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
+                Tasks::RunDetached(VetoAfterWaiting(args), QStringLiteral("veto"));
+            });
         auto show = dialog.ShowAsync();
         QTRY_VERIFY(open);
         open->Click(ContentDialogButton::Primary);
@@ -359,8 +369,9 @@ private slots:
         QTemporaryDir styles;
         QFile style(styles.filePath(QStringLiteral("StyledDialog.qml")));
         QVERIFY(style.open(QIODevice::WriteOnly));
-        style.write("import QtQuick\nimport \"qrc:/platform/ui/qml\"\n"
-                    "ContentDialogView { Item { objectName: \"pivotDialogContents\"; width: 10; height: 10 } }\n");
+        style.write(
+            "import QtQuick\nimport \"qrc:/platform/ui/qml\"\n"
+            "ContentDialogView { Item { objectName: \"pivotDialogContents\"; width: 10; height: 10 } }\n");
         style.close();
         const QUrl previousBase = QuickDialogPresenter::StyleBase();
         QuickDialogPresenter::SetStyleBase(QUrl::fromLocalFile(styles.path() + QLatin1Char('/')));
@@ -384,7 +395,8 @@ private slots:
         auto* ignore = qobject_cast<QQuickItem*>(ItemFinder::FindByName(view, QStringLiteral("command1")));
         QVERIFY(ignore);
         QTRY_VERIFY(ignore->width() > 0);
-        QTest::mouseClick(&window, Qt::LeftButton, {}, ignore->mapToScene(QPointF(ignore->width() / 2, ignore->height() / 2)).toPoint());
+        QTest::mouseClick(&window, Qt::LeftButton, {},
+                          ignore->mapToScene(QPointF(ignore->width() / 2, ignore->height() / 2)).toPoint());
         QTRY_VERIFY(!message.IsOpen());
         QCOMPARE(TestSupport::Run(std::move(messageShow)).Label, QStringLiteral("Ignore"));
         QTRY_VERIFY(!presenter.ViewOf(&message));
@@ -393,10 +405,13 @@ private slots:
         auto show = dialog.ShowAsync();
         QVERIFY(dialog.VisualRoot());
         QVERIFY(dialog.FoundPart);
-        auto* primary = qobject_cast<QQuickItem*>(ItemFinder::FindByName(dialog.VisualRoot(), QStringLiteral("primaryButton")));
+        auto* primary = qobject_cast<QQuickItem*>(
+            ItemFinder::FindByName(dialog.VisualRoot(), QStringLiteral("primaryButton")));
         QVERIFY(primary);
         QTRY_VERIFY(primary->width() > 0);
-        QTest::mouseClick(&window, Qt::LeftButton, {}, primary->mapToScene(QPointF(primary->width() / 2, primary->height() / 2)).toPoint());
+        QTest::mouseClick(
+            &window, Qt::LeftButton, {},
+            primary->mapToScene(QPointF(primary->width() / 2, primary->height() / 2)).toPoint());
         QTRY_VERIFY(!dialog.IsOpen());
         QCOMPARE(TestSupport::Run(std::move(show)), ContentDialogResult::Primary);
 

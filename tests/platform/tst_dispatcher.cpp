@@ -105,9 +105,11 @@ private slots:
         std::atomic<QThread*> resumedOn{nullptr};
         struct Runner
         {
-            static QCoro::Task<void> Go(Dispatcher* dispatcher, std::atomic<QThread*>* ranOn, std::atomic<QThread*>* resumedOn)
+            static QCoro::Task<void> Go(Dispatcher* dispatcher, std::atomic<QThread*>* ranOn,
+                                        std::atomic<QThread*>* resumedOn)
             {
-                co_await dispatcher->RunAsync(CoreDispatcherPriority::High, [ranOn] { *ranOn = QThread::currentThread(); });
+                co_await dispatcher->RunAsync(CoreDispatcherPriority::High,
+                                              [ranOn] { *ranOn = QThread::currentThread(); });
                 *resumedOn = QThread::currentThread();
             }
         };

@@ -34,7 +34,8 @@ class tst_EventLog : public QObject
 private slots:
     void crashEventIsOneLineInTheStateFolder()
     {
-        const QString expected = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Pemberlux/events.log");
+        const QString expected =
+            qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Pemberlux/events.log");
         QCOMPARE(EventLog::DefaultFilePath(), expected);
         QFile::remove(expected);
         EventLog log(QStringLiteral("Pemberlux"));
@@ -47,7 +48,8 @@ private slots:
         QCOMPARE(lines.at(0).value("source").toString(), QStringLiteral("Pemberlux"));
         QCOMPARE(lines.at(0).value("data").toObject().value("message").toString(), message);
         QVERIFY(QDateTime::fromString(lines.at(0).value("time").toString(), Qt::ISODateWithMs).isValid());
-        QCOMPARE(QFileInfo(expected).permissions() & (QFile::ReadOther | QFile::WriteOther), QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(expected).permissions() & (QFile::ReadOther | QFile::WriteOther),
+                 QFileDevice::Permissions());
     }
 
     void laterLogsAppend()
@@ -76,7 +78,8 @@ private slots:
             qunsetenv("XDG_STATE_HOME");
         else
             qputenv("XDG_STATE_HOME", stateHome);
-        QCOMPARE(EventLog::DefaultFilePath(), QDir::homePath() + QStringLiteral("/.local/state/Pemberlux/events.log"));
+        QCOMPARE(EventLog::DefaultFilePath(),
+                 QDir::homePath() + QStringLiteral("/.local/state/Pemberlux/events.log"));
         qputenv("XDG_STATE_HOME", saved);
     }
 

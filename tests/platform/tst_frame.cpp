@@ -52,8 +52,8 @@ protected:
         Page::OnNavigatedTo(e);
         LastTo = e;
         ++TimesShown;
-        Log().append(QStringLiteral("%1.To(%2,%3)").arg(metaObject()->className(), ModeName(e.Mode),
-                                                        e.Parameter.toString()));
+        Log().append(QStringLiteral("%1.To(%2,%3)")
+                         .arg(metaObject()->className(), ModeName(e.Mode), e.Parameter.toString()));
         if (OnShown)
             OnShown(this);
     }
@@ -119,7 +119,10 @@ class ConfiguredPage : public RecordingPage
     Q_OBJECT
 public:
     static inline NavigationCacheMode NextMode = NavigationCacheMode::Disabled;
-    explicit ConfiguredPage(QObject* parent = nullptr) : RecordingPage(parent) { SetNavigationCacheMode(NextMode); }
+    explicit ConfiguredPage(QObject* parent = nullptr) : RecordingPage(parent)
+    {
+        SetNavigationCacheMode(NextMode);
+    }
 };
 
 class FailingPage : public RecordingPage
@@ -145,7 +148,10 @@ class HostedPage : public Page
     Q_OBJECT
     Q_PROPERTY(QString Title READ Title NOTIFY TitleChanged)
 public:
-    explicit HostedPage(QObject* parent = nullptr) : Page(parent) { SetNavigationCacheMode(NavigationCacheMode::Enabled); }
+    explicit HostedPage(QObject* parent = nullptr) : Page(parent)
+    {
+        SetNavigationCacheMode(NavigationCacheMode::Enabled);
+    }
     QString Title() const { return _title; }
     void SetTitle(const QString& title)
     {
@@ -292,10 +298,14 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<int>("cacheSize");
         QTest::addColumn<bool>("reused");
-        QTest::newRow("disabled: new instance each visit") << int(NavigationCacheMode::Disabled) << 10 << false;
-        QTest::newRow("enabled: reused within the cache size") << int(NavigationCacheMode::Enabled) << 10 << true;
-        QTest::newRow("enabled: not kept with cache size 0") << int(NavigationCacheMode::Enabled) << 0 << false;
-        QTest::newRow("required: kept whatever the cache size") << int(NavigationCacheMode::Required) << 0 << true;
+        QTest::newRow("disabled: new instance each visit")
+            << int(NavigationCacheMode::Disabled) << 10 << false;
+        QTest::newRow("enabled: reused within the cache size")
+            << int(NavigationCacheMode::Enabled) << 10 << true;
+        QTest::newRow("enabled: not kept with cache size 0")
+            << int(NavigationCacheMode::Enabled) << 0 << false;
+        QTest::newRow("required: kept whatever the cache size")
+            << int(NavigationCacheMode::Required) << 0 << true;
     }
     void cacheModes()
     {
@@ -484,7 +494,8 @@ private slots:
         else
             QVERIFY(!frame.Navigate(typeName));
         QCOMPARE(failedType, typeName);
-        QVERIFY_THROWS_EXCEPTION(ArgumentNullException, frame.Navigate(static_cast<const QMetaObject*>(nullptr)));
+        QVERIFY_THROWS_EXCEPTION(ArgumentNullException,
+                                 frame.Navigate(static_cast<const QMetaObject*>(nullptr)));
     }
 
     void createsByRegisteredNameOrInvokableConstructor()
@@ -493,7 +504,8 @@ private slots:
         PageRegistry::Register<EnabledPage3>();
         QCOMPARE(PageRegistry::Find(QStringLiteral("EnabledPage3")), &EnabledPage3::staticMetaObject);
         QVERIFY(frame.Navigate(QStringLiteral("EnabledPage3"), QStringLiteral("by name")));
-        QCOMPARE(qobject_cast<EnabledPage3*>(frame.Content())->LastTo.Parameter.toString(), QStringLiteral("by name"));
+        QCOMPARE(qobject_cast<EnabledPage3*>(frame.Content())->LastTo.Parameter.toString(),
+                 QStringLiteral("by name"));
         QVERIFY(frame.Navigate(&InvokablePage::staticMetaObject));
         QVERIFY(qobject_cast<InvokablePage*>(frame.Content()));
         bool factoryRan = false;

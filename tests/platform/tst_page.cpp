@@ -1,10 +1,10 @@
 // The page base: change notification, busy counters, layout states.
+#include "platform/system/Errors.h"
 #include "platform/ui/BusyScope.h"
 #include "platform/ui/FakeWindowHost.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageProperty.h"
 #include "platform/ui/VisualStateGroup.h"
-#include "platform/system/Errors.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -137,9 +137,11 @@ private slots:
         window.Resize(600, 400);
         VisualStateGroup group(QStringLiteral("visualstategroupWindowWidth"),
                                {QStringLiteral("Narrow"), QStringLiteral("Wide")}, &page);
-        group.SetWidthStates({{QStringLiteral("Narrow"), 650}, {QStringLiteral("Wide"), std::numeric_limits<double>::infinity()}});
+        group.SetWidthStates({{QStringLiteral("Narrow"), 650},
+                              {QStringLiteral("Wide"), std::numeric_limits<double>::infinity()}});
         QList<VisualStateChangedEventArgs> changes;
-        group.CurrentStateChanged.Subscribe([&](VisualStateGroup*, const VisualStateChangedEventArgs& e) { changes.append(e); });
+        group.CurrentStateChanged.Subscribe(
+            [&](VisualStateGroup*, const VisualStateChangedEventArgs& e) { changes.append(e); });
         group.FollowWindowWidth(&window);
 
         // The page's loaded handler goes to the state itself; no change is raised for that.

@@ -1,7 +1,7 @@
 // One instance per user: the hand-over of a later start's launch argument.
 #include "platform/launch/LaunchArguments.h"
-#include "platform/system/Errors.h"
 #include "platform/launch/SingleInstance.h"
+#include "platform/system/Errors.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -55,12 +55,15 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("text");
         QTest::newRow("program only") << QStringList{QStringLiteral("pemberlux")} << QString();
-        QTest::newRow("one argument") << QStringList{QStringLiteral("pemberlux"), QStringLiteral("{\"Link\":null}")}
-                                      << QStringLiteral("{\"Link\":null}");
+        QTest::newRow("one argument")
+            << QStringList{QStringLiteral("pemberlux"), QStringLiteral("{\"Link\":null}")}
+            << QStringLiteral("{\"Link\":null}");
         QTest::newRow("several, joined by spaces")
-            << QStringList{QStringLiteral("pemberlux"), QStringLiteral("{\"a\":"), QStringLiteral("1}")} << QStringLiteral("{\"a\": 1}");
+            << QStringList{QStringLiteral("pemberlux"), QStringLiteral("{\"a\":"), QStringLiteral("1}")}
+            << QStringLiteral("{\"a\": 1}");
         QTest::newRow("spaces inside one argument")
-            << QStringList{QStringLiteral("pemberlux"), QStringLiteral("two words")} << QStringLiteral("two words");
+            << QStringList{QStringLiteral("pemberlux"), QStringLiteral("two words")}
+            << QStringLiteral("two words");
     }
     void launchArgumentsFromTheCommandLine()
     {
@@ -87,7 +90,8 @@ private slots:
         QVERIFY(first.IsListening());
         QVERIFY_THROWS_EXCEPTION(InvalidOperationException, first.Start(QString()));
 
-        const QString notification = QStringLiteral("{\"NotificationType\":\"WORKSPACE\",\"Title\":\"Réunion ✓\"}");
+        const QString notification =
+            QStringLiteral("{\"NotificationType\":\"WORKSPACE\",\"Title\":\"Réunion ✓\"}");
         auto second = StartLater(first.SocketPath(), notification);
         QCOMPARE(Wait(second), SingleInstance::Role::HandedOver);
         QTRY_COMPARE(launched.count(), 1);

@@ -69,10 +69,13 @@ private slots:
     {
         _folder = std::make_unique<QTemporaryDir>();
         _fixture = std::make_unique<FakeServiceFixture>();
-        Service().Route(FakeFamily::Telemetry, "POST", TRACK_PATH, [](const FakeRequest& request, FakeResponse& response) {
-            const int count = Lines(Gzip::Decompress(request.body)).size();
-            response.SetJson(QJsonObject{{"itemsReceived", count}, {"itemsAccepted", count}, {"errors", QJsonArray()}});
-        });
+        Service().Route(FakeFamily::Telemetry, "POST", TRACK_PATH,
+                        [](const FakeRequest& request, FakeResponse& response) {
+                            const int count = Lines(Gzip::Decompress(request.body)).size();
+                            response.SetJson(QJsonObject{{"itemsReceived", count},
+                                                         {"itemsAccepted", count},
+                                                         {"errors", QJsonArray()}});
+                        });
     }
     void cleanup()
     {
@@ -83,7 +86,8 @@ private slots:
     void defaultStoreIsInTheCacheFolder()
     {
         QCOMPARE(TelemetryClient::DefaultStorageFilePath(),
-                 qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/Pemberlux/telemetry-unsent.jsonl"));
+                 qEnvironmentVariable("XDG_CACHE_HOME") +
+                     QStringLiteral("/Pemberlux/telemetry-unsent.jsonl"));
     }
 
     void withoutKeyEventsAreKeptAndNothingIsSent()
@@ -151,7 +155,8 @@ private slots:
         QCOMPARE(data.value("baseType").toString(), QStringLiteral("EventData"));
         const QJsonObject base = data.value("baseData").toObject();
         QCOMPARE(base.value("name").toString(), QStringLiteral("VideoPlayed"));
-        QCOMPARE(base.value("properties").toObject().value("TrackingCode").toString(), QStringLiteral("abc123"));
+        QCOMPARE(base.value("properties").toObject().value("TrackingCode").toString(),
+                 QStringLiteral("abc123"));
         QCOMPARE(base.value("measurements").toObject().value("Chapters").toDouble(), 3.0);
         const QJsonObject tags = envelope.value("tags").toObject();
         QCOMPARE(tags.value("ai.session.id").toString(), client.SessionId());
@@ -170,8 +175,9 @@ private slots:
     void exceptionsAreWrittenAtOnce()
     {
         TelemetryClient client(Options(QString()));
-        client.TrackException(std::make_exception_ptr(InvalidOperationException(QStringLiteral("State error"))),
-                              QStringLiteral("   at MainPage::MainPage"));
+        client.TrackException(
+            std::make_exception_ptr(InvalidOperationException(QStringLiteral("State error"))),
+            QStringLiteral("   at MainPage::MainPage"));
         // On disk before any event loop turn: the process may end right after a crash.
         QFile store(StorePath());
         QVERIFY(store.open(QIODevice::ReadOnly));
@@ -183,12 +189,17 @@ private slots:
         TestSupport::Run(client.Flush());
         const QJsonObject data = PostedEnvelopes(Posts().at(0)).at(0).value("data").toObject();
         QCOMPARE(data.value("baseType").toString(), QStringLiteral("ExceptionData"));
-        const QJsonObject exception = data.value("baseData").toObject().value("exceptions").toArray().at(0).toObject();
+        const QJsonObject exception =
+            data.value("baseData").toObject().value("exceptions").toArray().at(0).toObject();
         QCOMPARE(exception.value("typeName").toString(), QStringLiteral("InvalidOperationException"));
         QCOMPARE(exception.value("message").toString(), QStringLiteral("State error"));
         QCOMPARE(exception.value("stack").toString(), QStringLiteral("   at MainPage::MainPage"));
         QVERIFY(exception.value("hasFullStack").toBool());
-        QVERIFY(PostedEnvelopes(Posts().at(0)).at(0).value("name").toString().endsWith(QStringLiteral(".Exception")));
+        QVERIFY(PostedEnvelopes(Posts().at(0))
+                    .at(0)
+                    .value("name")
+                    .toString()
+                    .endsWith(QStringLiteral(".Exception")));
     }
 
     void failedPostKeepsTheBatch_data()
@@ -234,7 +245,9 @@ private slots:
     void refusedBatchIsDropped()
     {
         Service().Fault(FakeFamily::Telemetry, "POST", TRACK_PATH,
-                        FakeFault::Status(400).WithBody(R"({"errors":[{"message":"bad"}]})", FakeResponse::JSON_TYPE).OnlyCall(1));
+                        FakeFault::Status(400)
+                            .WithBody(R"({"errors":[{"message":"bad"}]})", FakeResponse::JSON_TYPE)
+                            .OnlyCall(1));
         TelemetryClient client(Options());
         QSignalSpy failed(&client, &TelemetryClient::SendFailed);
         client.TrackEvent(QStringLiteral("Malformed"));
@@ -257,7 +270,8 @@ private slots:
         QCOMPARE(Posts().size(), 2);
         QCOMPARE(PostedEnvelopes(Posts().at(0)).size(), TelemetryClient::MAX_BATCH_EVENTS);
         QCOMPARE(PostedEnvelopes(Posts().at(1)).size(), 5);
-        QCOMPARE(EventName(PostedEnvelopes(Posts().at(1)).last()), QStringLiteral("e%1").arg(TelemetryClient::MAX_BATCH_EVENTS + 4));
+        QCOMPARE(EventName(PostedEnvelopes(Posts().at(1)).last()),
+                 QStringLiteral("e%1").arg(TelemetryClient::MAX_BATCH_EVENTS + 4));
     }
 
     void oldestGoPastTheCap()
@@ -284,7 +298,9 @@ private slots:
         QDir().mkpath(QFileInfo(StorePath()).absolutePath());
         QFile store(StorePath());
         QVERIFY(store.open(QIODevice::WriteOnly));
-        store.write("not json\n{\"kind\":\"Event\",\"envelope\":{\"time\":\"2026-01-01T00:00:00Z\"}}\n{\"kind\":\"\"}\n");
+        store.write(
+            "not "
+            "json\n{\"kind\":\"Event\",\"envelope\":{\"time\":\"2026-01-01T00:00:00Z\"}}\n{\"kind\":\"\"}\n");
         store.close();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Skipped 2 unreadable lines")));
         TelemetryClient client(Options(QString()));

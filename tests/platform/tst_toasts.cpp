@@ -58,7 +58,7 @@ private slots:
     void initTestCase()
     {
         _bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                    QStringLiteral("--print-address=1")});
+                                                   QStringLiteral("--print-address=1")});
         QVERIFY(_bus.waitForStarted(5000));
         QVERIFY(_bus.waitForReadyRead(5000));
         _address = QString::fromUtf8(_bus.readLine()).trimmed();
@@ -84,8 +84,10 @@ private slots:
         FreedesktopToastNotifier notifier(Connection(QStringLiteral("client")));
         QSignalSpy activated(&notifier, &ToastNotifier::Activated);
         const QString launch = QStringLiteral("{\"NotificationType\":\"COMMONRY\",\"Link\":null}");
-        QVERIFY(TestSupport::Run(notifier.Show(QStringLiteral("New in the shared collection"), QStringLiteral("Volcanoes"), launch)));
-        QVERIFY(TestSupport::Run(notifier.Show(QStringLiteral("Second"), QStringLiteral("body"), QStringLiteral("{}"))));
+        QVERIFY(TestSupport::Run(notifier.Show(QStringLiteral("New in the shared collection"),
+                                               QStringLiteral("Volcanoes"), launch)));
+        QVERIFY(TestSupport::Run(
+            notifier.Show(QStringLiteral("Second"), QStringLiteral("body"), QStringLiteral("{}"))));
         QCOMPARE(_server.Notifications.size(), 2);
         QCOMPARE(_server.Notifications.at(0).AppName, QStringLiteral("Pemberlux"));
         QCOMPARE(_server.Notifications.at(0).Summary, QStringLiteral("New in the shared collection"));
@@ -116,11 +118,13 @@ private slots:
         QDBusConnection server = Connection(QStringLiteral("server"));
         server.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
         FreedesktopToastNotifier notifier(Connection(QStringLiteral("lonely")));
-        QVERIFY(!TestSupport::Run(notifier.Show(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("{}"))));
+        QVERIFY(
+            !TestSupport::Run(notifier.Show(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("{}"))));
         QVERIFY(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
         FreedesktopToastNotifier disconnected(QDBusConnection(QStringLiteral("never connected")));
-        QVERIFY(!TestSupport::Run(disconnected.Show(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("{}"))));
+        QVERIFY(!TestSupport::Run(
+            disconnected.Show(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("{}"))));
         TestSupport::Run(disconnected.ClearHistory());
     }
 
@@ -130,7 +134,8 @@ private slots:
         ToastNotifier::SetCurrent(&notifier);
         QCOMPARE(ToastNotifier::Current(), &notifier);
         QSignalSpy activated(&notifier, &ToastNotifier::Activated);
-        TestSupport::Run(notifier.Show(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("{\"a\":1}")));
+        TestSupport::Run(
+            notifier.Show(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("{\"a\":1}")));
         notifier.Click(0);
         QCOMPARE(activated.at(0).at(0).toString(), QStringLiteral("{\"a\":1}"));
         TestSupport::Run(notifier.ClearHistory());

@@ -82,15 +82,17 @@ private slots:
         QStringList asked;
         bool innerCanGoBack = true;
         // The shell subscribes first, the page in its content frame later.
-        const EventToken shell = navigation.BackRequested.Subscribe([&](SystemNavigationManager*, BackRequestedEventArgs& e) {
-            asked << QStringLiteral("shell");
-            e.Handled = true;
-        });
-        const EventToken inner = navigation.BackRequested.Subscribe([&](SystemNavigationManager*, BackRequestedEventArgs& e) {
-            asked << QStringLiteral("inner");
-            if (innerCanGoBack)
+        const EventToken shell =
+            navigation.BackRequested.Subscribe([&](SystemNavigationManager*, BackRequestedEventArgs& e) {
+                asked << QStringLiteral("shell");
                 e.Handled = true;
-        });
+            });
+        const EventToken inner =
+            navigation.BackRequested.Subscribe([&](SystemNavigationManager*, BackRequestedEventArgs& e) {
+                asked << QStringLiteral("inner");
+                if (innerCanGoBack)
+                    e.Handled = true;
+            });
         QVERIFY(navigation.RequestBack());
         QCOMPARE(asked, QStringList{QStringLiteral("inner")});
         innerCanGoBack = false;
