@@ -93,7 +93,16 @@ void DialogService::SetPresenter(DialogPresenter* presenter)
 
 void DialogService::SetResponder(Responder responder)
 {
+    const bool removed = _responder && !responder;
     _responder = std::move(responder);
+    if (!removed)
+        return;
+    // Nobody is left to answer what the responder was given: it closes as if dismissed.
+    DialogPresenter* old = _responderPresenter.get();
+    if (_openContent && _contentPresenter == old)
+        _openContent->Hide();
+    if (_openMessage && _messagePresenter == old)
+        _openMessage->Abandon();
 }
 
 DialogPresenter* DialogService::ActivePresenter() const

@@ -22,7 +22,8 @@ public:
     // Not owned. None takes dialogs off the screen only for later showings.
     void SetPresenter(DialogPresenter* presenter);
     DialogPresenter* Presenter() const { return _presenter; }
-    // While a responder is set it takes the presenter's place; an empty one removes it.
+    // While a responder is set it takes the presenter's place; an empty one removes it, and
+    // the dialogs it was answering close as if dismissed.
     void SetResponder(Responder responder);
     bool HasResponder() const { return static_cast<bool>(_responder); }
 

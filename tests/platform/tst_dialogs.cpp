@@ -7,6 +7,7 @@
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/QuickDialogPresenter.h"
+#include "tests/support/DialogRecorder.h"
 #include "tests/support/TestSupport.h"
 
 #include <QQmlEngine>
@@ -362,6 +363,38 @@ private slots:
         QVERIFY(!dialog.IsOpen());
         QVERIFY(!message.IsOpen());
         DialogService::Instance().SetPresenter(presenter);
+    }
+
+    void removingTheResponderClosesWhatItHeld()
+    {
+        Respond({});
+        StyledDialog dialog;
+        MessageDialog message(QStringLiteral("left open"));
+        auto show = dialog.ShowAsync();
+        auto messageShow = message.ShowAsync();
+        DialogService::Instance().SetResponder({});
+        QCOMPARE(TestSupport::Run(std::move(show)), ContentDialogResult::None);
+        QCOMPARE(TestSupport::Run(std::move(messageShow)).Label, QString());
+    }
+
+    void recorderAnswersInTurn()
+    {
+        DialogRecorder dialogs;
+        dialogs.Answer(QStringLiteral("Retry"));
+        dialogs.Answer(QStringLiteral("Retry"));
+        dialogs.Answer(QStringLiteral("Ignore"));
+        QCOMPARE(TestSupport::Run(LoadWithRetry(100)), 3);
+        QCOMPARE(dialogs.Titles(),
+                 (QStringList{QStringLiteral("Oops!"), QStringLiteral("Oops!"), QStringLiteral("Oops!")}));
+        StyledDialog dialog;
+        dialogs.Answer(QStringLiteral("Secondary"));
+        QCOMPARE(TestSupport::Run(dialog.ShowAsync()), ContentDialogResult::Secondary);
+        // Without an answer the dialog waits for the test.
+        auto show = dialog.ShowAsync();
+        QVERIFY(dialogs.WaitForCount(5));
+        QVERIFY(dialog.IsOpen());
+        dialogs.Shown().last().Dialog->Click(ContentDialogButton::Primary);
+        QCOMPARE(TestSupport::Run(std::move(show)), ContentDialogResult::Primary);
     }
 
     void realWindowShowsAndTakesClicks()
