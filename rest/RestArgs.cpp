@@ -51,9 +51,8 @@ QString Format(const QString& pathTemplate, const QStringList& args)
             bool ok = false;
             const int index = close > i ? pathTemplate.mid(i + 1, close - i - 1).toInt(&ok) : -1;
             if (!ok || index < 0 || index >= args.size())
-                throw FormatException(
-                    QStringLiteral("Index (zero based) must be greater than or equal to zero and "
-                                   "less than the size of the argument list."));
+                throw FormatException(QStringLiteral("Index (zero based) must be greater than or equal to zero and "
+                                                     "less than the size of the argument list."));
             out += args.at(index);
             i = close;
         } else if (c == QLatin1Char('}')) {

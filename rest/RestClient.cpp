@@ -134,13 +134,10 @@ void RestRequest::SetFormContent(const RestArgs::FormFields& fields)
     SetContent(RestArgs::FormEncode(fields), QByteArrayLiteral("application/x-www-form-urlencoded"));
 }
 
-RestClient::RestClient(const QString& endpointText, std::chrono::milliseconds timeout,
-                       RestHeaders defaultHeaders)
-    : _endpoint(QUrl(endpointText, QUrl::StrictMode)), _timeout(timeout),
-      _defaultHeaders(std::move(defaultHeaders))
+RestClient::RestClient(const QString& endpointText, std::chrono::milliseconds timeout, RestHeaders defaultHeaders)
+    : _endpoint(QUrl(endpointText, QUrl::StrictMode)), _timeout(timeout), _defaultHeaders(std::move(defaultHeaders))
 {
-    if (endpointText.isEmpty() || !_endpoint.isValid() || _endpoint.isRelative() ||
-        _endpoint.host().isEmpty())
+    if (endpointText.isEmpty() || !_endpoint.isValid() || _endpoint.isRelative() || _endpoint.host().isEmpty())
         throw FormatException(QStringLiteral("Invalid URI: The format of the URI could not be determined."));
 }
 
@@ -151,8 +148,7 @@ void RestClient::ValidateHeader(const QString& name, const QString& value)
     for (const QChar c : value) {
         const auto u = c.unicode();
         if ((u < 0x20 && u != '\t') || u == 0x7F || u > 0xFF)
-            throw FormatException(
-                QStringLiteral("The format of value for header '%1' is invalid.").arg(name));
+            throw FormatException(QStringLiteral("The format of value for header '%1' is invalid.").arg(name));
     }
 }
 
@@ -167,8 +163,7 @@ QUrl RestClient::Resolve(const QString& relativeAddress) const
     return QUrl::fromEncoded(base + '/' + relative, QUrl::StrictMode);
 }
 
-QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request,
-                                                CancellationToken cancellationToken) const
+QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, CancellationToken cancellationToken) const
 {
     // Everything the call needs is copied first: the client object may go while it waits.
     RestHeaders headers = _defaultHeaders;
@@ -198,20 +193,13 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request,
         state.cancelled = true;
         // Cancel() may run on any thread, and inside it the reply must not finish.
         QMetaObject::invokeMethod(
-            Manager(),
-            [reply = state.reply] {
-                if (reply)
-                    reply->abort();
-            },
-            Qt::QueuedConnection);
+            Manager(), [reply = state.reply] { if (reply) reply->abort(); }, Qt::QueuedConnection);
     });
 
     for (int hop = 0;; ++hop) {
         QNetworkRequest networkRequest(url);
-        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                                    QNetworkRequest::ManualRedirectPolicy);
-        networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                                    QNetworkRequest::AlwaysNetwork);
+        networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         networkRequest.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
         networkRequest.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
         networkRequest.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -234,8 +222,7 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request,
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         RestResponse response;
         response.StatusCode = statusAttribute.toInt();
-        response.ReasonPhrase =
-            QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
+        response.ReasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
         response.ContentType = reply->rawHeader("Content-Type");
         response.Body = reply->readAll();
         const QByteArray location = reply->rawHeader("Location");
@@ -253,8 +240,7 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request,
             co_return response;
         const QUrl target = url.resolved(QUrl::fromEncoded(location, QUrl::TolerantMode));
         // Never downgrade to plain HTTP, and never hand credentials to another origin.
-        if (!target.isValid() ||
-            (url.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https")))
+        if (!target.isValid() || (url.scheme() == QLatin1String("https") && target.scheme() != QLatin1String("https")))
             co_return response;
         if (!SameOrigin(url, target))
             sendHeaders = false;

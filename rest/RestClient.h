@@ -27,8 +27,7 @@ class RequestTimeoutException : public OperationCanceledException
 public:
     explicit RequestTimeoutException(std::chrono::milliseconds timeout)
         : OperationCanceledException(
-              QStringLiteral(
-                  "The request was canceled due to the configured time-out of %1 seconds elapsing.")
+              QStringLiteral("The request was canceled due to the configured time-out of %1 seconds elapsing.")
                   .arg(double(timeout.count()) / 1000.0))
     {
     }
@@ -86,8 +85,7 @@ public:
     static constexpr int MAX_REDIRECTS = 10;
 
     // Fails with a format error when the endpoint text is not an absolute address.
-    RestClient(const QString& endpointText, std::chrono::milliseconds timeout,
-               RestHeaders defaultHeaders = {});
+    RestClient(const QString& endpointText, std::chrono::milliseconds timeout, RestHeaders defaultHeaders = {});
 
     const QUrl& Endpoint() const { return _endpoint; }
     std::chrono::milliseconds Timeout() const { return _timeout; }
