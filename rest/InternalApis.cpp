@@ -42,6 +42,6 @@ InternalApis::GetWorkspaceAllocations(const QUuid& customerId, const QString& us
         "GET", RestArgs::Format(RestArgs::WithVersion(
                                     ApiVersion, QStringLiteral("/customers/{0}/allocations?username={1}")),
                                 {RestArgs::Guid(customerId), RestArgs::Escape(userName)}));
-    return RestDecode::SendForJson<std::optional<QList<OnlineQuotaAllocation>>>(_client, std::move(request),
-                                                                                std::move(cancellationToken));
+    return RestDecode::Send<QList<OnlineQuotaAllocation>>(_client, std::move(request),
+                                                          std::move(cancellationToken));
 }

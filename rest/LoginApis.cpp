@@ -14,7 +14,7 @@ QCoro::Task<std::optional<LoginToken>> SendPasswordGrant(RestClient client, Rest
     if (response.StatusCode == 400)
         co_return std::nullopt;
     response.EnsureSuccessStatusCode();
-    co_return RestDecode::Json<std::optional<LoginToken>>(response);
+    co_return RestDecode::Decode<LoginToken>(response);
 }
 
 const QString AUTHORIZE_ADDRESS = QStringLiteral("v1/authorize");
@@ -37,8 +37,7 @@ QCoro::Task<std::optional<LoginToken>> LoginApis::LoginAsGuest(const QString& su
     RestRequest request("POST", AUTHORIZE_ADDRESS);
     request.AddHeader(XPsuedoSubdomainKey, subDomain);
     request.SetFormContent({GrantTypeHeader});
-    return RestDecode::SendForJson<std::optional<LoginToken>>(_client, std::move(request),
-                                                              std::move(cancellationToken));
+    return RestDecode::Send<LoginToken>(_client, std::move(request), std::move(cancellationToken));
 }
 
 QCoro::Task<std::optional<QList<SchoolLoginUri>>>
@@ -46,14 +45,13 @@ LoginApis::GetSchoolLoginUrisByUsername(const QString& userName, CancellationTok
 {
     RestRequest request("GET", RestArgs::Format(QStringLiteral("v1/users/logins?username={0}"),
                                                 {RestArgs::Escape(userName)}));
-    return RestDecode::SendForJson<std::optional<QList<SchoolLoginUri>>>(_client, std::move(request),
-                                                                         std::move(cancellationToken));
+    return RestDecode::Send<QList<SchoolLoginUri>>(_client, std::move(request), std::move(cancellationToken));
 }
 
 QCoro::Task<std::optional<QList<RequestIPSchool>>>
 LoginApis::GetSchoolsFromRequestIP(CancellationToken cancellationToken) const
 {
-    return RestDecode::SendForJson<std::optional<QList<RequestIPSchool>>>(
+    return RestDecode::Send<QList<RequestIPSchool>>(
         _client, RestRequest("GET", QStringLiteral("v1/schools/requestip")), std::move(cancellationToken));
 }
 
@@ -61,7 +59,7 @@ QCoro::Task<void> LoginApis::ResetPassword(const QString& userName, Cancellation
 {
     RestRequest request(
         "POST", RestArgs::Format(QStringLiteral("v1/users/{0}/resetpassword"), {RestArgs::Escape(userName)}));
-    return RestDecode::SendForNothing(_client, std::move(request), std::move(cancellationToken));
+    return RestDecode::SendWithoutResult(_client, std::move(request), std::move(cancellationToken));
 }
 
 } // namespace OnlineApis

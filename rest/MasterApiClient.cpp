@@ -14,6 +14,6 @@ MasterApiClient::GetMasterCustomer(qint32 crmId, const QString& masterToken,
     RestRequest request("GET",
                         RestArgs::Format(QStringLiteral("v1/customers?crmid={0}"), {RestArgs::Int(crmId)}));
     request.AddHeader(_authorizationHeader.Name, _authorizationHeader.Value + masterToken);
-    return RestDecode::SendForJson<std::optional<MasterCustomer>>(
-        _client, std::move(request), std::move(cancellationToken), RestDecode::UnauthorizedOn401);
+    return RestDecode::Send<MasterCustomer>(_client, std::move(request), std::move(cancellationToken),
+                                            RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }

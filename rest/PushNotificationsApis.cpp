@@ -16,12 +16,6 @@ QString Region(const QString& region)
     return RestArgs::Escape(region);
 }
 
-QString StatusName(NotificationStatus status)
-{
-    const QString name = RecordEnums::EnumName(status);
-    return name.isEmpty() ? RestArgs::Int(qint16(status)) : name;
-}
-
 const LoginToken& RequireToken(const UserLoginDetail& detail)
 {
     if (!detail.LoginToken)
@@ -61,7 +55,7 @@ QCoro::Task<void> PushNotificationsApis::AppUnsubscribe(const QString& region, c
         "DELETE",
         RestArgs::Format(Versioned(QStringLiteral("/app/notifications?devicetoken={0}&countrycode={1}")),
                          {_deviceAppGuid, Region(region)}));
-    return RestDecode::SendForNothing(_client, std::move(request), std::move(cancellationToken));
+    return RestDecode::SendWithoutResult(_client, std::move(request), std::move(cancellationToken));
 }
 
 QCoro::Task<std::optional<QList<std::shared_ptr<PushNotificationData>>>>
@@ -70,8 +64,8 @@ PushNotificationsApis::GetAllNotifications(const QString& region, CancellationTo
     RestRequest request(
         "GET",
         RestArgs::Format(Versioned(QStringLiteral("/app/notifications?countrycode={0}")), {Region(region)}));
-    return RestDecode::SendForJson<std::optional<QList<std::shared_ptr<PushNotificationData>>>>(
-        _client, std::move(request), std::move(cancellationToken));
+    return RestDecode::Send<QList<std::shared_ptr<PushNotificationData>>>(_client, std::move(request),
+                                                                          std::move(cancellationToken));
 }
 
 QCoro::Task<std::optional<PushNotificationsCount>>
@@ -80,9 +74,9 @@ PushNotificationsApis::GetNotificationsCount(const QString& region, Notification
 {
     RestRequest request(
         "GET", RestArgs::Format(Versioned(QStringLiteral("/app/notifications/{0}/count?countrycode={1}")),
-                                {StatusName(state), Region(region)}));
-    return RestDecode::SendForJson<std::optional<PushNotificationsCount>>(_client, std::move(request),
-                                                                          std::move(cancellationToken));
+                                {RestArgs::EnumName(state), Region(region)}));
+    return RestDecode::Send<PushNotificationsCount>(_client, std::move(request),
+                                                    std::move(cancellationToken));
 }
 
 QCoro::Task<void> PushNotificationsApis::UpdateStatus(const QString& region,
@@ -93,5 +87,5 @@ QCoro::Task<void> PushNotificationsApis::UpdateStatus(const QString& region,
         "PUT", RestArgs::Format(Versioned(QStringLiteral("/app/notifications/status?countrycode={0}")),
                                 {Region(region)}));
     request.SetJsonContent(JsonMapper::Serialize(body));
-    return RestDecode::SendForNothing(_client, std::move(request), std::move(cancellationToken));
+    return RestDecode::SendWithoutResult(_client, std::move(request), std::move(cancellationToken));
 }

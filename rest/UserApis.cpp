@@ -12,8 +12,9 @@ QCoro::Task<std::shared_ptr<OnlineUser>> UserApis::GetCurrentUser(const QString&
     RestRequest request("GET", QStringLiteral("v1/users/current"));
     const RestHeader bearer = BearerHeader(accessToken);
     request.AddHeader(bearer.Name, bearer.Value);
-    return RestDecode::SendForJson<std::shared_ptr<OnlineUser>>(
-        _client, std::move(request), std::move(cancellationToken), RestDecode::UnauthorizedOn401);
+    return RestDecode::Send<std::shared_ptr<OnlineUser>>(
+        _client, std::move(request), std::move(cancellationToken),
+        RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }
 
 QCoro::Task<std::optional<MasterAuthResponse>>
@@ -22,8 +23,8 @@ UserApis::GetMasterToken(const QString& accessToken, CancellationToken cancellat
     RestRequest request("POST", QStringLiteral("v1/mastertoken"));
     const RestHeader bearer = BearerHeader(accessToken);
     request.AddHeader(bearer.Name, bearer.Value);
-    return RestDecode::SendForJson<std::optional<MasterAuthResponse>>(
-        _client, std::move(request), std::move(cancellationToken), RestDecode::UnauthorizedOn401);
+    return RestDecode::Send<MasterAuthResponse>(_client, std::move(request), std::move(cancellationToken),
+                                                RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }
 
 QCoro::Task<void> UserApis::ResetPassword(const QString& userName, CancellationToken cancellationToken) const
@@ -31,7 +32,7 @@ QCoro::Task<void> UserApis::ResetPassword(const QString& userName, CancellationT
     RestRequest request("POST", RestArgs::Format(RestArgs::WithVersion(
                                                      ApiVersion, QStringLiteral("/users/{0}/resetpassword")),
                                                  {RestArgs::Escape(userName)}));
-    return RestDecode::SendForNothing(_client, std::move(request), std::move(cancellationToken));
+    return RestDecode::SendWithoutResult(_client, std::move(request), std::move(cancellationToken));
 }
 
 } // namespace OnlineApis
