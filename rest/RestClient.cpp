@@ -210,8 +210,11 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, Cancellatio
         if (hasContent)
             networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
 
-        QNetworkReply* reply = hasContent ? Manager()->sendCustomRequest(networkRequest, verb, content)
-                                          : Manager()->sendCustomRequest(networkRequest, verb);
+        // Qt never sends a POST or PUT that has no upload device; an empty body goes out
+        // as "Content-Length: 0", which is also what such a request should carry.
+        const bool emptyUpload = !hasContent && (verb == "POST" || verb == "PUT" || verb == "PATCH");
+        QNetworkReply* reply = hasContent || emptyUpload ? Manager()->sendCustomRequest(networkRequest, verb, content)
+                                                         : Manager()->sendCustomRequest(networkRequest, verb);
         state.reply = reply;
         if (state.cancelled || state.timedOut)
             reply->abort();
