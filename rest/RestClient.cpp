@@ -183,6 +183,8 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, Cancellatio
     CallState state;
     QTimer deadline;
     deadline.setSingleShot(true);
+    // A coarse timer may fire 5 % late, which would blur 16 s against a 17 s answer.
+    deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, [&state] {
         state.timedOut = true;
         if (state.reply)
