@@ -229,7 +229,8 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, Cancellatio
         response.StatusCode = statusAttribute.toInt();
         response.ReasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
         response.ContentType = reply->rawHeader("Content-Type");
-        response.Body = reply->readAll();
+        // An aborted reply is closed already; reading it would only warn.
+        response.Body = reply->isOpen() ? reply->readAll() : QByteArray();
         const QByteArray location = reply->rawHeader("Location");
         const QString errorText = reply->errorString();
         reply->deleteLater();
