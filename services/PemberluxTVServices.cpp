@@ -1,0 +1,9 @@
+#include "services/PemberluxTVServices.h"
+
+#include "core/Config.h"
+#include "core/Settings.h"
+
+PemberluxTVServices::PemberluxTVServices(Settings& settings)
+    : _endpoint(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()))
+{
+}

@@ -1,0 +1,10 @@
+#include "services/SkyvaultServices.h"
+
+#include "core/Config.h"
+#include "core/Settings.h"
+
+SkyvaultServices::SkyvaultServices(Settings& settings, ::LoginToken loginToken)
+    : _settings(settings), _loginToken(std::move(loginToken)),
+      _endpoint(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()))
+{
+}

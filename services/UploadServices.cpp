@@ -1,0 +1,9 @@
+#include "services/UploadServices.h"
+
+#include "core/Config.h"
+#include "core/Settings.h"
+
+UploadServices::UploadServices(Settings& settings)
+    : _endpoint(Config::ForRegion(Config::UploadApiUrls(), settings.Region())), _uploadApis(_endpoint.toString())
+{
+}
