@@ -1,0 +1,31 @@
+#pragma once
+// Opens push-notification channels at a notification relay (a ws:// or wss:// address,
+// a deployment setting).
+//
+//     channel = co_await PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(relay);
+//     subscribe the service with channel->Uri();
+//     connect(channel.get(), &PushNotificationChannel::PushNotificationReceived, ...);
+//
+// Failures: ArgumentException for an address that is not ws:// or wss://;
+// HttpRequestException when the relay cannot be reached, refuses or answers badly;
+// OperationCanceledException on the caller's token or when the relay does not answer in time.
+#include "platform/push/PushNotificationChannel.h"
+#include "platform/system/Cancellation.h"
+
+#include <QUrl>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+class PushNotificationChannelManager
+{
+public:
+    // The application's channel at that relay: while one is open, not closed and not expired,
+    // every call returns that same channel, so a second launch keeps the address the service
+    // is subscribed with and the listeners already attached. Call on the UI thread.
+    static QCoro::Task<std::shared_ptr<PushNotificationChannel>>
+    CreatePushNotificationChannelForApplicationAsync(QUrl relayAddress, CancellationToken token = {});
+
+    // Always a new channel of its own, with its own address.
+    static QCoro::Task<std::shared_ptr<PushNotificationChannel>> OpenChannelAsync(QUrl relayAddress,
+                                                                                  CancellationToken token = {});
+};
