@@ -25,12 +25,13 @@ template <typename Function> auto FakePushRelay::Call(Function function) const
     if (QThread::currentThread() == _thread.get())
         throw std::logic_error("the push relay cannot be called from its own thread");
     if constexpr (std::is_void_v<Result>) {
-        QMetaObject::invokeMethod(server, [server, &function] { function(*server); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            server, [server, &function] { function(*server); }, Qt::BlockingQueuedConnection);
     } else {
         Result result{};
-        QMetaObject::invokeMethod(server, [server, &function, &result] { result = function(*server); },
-                                  Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            server, [server, &function, &result] { result = function(*server); },
+            Qt::BlockingQueuedConnection);
         return result;
     }
 }
@@ -49,9 +50,8 @@ void FakePushRelay::Start(const QByteArray& certificateChainPem, const QByteArra
     QObject::connect(_thread.get(), &QThread::finished, _server, &QObject::deleteLater);
     _thread->start();
     _running = true;
-    const QString error = Call([&](FakePushRelayServer& server) {
-        return server.Listen(certificateChainPem, keyPem);
-    });
+    const QString error =
+        Call([&](FakePushRelayServer& server) { return server.Listen(certificateChainPem, keyPem); });
     if (!error.isEmpty()) {
         Stop();
         throw std::runtime_error("the push relay cannot listen: " + error.toStdString());
@@ -84,7 +84,9 @@ int FakePushRelay::Port() const
 
 QString FakePushRelay::Url() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(_tls ? QStringLiteral("wss") : QStringLiteral("ws")).arg(Port());
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(_tls ? QStringLiteral("wss") : QStringLiteral("ws"))
+        .arg(Port());
 }
 
 bool FakePushRelay::Push(const QString& channelUri, FakePushKind kind, const QString& content)

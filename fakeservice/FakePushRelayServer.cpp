@@ -55,8 +55,9 @@ FakePushRelayServer::~FakePushRelayServer()
 QString FakePushRelayServer::Listen(const QByteArray& certificateChainPem, const QByteArray& keyPem)
 {
     _tls = !certificateChainPem.isEmpty();
-    _server = new QWebSocketServer(QStringLiteral("Pemberlux push relay"),
-                                   _tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
+    _server =
+        new QWebSocketServer(QStringLiteral("Pemberlux push relay"),
+                             _tls ? QWebSocketServer::SecureMode : QWebSocketServer::NonSecureMode, this);
     if (_tls) {
         const QList<QSslCertificate> chain = QSslCertificate::fromData(certificateChainPem, QSsl::Pem);
         const QSslKey key(keyPem, QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
@@ -132,9 +133,10 @@ void FakePushRelayServer::OnText(QWebSocket* socket, const QString& text)
             socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("channel closed"));
             return;
         }
-        SendJson(socket, {{QStringLiteral("type"), QStringLiteral("error")},
-                          {QStringLiteral("code"), QStringLiteral("bad-request")},
-                          {QStringLiteral("message"), QStringLiteral("Unexpected message on an open channel.")}});
+        SendJson(socket,
+                 {{QStringLiteral("type"), QStringLiteral("error")},
+                  {QStringLiteral("code"), QStringLiteral("bad-request")},
+                  {QStringLiteral("message"), QStringLiteral("Unexpected message on an open channel.")}});
         return;
     }
     if (!document.isObject() || (type != QLatin1String("create") && type != QLatin1String("resume"))) {
@@ -179,7 +181,8 @@ void FakePushRelayServer::Resume(QWebSocket* socket, const QJsonObject& hello)
     const QByteArray key = hello.value(QLatin1String("key")).toString().toLatin1();
     const double last = hello.value(QLatin1String("last")).toDouble(-1);
     if (last < 0 || std::floor(last) != last) {
-        Refuse(socket, QStringLiteral("bad-request"), QStringLiteral("A resume names the last notification."));
+        Refuse(socket, QStringLiteral("bad-request"),
+               QStringLiteral("A resume names the last notification."));
         return;
     }
     const auto found = _channels.find(id);
@@ -292,12 +295,12 @@ bool FakePushRelayServer::Push(const QString& channelUri, FakePushKind kind, con
         return false;
     Notification notification;
     notification.sequence = ++channel->lastSequence;
-    notification.message = QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("notification")},
-                                                     {QStringLiteral("seq"),
-                                                      static_cast<double>(notification.sequence)},
-                                                     {QStringLiteral("kind"), FakePushKindName(kind)},
-                                                     {QStringLiteral("content"), content}})
-                               .toJson(QJsonDocument::Compact);
+    notification.message =
+        QJsonDocument(QJsonObject{{QStringLiteral("type"), QStringLiteral("notification")},
+                                  {QStringLiteral("seq"), static_cast<double>(notification.sequence)},
+                                  {QStringLiteral("kind"), FakePushKindName(kind)},
+                                  {QStringLiteral("content"), content}})
+            .toJson(QJsonDocument::Compact);
     if (channel->socket)
         channel->socket->sendTextMessage(QString::fromUtf8(notification.message));
     channel->backlog.push_back(std::move(notification));

@@ -55,7 +55,8 @@ void FakeService::Start(const FakeServiceOptions& options)
         }
         if (QCoreApplication::instance()) {
             if (_tls)
-                _pushRelay->Start(_tls->ServerCertificatePem() + _tls->CaCertificatePem(), _tls->ServerKeyPem());
+                _pushRelay->Start(_tls->ServerCertificatePem() + _tls->CaCertificatePem(),
+                                  _tls->ServerKeyPem());
             else
                 _pushRelay->Start();
         } else {

@@ -80,18 +80,18 @@ void ServeMedia(FakeService& service, const QString& folder)
 // the notification record.
 QString SampleToast(int number)
 {
-    const QJsonObject record{{QStringLiteral("UserId"), 0},
-                             {QStringLiteral("AlertType"), 1},
-                             {QStringLiteral("Name"), QStringLiteral("New video in your workspace (%1)").arg(number)},
-                             {QStringLiteral("Link"), QJsonValue::Null},
-                             {QStringLiteral("NotificationType"), QStringLiteral("WORKSPACE")},
-                             {QStringLiteral("Id"), 900000 + number},
-                             {QStringLiteral("DateCreated"),
-                              QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
-                             {QStringLiteral("DateModified"), QJsonValue::Null},
-                             {QStringLiteral("DateDeleted"), QJsonValue::Null},
-                             {QStringLiteral("Deleted"), false},
-                             {QStringLiteral("IsRead"), false}};
+    const QJsonObject record{
+        {QStringLiteral("UserId"), 0},
+        {QStringLiteral("AlertType"), 1},
+        {QStringLiteral("Name"), QStringLiteral("New video in your workspace (%1)").arg(number)},
+        {QStringLiteral("Link"), QJsonValue::Null},
+        {QStringLiteral("NotificationType"), QStringLiteral("WORKSPACE")},
+        {QStringLiteral("Id"), 900000 + number},
+        {QStringLiteral("DateCreated"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("DateModified"), QJsonValue::Null},
+        {QStringLiteral("DateDeleted"), QJsonValue::Null},
+        {QStringLiteral("Deleted"), false},
+        {QStringLiteral("IsRead"), false}};
     return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
 }
 
@@ -169,7 +169,8 @@ int main(int argc, char* argv[])
         bool ok = false;
         pushInterval = parser.value(pushEvery).toInt(&ok);
         if (!ok || pushInterval < 1) {
-            std::fprintf(stderr, "pemberlux-demo-service: --push-every takes a whole number of seconds, 1 or more\n");
+            std::fprintf(stderr,
+                         "pemberlux-demo-service: --push-every takes a whole number of seconds, 1 or more\n");
             return 1;
         }
     }

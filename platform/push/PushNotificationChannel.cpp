@@ -133,7 +133,8 @@ void PushNotificationChannel::Connect()
     connect(socket, &QWebSocket::textMessageReceived, this, &PushNotificationChannel::OnTextMessage);
     connect(socket, &QWebSocket::binaryMessageReceived, this, &PushNotificationChannel::OnBinaryMessage);
     connect(socket, &QWebSocket::pong, this, &PushNotificationChannel::OnPong);
-    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, &PushNotificationChannel::OnSocketError);
+    connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            &PushNotificationChannel::OnSocketError);
     connect(socket, &QWebSocket::disconnected, this, &PushNotificationChannel::OnDisconnected);
     _handshakeTimer.start(Timing::Scaled(HANDSHAKE_TIMEOUT));
     // The default TLS configuration carries the deployment's trusted authorities; peer
@@ -147,8 +148,8 @@ void PushNotificationChannel::OnConnected()
     if (sender() != _socket || !_socket)
         return;
     _socketOpen = true;
-    const QByteArray hello = _id.isEmpty() ? PushRelayMessage::Create()
-                                           : PushRelayMessage::Resume(_id, _key, _lastSequence);
+    const QByteArray hello =
+        _id.isEmpty() ? PushRelayMessage::Create() : PushRelayMessage::Resume(_id, _key, _lastSequence);
     _socket->sendTextMessage(QString::fromUtf8(hello));
 }
 
@@ -222,7 +223,8 @@ void PushNotificationChannel::OnDisconnected()
     QString reason = _awaitingAnswer ? QStringLiteral("the relay closed the connection before answering")
                                      : QStringLiteral("the connection closed");
     if (!_socket->closeReason().isEmpty())
-        reason += QStringLiteral(" (%1)").arg(_socket->closeReason().left(PushRelayMessage::MAX_ERROR_TEXT_LENGTH));
+        reason +=
+            QStringLiteral(" (%1)").arg(_socket->closeReason().left(PushRelayMessage::MAX_ERROR_TEXT_LENGTH));
     FailConnection(reason, _awaitingAnswer);
 }
 
@@ -287,7 +289,8 @@ void PushNotificationChannel::Deliver(const PushRelayMessage& message)
     if (message.Sequence() <= _lastSequence)
         return;
     _lastSequence = message.Sequence();
-    auto args = std::make_shared<PushNotificationReceivedEventArgs>(message.NotificationType(), message.Content());
+    auto args =
+        std::make_shared<PushNotificationReceivedEventArgs>(message.NotificationType(), message.Content());
     emit PushNotificationReceived(args);
     if (_released || _state == PushNotificationChannelState::Closed)
         return;
@@ -319,9 +322,9 @@ void PushNotificationChannel::FailConnection(const QString& reason, bool badAnsw
     if (_state == PushNotificationChannelState::Connecting) {
         const QString relay = _relayAddress.toString(QUrl::RemoveUserInfo);
         _openError = std::make_exception_ptr(HttpRequestException(
-            badAnswer ? QStringLiteral("The push notification relay %1 answered badly: %2").arg(relay, reason)
-                      : QStringLiteral("The push notification relay %1 is not reachable: %2")
-                            .arg(relay, reason)));
+            badAnswer
+                ? QStringLiteral("The push notification relay %1 answered badly: %2").arg(relay, reason)
+                : QStringLiteral("The push notification relay %1 is not reachable: %2").arg(relay, reason)));
         End(reason);
         return;
     }

@@ -2,9 +2,10 @@
 // Opens push-notification channels at a notification relay (a ws:// or wss:// address,
 // a deployment setting).
 //
-//     channel = co_await PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(relay);
-//     subscribe the service with channel->Uri();
-//     connect(channel.get(), &PushNotificationChannel::PushNotificationReceived, ...);
+//     channel = co_await
+//     PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(relay); subscribe the
+//     service with channel->Uri(); connect(channel.get(), &PushNotificationChannel::PushNotificationReceived,
+//     ...);
 //
 // Failures: ArgumentException for an address that is not ws:// or wss://;
 // HttpRequestException when the relay cannot be reached, refuses or answers badly;
@@ -26,6 +27,6 @@ public:
     CreatePushNotificationChannelForApplicationAsync(QUrl relayAddress, CancellationToken token = {});
 
     // Always a new channel of its own, with its own address.
-    static QCoro::Task<std::shared_ptr<PushNotificationChannel>> OpenChannelAsync(QUrl relayAddress,
-                                                                                  CancellationToken token = {});
+    static QCoro::Task<std::shared_ptr<PushNotificationChannel>>
+    OpenChannelAsync(QUrl relayAddress, CancellationToken token = {});
 };

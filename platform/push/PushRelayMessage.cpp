@@ -41,8 +41,8 @@ std::nullopt_t Reject(QString* problem, const QString& why)
 
 QByteArray PushRelayMessage::Create()
 {
-    return Serialize({{QStringLiteral("type"), QStringLiteral("create")},
-                      {QStringLiteral("version"), PROTOCOL_VERSION}});
+    return Serialize(
+        {{QStringLiteral("type"), QStringLiteral("create")}, {QStringLiteral("version"), PROTOCOL_VERSION}});
 }
 
 QByteArray PushRelayMessage::Resume(const QString& id, const QString& key, quint64 lastSequence)

@@ -76,20 +76,21 @@ public:
     using OnHello = std::function<void(QWebSocket* socket, const QJsonObject& hello)>;
 
     explicit ScriptedRelay(OnHello onHello)
-        : _server(QStringLiteral("scripted relay"), QWebSocketServer::NonSecureMode), _onHello(std::move(onHello))
+        : _server(QStringLiteral("scripted relay"), QWebSocketServer::NonSecureMode),
+          _onHello(std::move(onHello))
     {
         _clock.start();
         QObject::connect(&_server, &QWebSocketServer::newConnection, &_context, [this] {
             while (QWebSocket* socket = _server.nextPendingConnection()) {
                 // The server hands its sockets over.
                 socket->setParent(&_context);
-                QObject::connect(socket, &QWebSocket::textMessageReceived, &_context,
-                                 [this, socket](const QString& text) {
-                                     const QJsonObject hello = QJsonDocument::fromJson(text.toUtf8()).object();
-                                     hellos.append(hello);
-                                     if (_onHello)
-                                         _onHello(socket, hello);
-                                 });
+                QObject::connect(
+                    socket, &QWebSocket::textMessageReceived, &_context, [this, socket](const QString& text) {
+                        const QJsonObject hello = QJsonDocument::fromJson(text.toUtf8()).object();
+                        hellos.append(hello);
+                        if (_onHello)
+                            _onHello(socket, hello);
+                    });
                 QObject::connect(socket, &QWebSocket::disconnected, &_context,
                                  [this] { disconnectTimes.append(_clock.elapsed()); });
             }
@@ -102,11 +103,12 @@ public:
 
     static QJsonObject ChannelAnswer(bool withKey = true)
     {
-        QJsonObject answer{{QStringLiteral("type"), QStringLiteral("channel")},
-                           {QStringLiteral("id"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA")},
-                           {QStringLiteral("uri"), QStringLiteral("http://127.0.0.1:1/channels/AAAAAAAAAAAAAAAAAAAAAA")},
-                           {QStringLiteral("expires"),
-                            QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs)}};
+        QJsonObject answer{
+            {QStringLiteral("type"), QStringLiteral("channel")},
+            {QStringLiteral("id"), QStringLiteral("AAAAAAAAAAAAAAAAAAAAAA")},
+            {QStringLiteral("uri"), QStringLiteral("http://127.0.0.1:1/channels/AAAAAAAAAAAAAAAAAAAAAA")},
+            {QStringLiteral("expires"),
+             QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs)}};
         if (withKey)
             answer.insert(QStringLiteral("key"), QString(43, QLatin1Char('k')));
         return answer;
@@ -138,16 +140,15 @@ quint16 ClosedPort()
 
 QString NotificationLaunch(const QString& name, quint64 id)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("UserId"), 42},
-                                                       {QStringLiteral("AlertType"), 1},
-                                                       {QStringLiteral("Name"), name},
-                                                       {QStringLiteral("Link"), QJsonValue::Null},
-                                                       {QStringLiteral("NotificationType"),
-                                                        QStringLiteral("WORKSPACE")},
-                                                       {QStringLiteral("Id"), static_cast<double>(id)},
-                                                       {QStringLiteral("DateCreated"),
-                                                        QStringLiteral("2024-03-01T10:00:00Z")}})
-                                 .toJson(QJsonDocument::Compact));
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("UserId"), 42},
+                                  {QStringLiteral("AlertType"), 1},
+                                  {QStringLiteral("Name"), name},
+                                  {QStringLiteral("Link"), QJsonValue::Null},
+                                  {QStringLiteral("NotificationType"), QStringLiteral("WORKSPACE")},
+                                  {QStringLiteral("Id"), static_cast<double>(id)},
+                                  {QStringLiteral("DateCreated"), QStringLiteral("2024-03-01T10:00:00Z")}})
+            .toJson(QJsonDocument::Compact));
 }
 
 QByteArray NotificationMessage(quint64 sequence, const QString& kind, const QString& content)
@@ -199,8 +200,9 @@ private slots:
         for (int i = 0; i < 3; ++i)
             channels.append(Open());
 
-        const QRegularExpression form(QStringLiteral("^http://127\\.0\\.0\\.1:%1/channels/([A-Za-z0-9_-]{22,})$")
-                                          .arg(Service().PushRelay().Port()));
+        const QRegularExpression form(
+            QStringLiteral("^http://127\\.0\\.0\\.1:%1/channels/([A-Za-z0-9_-]{22,})$")
+                .arg(Service().PushRelay().Port()));
         QStringList uris;
         for (const ChannelPtr& channel : channels) {
             QCOMPARE(channel->State(), PushNotificationChannelState::Open);
@@ -255,7 +257,8 @@ private slots:
         QCOMPARE(listener.received[0].content, content);
         if (type == PushNotificationType::Toast) {
             // The launch text is still the record it was.
-            const QJsonObject record = QJsonDocument::fromJson(listener.received[0].content.toUtf8()).object();
+            const QJsonObject record =
+                QJsonDocument::fromJson(listener.received[0].content.toUtf8()).object();
             QCOMPARE(record, QJsonDocument::fromJson(content.toUtf8()).object());
             QCOMPARE(listener.popups, QStringList{content});
         } else {
@@ -287,8 +290,8 @@ private slots:
         QVERIFY(Service().PushToChannel(first->Uri(), FakePushKind::Raw, QStringLiteral("a1")));
         QVERIFY(Service().PushToChannel(second->Uri(), FakePushKind::Raw, QStringLiteral("b1")));
         QVERIFY(Service().PushToChannel(first->Uri(), FakePushKind::Raw, QStringLiteral("a2")));
-        QTRY_COMPARE_WITH_TIMEOUT(toFirst.Contents(), (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}),
-                                  WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(toFirst.Contents(),
+                                  (QStringList{QStringLiteral("a1"), QStringLiteral("a2")}), WAIT_MS);
         QTRY_COMPARE_WITH_TIMEOUT(toSecond.Contents(), QStringList{QStringLiteral("b1")}, WAIT_MS);
 
         // To all: each gets it once.
@@ -310,9 +313,10 @@ private slots:
         guessed[last] = guessed[last] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
         QVERIFY(!Service().PushToChannel(guessed, FakePushKind::Raw, QStringLiteral("x")));
         QVERIFY(!Service().PushToChannel(QString(), FakePushKind::Raw, QStringLiteral("x")));
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                                 Service().PushToChannel(channel->Uri(), FakePushKind::Raw,
-                                                         QString(FakePushRelay::MAX_CONTENT_BYTES + 1, QLatin1Char('x'))));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            Service().PushToChannel(channel->Uri(), FakePushKind::Raw,
+                                    QString(FakePushRelay::MAX_CONTENT_BYTES + 1, QLatin1Char('x'))));
     }
 
     void creationFailsClearly_data()
@@ -322,10 +326,12 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("relay down") << "down" << Failure::Http << "is not reachable";
         QTest::newRow("not a WebSocket server") << "http server" << Failure::Http << "is not reachable";
-        QTest::newRow("relay refuses") << "refuses" << Failure::Http << "refused to open a channel: Relay full";
+        QTest::newRow("relay refuses")
+            << "refuses" << Failure::Http << "refused to open a channel: Relay full";
         QTest::newRow("channel without a key") << "no key" << Failure::Http << "answered badly";
         QTest::newRow("closes before answering")
-            << "closes" << Failure::Http << "answered badly: the relay closed the connection before answering";
+            << "closes" << Failure::Http
+            << "answered badly: the relay closed the connection before answering";
         QTest::newRow("garbage, then silence") << "garbage" << Failure::Canceled << "did not answer in time";
         QTest::newRow("silent") << "silent" << Failure::Canceled << "did not answer in time";
         QTest::newRow("http address") << "http://127.0.0.1:1" << Failure::Argument << "not a ws:// or wss://";
@@ -393,9 +399,9 @@ private slots:
 
         CancellationTokenSource already;
         already.Cancel();
-        QVERIFY_THROWS_EXCEPTION(OperationCanceledException,
-                                 TestSupport::Run(PushNotificationChannelManager::OpenChannelAsync(
-                                     RelayUrl(), already.Token())));
+        QVERIFY_THROWS_EXCEPTION(
+            OperationCanceledException,
+            TestSupport::Run(PushNotificationChannelManager::OpenChannelAsync(RelayUrl(), already.Token())));
     }
 
     void applicationChannelIsShared()
@@ -414,8 +420,9 @@ private slots:
 
         const ChannelPtr first = TestSupport::Run(
             PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(QUrl(relay)));
-        const ChannelPtr again = TestSupport::Run(
-            PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(QUrl(relay + "/")));
+        const ChannelPtr again =
+            TestSupport::Run(PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(
+                QUrl(relay + "/")));
         QCOMPARE(again.get(), first.get());
         // A channel of its own is another one.
         const ChannelPtr own = Open(QUrl(relay));
@@ -484,8 +491,10 @@ private slots:
         };
         const QString uri = channel->Uri();
 
-        QVERIFY(Service().PushToChannel(uri, FakePushKind::Toast, NotificationLaunch(QStringLiteral("a"), 1)));
-        QVERIFY(Service().PushToChannel(uri, FakePushKind::Toast, NotificationLaunch(QStringLiteral("b"), 2)));
+        QVERIFY(
+            Service().PushToChannel(uri, FakePushKind::Toast, NotificationLaunch(QStringLiteral("a"), 1)));
+        QVERIFY(
+            Service().PushToChannel(uri, FakePushKind::Toast, NotificationLaunch(QStringLiteral("b"), 2)));
         QTRY_COMPARE_WITH_TIMEOUT(listener.received.size(), 1, WAIT_MS);
         QTRY_VERIFY_WITH_TIMEOUT(!Service().PushRelay().IsConnected(uri), WAIT_MS);
         QTest::qWait(50);
@@ -521,8 +530,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(listener.Contents().size(), 3, WAIT_MS);
         QTest::qWait(50);
         // Each once, in order: the resume does not send "before" again.
-        QCOMPARE(listener.Contents(),
-                 (QStringList{QStringLiteral("before"), QStringLiteral("while away"), QStringLiteral("after")}));
+        QCOMPARE(listener.Contents(), (QStringList{QStringLiteral("before"), QStringLiteral("while away"),
+                                                   QStringLiteral("after")}));
         QCOMPARE(states.mid(0, 2),
                  (QList{PushNotificationChannelState::Reconnecting, PushNotificationChannelState::Open}));
     }
@@ -539,7 +548,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(channel->State(), PushNotificationChannelState::Open, WAIT_MS);
         QCOMPARE(channel->Uri(), uri);
         QVERIFY(Service().PushToChannel(uri, FakePushKind::Raw, QStringLiteral("after the hang")));
-        QTRY_COMPARE_WITH_TIMEOUT(listener.Contents(), QStringList{QStringLiteral("after the hang")}, WAIT_MS);
+        QTRY_COMPARE_WITH_TIMEOUT(listener.Contents(), QStringList{QStringLiteral("after the hang")},
+                                  WAIT_MS);
     }
 
     void resumeCarriesTheChannelAndBacksOff()
@@ -566,7 +576,8 @@ private slots:
         QCOMPARE(relay.hellos[0].value(QLatin1String("version")).toInt(), PushRelayMessage::PROTOCOL_VERSION);
         Listener listener(channel.get());
         QVERIFY(openSocket);
-        openSocket->sendTextMessage(QString::fromUtf8(NotificationMessage(1, QStringLiteral("raw"), QStringLiteral("one"))));
+        openSocket->sendTextMessage(
+            QString::fromUtf8(NotificationMessage(1, QStringLiteral("raw"), QStringLiteral("one"))));
         QTRY_COMPARE_WITH_TIMEOUT(listener.Contents(), QStringList{QStringLiteral("one")}, WAIT_MS);
 
         cutTimes.append(clock.elapsed());
@@ -661,9 +672,11 @@ private slots:
         row("unknown kind", R"({"type":"notification","seq":1,"kind":"badge","content":"x"})");
         row("content a number", R"({"type":"notification","seq":1,"kind":"raw","content":5})");
         row("content null", R"({"type":"notification","seq":1,"kind":"toast","content":null})");
-        row("content an object", R"({"type":"notification","seq":1,"kind":"toast","content":{"launch":"x"}})");
-        row("channel again", R"({"type":"channel","id":"BBBBBBBBBBBBBBBBBBBBBB","uri":"http://evil.example/x",)"
-                             R"("expires":"2099-01-01T00:00:00Z","key":"kkkkkkkkkkkkkkkkkkkkkkkkk"})");
+        row("content an object",
+            R"({"type":"notification","seq":1,"kind":"toast","content":{"launch":"x"}})");
+        row("channel again",
+            R"({"type":"channel","id":"BBBBBBBBBBBBBBBBBBBBBB","uri":"http://evil.example/x",)"
+            R"("expires":"2099-01-01T00:00:00Z","key":"kkkkkkkkkkkkkkkkkkkkkkkkk"})");
         row("error of another kind", R"({"type":"error","code":"slow-down","message":"later"})");
         row("error without code", R"({"type":"error","message":"?"})");
         row("deeply nested", QByteArray(5000, '[') + QByteArray(5000, ']'));
@@ -700,7 +713,8 @@ private slots:
 
         QVERIFY(Service().PushRelay().SendRaw(uri, QByteArray(2 * 1024 * 1024, 'x')));
         QTRY_COMPARE_WITH_TIMEOUT(states.size(), 2, WAIT_MS);
-        QCOMPARE(states[0][0].value<PushNotificationChannelState>(), PushNotificationChannelState::Reconnecting);
+        QCOMPARE(states[0][0].value<PushNotificationChannelState>(),
+                 PushNotificationChannelState::Reconnecting);
         QCOMPARE(states[1][0].value<PushNotificationChannelState>(), PushNotificationChannelState::Open);
         QVERIFY(Service().PushToChannel(uri, FakePushKind::Raw, QStringLiteral("after")));
         QTRY_COMPARE_WITH_TIMEOUT(listener.Contents(), QStringList{QStringLiteral("after")}, WAIT_MS);
@@ -715,8 +729,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(listener.Contents().size(), 1, WAIT_MS);
 
         // The relay sends seq 1 again, as after a resume that crossed a delivery.
-        QVERIFY(Service().PushRelay().SendRaw(uri, NotificationMessage(1, QStringLiteral("raw"),
-                                                                       QStringLiteral("first again"))));
+        QVERIFY(Service().PushRelay().SendRaw(
+            uri, NotificationMessage(1, QStringLiteral("raw"), QStringLiteral("first again"))));
         QVERIFY(Service().PushToChannel(uri, FakePushKind::Raw, QStringLiteral("second")));
         QTRY_COMPARE_WITH_TIMEOUT(listener.Contents().size(), 2, WAIT_MS);
         QTest::qWait(20);
@@ -736,7 +750,8 @@ private slots:
             Open(relay);
             QFAIL("an untrusted relay must not be used");
         } catch (const HttpRequestException& error) {
-            QVERIFY2(error.Message().contains(QLatin1String("is not reachable")), qPrintable(error.Message()));
+            QVERIFY2(error.Message().contains(QLatin1String("is not reachable")),
+                     qPrintable(error.Message()));
         }
 
         const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
