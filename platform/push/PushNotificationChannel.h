@@ -71,7 +71,8 @@ public:
     // Why the channel closed, for the log; empty while it is not closed.
     const QString& CloseReason() const { return _closeReason; }
 
-    // Gives the channel up: the relay forgets it and its address takes no more pushes.
+    // Gives the channel up: the relay forgets it and its address takes no more pushes. While
+    // the relay is out of reach it cannot be told, and keeps the channel until it expires.
     // Dropping the last reference only disconnects; the relay then keeps the channel.
     void Close();
 

@@ -2,10 +2,8 @@
 // Opens push-notification channels at a notification relay (a ws:// or wss:// address,
 // a deployment setting).
 //
-//     channel = co_await
-//     PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(relay); subscribe the
-//     service with channel->Uri(); connect(channel.get(), &PushNotificationChannel::PushNotificationReceived,
-//     ...);
+// The application opens its channel once per launch, subscribes the service with the
+// channel's Uri() and listens to its PushNotificationReceived signal.
 //
 // Failures: ArgumentException for an address that is not ws:// or wss://;
 // HttpRequestException when the relay cannot be reached, refuses or answers badly;
