@@ -1,5 +1,9 @@
 // The local service as a process, for the demo: the seed school on free loopback ports,
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
+#include "fakeservice/FakeAuthEndpoints.h"
+#include "fakeservice/FakeCacheDirectoryEndpoints.h"
+#include "fakeservice/FakeInternalEndpoints.h"
+#include "fakeservice/FakeNotificationEndpoints.h"
 #include "fakeservice/FakeService.h"
 
 #include <QCommandLineParser>
@@ -99,6 +103,10 @@ int main(int argc, char* argv[])
 
     try {
         FakeService service(parser.value(seed));
+        FakeAuthEndpoints::Install(service);
+        FakeCacheDirectoryEndpoints::Install(service);
+        FakeInternalEndpoints::Install(service);
+        FakeNotificationEndpoints::Install(service);
         if (parser.isSet(media)) {
             GenerateMedia(parser.value(media));
             ServeMedia(service, parser.value(media));
