@@ -55,8 +55,9 @@ std::optional<Caller> Authorize(FakeService& service, const FakeRequest& request
         return std::nullopt;
     }
     const QString countryCode = request.QueryValue(QStringLiteral("countrycode"));
-    if (!FakeSections::IsRegion(countryCode)) {
-        FakeSections::Error(response, 400, QStringLiteral("countrycode must be AU, NZ, GB or ZA."));
+    // This endpoint knows the United Kingdom as "UK", which is what the client sends for "GB".
+    if (!FakeSections::IsRegion(countryCode) && countryCode != QLatin1String("UK")) {
+        FakeSections::Error(response, 400, QStringLiteral("countrycode must be AU, NZ, UK (or GB) or ZA."));
         return std::nullopt;
     }
     return Caller{user->value(QLatin1String("Username")).toString(), countryCode};
