@@ -161,7 +161,8 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     const std::exception_ptr error = std::current_exception();
     const QString message =
         error ? DescribeException(error) : QStringLiteral("The program was ended by std::terminate.");
-    State().Logger.WriteMessage(QString::fromLatin1(App::CRASH_EVENT), CrashText(StackTrace::Current(2), message));
+    State().Logger.WriteMessage(QString::fromLatin1(App::CRASH_EVENT),
+                                CrashText(StackTrace::Current(2), message));
     std::abort();
 }
 
@@ -170,9 +171,8 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 App::App(QObject* parent) : QObject(parent)
 {
     CurrentApp() = this;
-    Tasks::SetUnhandledErrorHandler([this](const QString& context, std::exception_ptr error) {
-        App_UnhandledException(context, error);
-    });
+    Tasks::SetUnhandledErrorHandler(
+        [this](const QString& context, std::exception_ptr error) { App_UnhandledException(context, error); });
     PreviousTerminateHandler() = std::set_terminate(&TerminateHandler);
     PreviousMessageHandler() = qInstallMessageHandler(&MessageHandler);
 
@@ -190,7 +190,8 @@ App::App(QObject* parent) : QObject(parent)
 
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         _applicationState = application->applicationState();
-        connect(application, &QGuiApplication::applicationStateChanged, this, &App::OnApplicationStateChanged);
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+                &App::OnApplicationStateChanged);
     }
     connect(this, &App::Suspending, this, &App::OnSuspending);
     connect(this, &App::Resuming, this, &App::OnResuming);
@@ -220,7 +221,8 @@ void App::InitializeComponent()
     if (_contentLoaded)
         return;
     _contentLoaded = true;
-    ApplicationResources::Insert(QString::fromLatin1(ACTIVE_TITLE_BAR_BACKGROUND_COLOR), QColor(0x1f, 0x29, 0x33));
+    ApplicationResources::Insert(QString::fromLatin1(ACTIVE_TITLE_BAR_BACKGROUND_COLOR),
+                                 QColor(0x1f, 0x29, 0x33));
     ApplicationResources::Insert(QString::fromLatin1(ACTIVE_TITLE_BAR_FOREGROUND_COLOR), QColor(Qt::white));
 }
 
@@ -249,8 +251,8 @@ void App::DebugSettings_BindingFailed(const QString& message)
 void App::OnNavigationFailed(Frame* sender, NavigationFailedEventArgs& e)
 {
     Q_UNUSED(sender);
-    const QString typeName = e.SourcePageType ? QString::fromLatin1(e.SourcePageType->className())
-                                              : e.SourcePageTypeName;
+    const QString typeName =
+        e.SourcePageType ? QString::fromLatin1(e.SourcePageType->className()) : e.SourcePageTypeName;
     throw Exception(QStringLiteral("Failed to load Page ") + typeName);
 }
 
@@ -425,8 +427,8 @@ std::shared_ptr<UploadServices> App::GetUploadServices()
 std::shared_ptr<PushNotificationsServices> App::GetPushNotificationServices()
 {
     if (!_pushNotificationsServices)
-        _pushNotificationsServices =
-            Services().NewPushNotificationsServices(AppSettings().Region(), AppSettings().CachedUserLoginDetail());
+        _pushNotificationsServices = Services().NewPushNotificationsServices(
+            AppSettings().Region(), AppSettings().CachedUserLoginDetail(), AppSettings());
     return _pushNotificationsServices;
 }
 
@@ -528,8 +530,9 @@ QCoro::Task<void> App::LaunchSequence(QPointer<App> app, LaunchActivatedEventArg
         kind = ActivationKind::ToastNotification;
 
     try {
-        auto channel = co_await PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(
-            QUrl(Config::Endpoint(QString::fromLatin1(PUSH_RELAY_ENDPOINT))));
+        auto channel =
+            co_await PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(
+                QUrl(Config::Endpoint(QString::fromLatin1(PUSH_RELAY_ENDPOINT))));
         if (channel)
             SetPushNotificationsChannel(std::move(channel));
     } catch (const std::exception& error) {
@@ -539,9 +542,11 @@ QCoro::Task<void> App::LaunchSequence(QPointer<App> app, LaunchActivatedEventArg
     if (window) {
         if (TitleBar* titleBar = window->GetTitleBar()) {
             const QColor background =
-                ApplicationResources::Lookup(QString::fromLatin1(ACTIVE_TITLE_BAR_BACKGROUND_COLOR)).value<QColor>();
+                ApplicationResources::Lookup(QString::fromLatin1(ACTIVE_TITLE_BAR_BACKGROUND_COLOR))
+                    .value<QColor>();
             const QColor foreground =
-                ApplicationResources::Lookup(QString::fromLatin1(ACTIVE_TITLE_BAR_FOREGROUND_COLOR)).value<QColor>();
+                ApplicationResources::Lookup(QString::fromLatin1(ACTIVE_TITLE_BAR_FOREGROUND_COLOR))
+                    .value<QColor>();
             titleBar->SetBackgroundColor(background);
             titleBar->SetButtonBackgroundColor(background);
             titleBar->SetButtonForegroundColor(foreground);
@@ -558,8 +563,9 @@ QCoro::Task<void> App::LaunchSequence(QPointer<App> app, LaunchActivatedEventArg
         Frame* frame = CreateRootFrame();
         if (app) {
             App* self = app;
-            frame->NavigationFailed.Subscribe(
-                self, [self](Frame* sender, NavigationFailedEventArgs& args) { self->OnNavigationFailed(sender, args); });
+            frame->NavigationFailed.Subscribe(self, [self](Frame* sender, NavigationFailedEventArgs& args) {
+                self->OnNavigationFailed(sender, args);
+            });
         }
         window->SetContent(frame);
         rootFrame = frame;
@@ -573,7 +579,8 @@ QCoro::Task<void> App::LaunchSequence(QPointer<App> app, LaunchActivatedEventArg
             // A record without its user or token can never be refreshed or shown.
             co_await SignOut(false);
         } else {
-            const std::shared_ptr<LocalStorageServices> storage = GetLocalStorageServices(cached->User->Username());
+            const std::shared_ptr<LocalStorageServices> storage =
+                GetLocalStorageServices(cached->User->Username());
             bool refused = false;
             try {
                 CancellationTokenSource source;
@@ -603,7 +610,8 @@ QCoro::Task<void> App::LaunchSequence(QPointer<App> app, LaunchActivatedEventArg
         }
     } else if (auto* shell = dynamic_cast<IShellPage*>(rootFrame->Content())) {
         try {
-            auto notification = JsonMapper::Deserialize<std::shared_ptr<PushNotificationData>>(arguments.toUtf8());
+            auto notification =
+                JsonMapper::Deserialize<std::shared_ptr<PushNotificationData>>(arguments.toUtf8());
             if (notification)
                 shell->PushNotification_Click(std::move(notification));
         } catch (const std::exception& error) {

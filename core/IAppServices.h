@@ -50,19 +50,21 @@ public:
     virtual std::shared_ptr<TamselServices> NewTamselServices(Settings& settings,
                                                               const LoginToken& loginToken) = 0;
     virtual std::shared_ptr<LocalStorageServices>
-    NewLocalStorageServices(const QString& username, std::shared_ptr<LocalCacheService> localCacheService) = 0;
+    NewLocalStorageServices(const QString& username,
+                            std::shared_ptr<LocalCacheService> localCacheService) = 0;
     virtual std::shared_ptr<AnalyticsServices> NewAnalyticsServices(Settings& settings) = 0;
     virtual std::shared_ptr<SearchServices> NewSearchServices(Settings& settings,
                                                               const LoginToken& loginToken) = 0;
     virtual std::shared_ptr<UploadServices> NewUploadServices(Settings& settings) = 0;
     virtual std::shared_ptr<PushNotificationsServices>
-    NewPushNotificationsServices(const QString& region, const std::optional<UserLoginDetail>& userLoginDetail) = 0;
+    NewPushNotificationsServices(const QString& region, const std::optional<UserLoginDetail>& userLoginDetail,
+                                 Settings& settings) = 0;
     virtual std::shared_ptr<LocalCacheService> NewLocalCacheService(Settings& settings) = 0;
 
     // UserServices::GetCurrentUser.
-    virtual QCoro::Task<std::shared_ptr<OnlineUser>> GetCurrentUser(std::shared_ptr<UserServices> userServices,
-                                                                    CancellationToken cancellationToken,
-                                                                    QString accessToken) = 0;
+    virtual QCoro::Task<std::shared_ptr<OnlineUser>>
+    GetCurrentUser(std::shared_ptr<UserServices> userServices, CancellationToken cancellationToken,
+                   QString accessToken) = 0;
     // PushNotificationsServices::AppSubscribe and AppUnsubscribe with the channel's address.
     virtual QCoro::Task<void> AppSubscribe(std::shared_ptr<PushNotificationsServices> services,
                                            CancellationToken cancellationToken, QString channelUri) = 0;

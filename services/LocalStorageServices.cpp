@@ -41,9 +41,8 @@ QCoro::Task<void> ReattachUserFolder(QString userFolder)
         qWarning("Cannot open the downloads folder of %s", qPrintable(userFolder));
         co_return;
     }
-    const QString list =
-        QDir(user.filePath(LocalStorageServices::VIDEOS_DOWNLOAD_FOLDER_NAME))
-            .filePath(LocalStorageServices::DOWNLOADS_LIST_FILE_NAME);
+    const QString list = QDir(user.filePath(LocalStorageServices::VIDEOS_DOWNLOAD_FOLDER_NAME))
+                             .filePath(LocalStorageServices::DOWNLOADS_LIST_FILE_NAME);
     if (!CreateIfMissing(list)) {
         qWarning("Cannot open the downloads list %s", qPrintable(list));
         co_return;
@@ -55,7 +54,8 @@ QCoro::Task<void> ReattachUserFolder(QString userFolder)
             // A transfer of this downloader stays with the process that runs it, so finding
             // the group's transfers is all that attaching them takes; they run on untouched,
             // and their progress is followed once the user's listing reattaches them.
-            const auto operations = co_await BackgroundDownloader::GetCurrentDownloadsForTransferGroupAsync(line);
+            const auto operations =
+                co_await BackgroundDownloader::GetCurrentDownloadsForTransferGroupAsync(line);
             if (!operations.isEmpty())
                 qInfo("Downloads of %s still running: %lld", qPrintable(line), qlonglong(operations.size()));
         } catch (const std::exception& error) {
@@ -66,7 +66,8 @@ QCoro::Task<void> ReattachUserFolder(QString userFolder)
 
 } // namespace
 
-LocalStorageServices::LocalStorageServices(QString username, std::shared_ptr<LocalCacheService> localCacheService)
+LocalStorageServices::LocalStorageServices(QString username,
+                                           std::shared_ptr<LocalCacheService> localCacheService)
     : _username(std::move(username)), _localCacheService(std::move(localCacheService))
 {
 }

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 
 UploadServices::UploadServices(Settings& settings)
-    : _endpoint(Config::ForRegion(Config::UploadApiUrls(), settings.Region())), _uploadApis(_endpoint.toString())
+    : _endpoint(Config::ForRegion(Config::UploadApiUrls(), settings.Region())),
+      _uploadApis(_endpoint.toString())
 {
 }

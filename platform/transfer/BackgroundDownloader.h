@@ -20,5 +20,6 @@ public:
 
     // Called by the downloader for each transfer it creates, and when the transfer ends.
     static void AddToGroup(const QString& groupName, std::shared_ptr<IDownloadOperation> operation);
-    static void RemoveFromGroup(const QString& groupName, const std::shared_ptr<IDownloadOperation>& operation);
+    static void RemoveFromGroup(const QString& groupName,
+                                const std::shared_ptr<IDownloadOperation>& operation);
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The sign-in page of the root frame. The launch shows it, with the launch argument as its
+// navigation parameter, when no sign-in is cached, and sign-out shows it in a fresh root
+// frame. For now it carries the application's title; the sign-in form comes with the page's
+// own screen.
+#include "platform/ui/Page.h"
+
+class LoginPage : public Page
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Title READ Title CONSTANT)
+public:
+    Q_INVOKABLE explicit LoginPage(QObject* parent = nullptr);
+
+    QString Title() const;
+};
