@@ -56,6 +56,11 @@ int main(int argc, char* argv[])
     window.Window()->resize(INITIAL_WINDOW_SIZE);
     WindowHost::SetCurrent(&window);
     StartupProbe::AttachIfRequested(window);
+    // Shown at once in the root frame's white, as the desktop shows a starting application,
+    // so that the window and its renderer come up while the launch reads the settings and
+    // opens the push channel; the launch activates it once its first page is in.
+    window.Window()->setColor(Qt::white);
+    window.Window()->show();
 
     FreedesktopToastNotifier toasts;
     ToastNotifier::SetCurrent(&toasts);
