@@ -10,8 +10,6 @@ class LocalCacheService
 public:
     explicit LocalCacheService(Settings& settings);
 
-    Settings& AppSettings() const { return _settings; }
-
 private:
     // The cached sign-in record is read from it at each look-up.
     Settings& _settings;

@@ -4,7 +4,6 @@
 #include "core/Settings.h"
 
 UploadServices::UploadServices(Settings& settings)
-    : _endpoint(Config::ForRegion(Config::UploadApiUrls(), settings.Region())),
-      _uploadApis(_endpoint.toString())
+    : _endpointText(Config::ForRegion(Config::UploadApiUrls(), settings.Region())), _uploadApis(_endpointText)
 {
 }

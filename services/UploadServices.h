@@ -16,9 +16,9 @@ public:
     // Fails when the settings' region has no upload address.
     explicit UploadServices(Settings& settings);
 
-    const QUrl& Endpoint() const { return _endpoint; }
+    const QString& EndpointText() const { return _endpointText; }
 
 private:
-    QUrl _endpoint;
+    QString _endpointText;
     UploadApis _uploadApis;
 };

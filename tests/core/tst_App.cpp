@@ -12,6 +12,7 @@
 #include "pages/MainPage.h"
 #include "pages/PageTypes.h"
 #include "platform/diagnostics/EventLog.h"
+#include "platform/diagnostics/TelemetryClient.h"
 #include "platform/push/PushNotificationChannelManager.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/storage/InMemoryProtectedStore.h"
@@ -781,6 +782,17 @@ private slots:
 
         App::ReleaseServiceInstances();
         QVERIFY(!App::GetUserServices()->CachedUser(record->LoginToken->access_token));
+    }
+
+    // Without an instrumentation key the telemetry client keeps its events and sends none.
+    void telemetryKeepsEventsAndSendsNothing()
+    {
+        QVERIFY(_app->Telemetry().InstrumentationKey().isEmpty());
+        const int pending = _app->Telemetry().PendingCount();
+        _app->Telemetry().TrackEvent(QStringLiteral("AppStarted"));
+        TestSupport::Run(_app->Telemetry().Flush());
+        QCOMPARE(_app->Telemetry().PendingCount(), pending + 1);
+        QCOMPARE(_fixture->Log().Count(FakeFamily::Telemetry), 0);
     }
 
     void crashIsWrittenToTheEventLog_data()
