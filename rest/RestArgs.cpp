@@ -2,6 +2,8 @@
 
 #include "platform/system/Errors.h"
 
+#include <cstring>
+
 namespace RestArgs {
 
 QString Escape(const QString& text)
@@ -15,6 +17,28 @@ QString Escape(const QString& text)
         const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
                                 b == '-' || b == '.' || b == '_' || b == '~';
         if (unreserved) {
+            out += QChar(b);
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[b >> 4]);
+            out += QLatin1Char(hex[b & 0xF]);
+        }
+    }
+    return out;
+}
+
+QString PathSegment(const QString& text)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char kept[] = "-._~!$&'()*+,;=:@";
+    const QByteArray utf8 = text.toUtf8();
+    const bool allDots = !utf8.isEmpty() && utf8.count('.') == utf8.size();
+    QString out;
+    out.reserve(utf8.size() * 3);
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool alphanumeric = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
+        if (alphanumeric || (b != 0 && !allDots && std::strchr(kept, c) != nullptr)) {
             out += QChar(b);
         } else {
             out += QLatin1Char('%');
