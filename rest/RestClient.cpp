@@ -209,6 +209,10 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, Cancellatio
         }
         if (hasContent)
             networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        else if (verb == "POST" || verb == "PUT" || verb == "PATCH")
+            // Qt leaves the length out of a bodiless request, and a server then waits for a
+            // body that never comes (or answers 411): say there is none.
+            networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
 
         QNetworkReply* reply = hasContent ? Manager()->sendCustomRequest(networkRequest, verb, content)
                                           : Manager()->sendCustomRequest(networkRequest, verb);
