@@ -21,7 +21,8 @@ bool RequireBearer(const FakeRequest& request, FakeResponse& response, FakeServi
     return false;
 }
 
-bool IntQuery(const FakeRequest& request, FakeResponse& response, const QString& name, int minimum, int* value)
+bool IntQuery(const FakeRequest& request, FakeResponse& response, const QString& name, int minimum,
+              int* value)
 {
     const QString text = request.QueryValue(name);
     bool ok = false;

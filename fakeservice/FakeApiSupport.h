@@ -20,7 +20,8 @@ void Refuse(FakeResponse& response, int status, const QString& message);
 // 401 unless the request carries a bearer token.
 bool RequireBearer(const FakeRequest& request, FakeResponse& response, FakeService& service);
 // A decimal query value of at least `minimum`; 400 when it is missing or is not one.
-bool IntQuery(const FakeRequest& request, FakeResponse& response, const QString& name, int minimum, int* value);
+bool IntQuery(const FakeRequest& request, FakeResponse& response, const QString& name, int minimum,
+              int* value);
 // A GUID query value; 400 when it is missing or is not one.
 bool GuidQuery(const FakeRequest& request, FakeResponse& response, const QString& name, QUuid* value);
 // A route placeholder holding a GUID in any of its text forms; nullopt when it does not.

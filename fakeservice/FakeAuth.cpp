@@ -37,7 +37,8 @@ bool FakeAuth::IsValidBearer(const FakeRequest& request, FakeService&)
 
 QString FakeAuth::IssueToken(const QString& userName)
 {
-    const QString token = QUuid::createUuid().toString(QUuid::Id128) + QUuid::createUuid().toString(QUuid::Id128);
+    const QString token =
+        QUuid::createUuid().toString(QUuid::Id128) + QUuid::createUuid().toString(QUuid::Id128);
     Issued& issued = TheIssued();
     std::scoped_lock lock(issued.mutex);
     issued.users.insert(token, userName);

@@ -46,11 +46,16 @@ std::shared_ptr<FakeCurriculumEndpoints> FakeCurriculumEndpoints::Install(FakeSe
     };
     route(QStringLiteral("/v1/curriculum/version"), &FakeCurriculumEndpoints::GetVersion);
     route(QStringLiteral("/v1/curriculum/learningareas"), &FakeCurriculumEndpoints::GetLearningAreas);
-    route(QStringLiteral("/v1/curriculum/{library}/recommended-videos"), &FakeCurriculumEndpoints::GetRecommended);
-    route(QStringLiteral("/v1/curriculum/{library}/recently-added"), &FakeCurriculumEndpoints::GetRecentlyAdded);
-    route(QStringLiteral("/v1/curriculum/{library}/years/{year}/videoCount"), &FakeCurriculumEndpoints::GetVideoCount);
-    route(QStringLiteral("/v1/curriculum/{library}/years/{year}/videos"), &FakeCurriculumEndpoints::SearchVideos);
-    route(QStringLiteral("/v1/curriculum/videos/{trackingCode}/links"), &FakeCurriculumEndpoints::GetVideoLinks);
+    route(QStringLiteral("/v1/curriculum/{library}/recommended-videos"),
+          &FakeCurriculumEndpoints::GetRecommended);
+    route(QStringLiteral("/v1/curriculum/{library}/recently-added"),
+          &FakeCurriculumEndpoints::GetRecentlyAdded);
+    route(QStringLiteral("/v1/curriculum/{library}/years/{year}/videoCount"),
+          &FakeCurriculumEndpoints::GetVideoCount);
+    route(QStringLiteral("/v1/curriculum/{library}/years/{year}/videos"),
+          &FakeCurriculumEndpoints::SearchVideos);
+    route(QStringLiteral("/v1/curriculum/videos/{trackingCode}/links"),
+          &FakeCurriculumEndpoints::GetVideoLinks);
     return self;
 }
 
@@ -90,8 +95,8 @@ QJsonObject FakeCurriculumEndpoints::Answer(const QJsonObject& video)
     return Without(video, INTERNAL_KEYS);
 }
 
-bool FakeCurriculumEndpoints::LibraryOf(const FakeRequest& request, FakeResponse& response, bool commonryAllowed,
-                                        QUuid* library)
+bool FakeCurriculumEndpoints::LibraryOf(const FakeRequest& request, FakeResponse& response,
+                                        bool commonryAllowed, QUuid* library)
 {
     if (commonryAllowed && request.Param(QStringLiteral("library")) == COMMONRY) {
         *library = CommonryLibrary();
@@ -157,7 +162,8 @@ void FakeCurriculumEndpoints::GetRecommended(const FakeRequest& request, FakeRes
         return;
     QJsonArray answer;
     for (const QJsonObject& video : _videos) {
-        if (GuidOf(video, QLatin1String("LibraryId")) == library && video.value(QLatin1String("Recommended")).toBool())
+        if (GuidOf(video, QLatin1String("LibraryId")) == library &&
+            video.value(QLatin1String("Recommended")).toBool())
             answer.append(Answer(video));
     }
     response.SetJson(answer);
@@ -191,8 +197,9 @@ void FakeCurriculumEndpoints::GetVideoCount(const FakeRequest& request, FakeResp
         return;
     // Every library of the school that the user can search, the asked one first.
     QList<QJsonObject> libraries = _service.School().libraries;
-    std::stable_partition(libraries.begin(), libraries.end(),
-                          [&asked](const QJsonObject& library) { return GuidOf(library, QLatin1String("Id")) == asked; });
+    std::stable_partition(libraries.begin(), libraries.end(), [&asked](const QJsonObject& library) {
+        return GuidOf(library, QLatin1String("Id")) == asked;
+    });
     QJsonArray answer;
     for (const QJsonObject& library : libraries) {
         const QUuid id = GuidOf(library, QLatin1String("Id"));
@@ -229,8 +236,9 @@ void FakeCurriculumEndpoints::GetVideoLinks(const FakeRequest& request, FakeResp
             continue;
         QJsonArray answer;
         for (const QJsonValue& at : video.value(QLatin1String("Nodes")).toArray())
-            answer.append(QJsonObject{{QStringLiteral("SubStrandId"), at.toObject().value(QLatin1String("SubStrandId"))},
-                                      {QStringLiteral("Curriculums"), video.value(QLatin1String("CurriculumCodes"))}});
+            answer.append(QJsonObject{
+                {QStringLiteral("SubStrandId"), at.toObject().value(QLatin1String("SubStrandId"))},
+                {QStringLiteral("Curriculums"), video.value(QLatin1String("CurriculumCodes"))}});
         response.SetJson(answer);
         return;
     }

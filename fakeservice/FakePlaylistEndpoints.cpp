@@ -58,14 +58,17 @@ std::shared_ptr<FakePlaylistEndpoints> FakePlaylistEndpoints::Install(FakeServic
     };
     route("GET", QStringLiteral("/v1/favourites"), &FakePlaylistEndpoints::GetFavourites);
     route("POST", QStringLiteral("/v1/favourites/videos/{videoId}"), &FakePlaylistEndpoints::AddFavourite);
-    route("DELETE", QStringLiteral("/v1/favourites/videos/{videoId}"), &FakePlaylistEndpoints::RemoveFavourite);
+    route("DELETE", QStringLiteral("/v1/favourites/videos/{videoId}"),
+          &FakePlaylistEndpoints::RemoveFavourite);
     route("GET", QStringLiteral("/v1/playlists"), &FakePlaylistEndpoints::GetPlaylists);
     route("POST", QStringLiteral("/v1/playlists"), &FakePlaylistEndpoints::CreatePlaylist);
     route("GET", QStringLiteral("/v1/playlists/{id}"), &FakePlaylistEndpoints::GetPlaylist);
     route("PUT", QStringLiteral("/v1/playlists/{id}"), &FakePlaylistEndpoints::RenamePlaylist);
     route("DELETE", QStringLiteral("/v1/playlists/{id}"), &FakePlaylistEndpoints::DeletePlaylist);
-    route("POST", QStringLiteral("/v1/playlists/{id}/videos/{videoId}"), &FakePlaylistEndpoints::AddToPlaylist);
-    route("DELETE", QStringLiteral("/v1/playlists/{id}/videos/{videoId}"), &FakePlaylistEndpoints::RemoveFromPlaylist);
+    route("POST", QStringLiteral("/v1/playlists/{id}/videos/{videoId}"),
+          &FakePlaylistEndpoints::AddToPlaylist);
+    route("DELETE", QStringLiteral("/v1/playlists/{id}/videos/{videoId}"),
+          &FakePlaylistEndpoints::RemoveFromPlaylist);
     route("POST", QStringLiteral("/v1/playlists/share/{id}"), &FakePlaylistEndpoints::SharePlaylist);
     return self;
 }
@@ -129,7 +132,8 @@ QJsonObject* FakePlaylistEndpoints::FindPlaylist(const FakeRequest& request, Fak
     return nullptr;
 }
 
-bool FakePlaylistEndpoints::AddVideo(QJsonObject& playlist, const FakeRequest& request, FakeResponse& response)
+bool FakePlaylistEndpoints::AddVideo(QJsonObject& playlist, const FakeRequest& request,
+                                     FakeResponse& response)
 {
     const auto videoId = GuidParam(request, QStringLiteral("videoId"));
     if (!videoId || !FindVideo(*videoId)) {
@@ -147,7 +151,8 @@ bool FakePlaylistEndpoints::AddVideo(QJsonObject& playlist, const FakeRequest& r
     return true;
 }
 
-bool FakePlaylistEndpoints::RemoveVideo(QJsonObject& playlist, const FakeRequest& request, FakeResponse& response)
+bool FakePlaylistEndpoints::RemoveVideo(QJsonObject& playlist, const FakeRequest& request,
+                                        FakeResponse& response)
 {
     const auto videoId = GuidParam(request, QStringLiteral("videoId"));
     QJsonArray ids = playlist.value(VIDEO_IDS).toArray();
@@ -255,7 +260,8 @@ void FakePlaylistEndpoints::DeletePlaylist(const FakeRequest& request, FakeRespo
 
 void FakePlaylistEndpoints::AddToPlaylist(const FakeRequest& request, FakeResponse& response)
 {
-    if (QJsonObject* playlist = FindPlaylist(request, response); playlist && AddVideo(*playlist, request, response))
+    if (QJsonObject* playlist = FindPlaylist(request, response);
+        playlist && AddVideo(*playlist, request, response))
         response.status = 200;
 }
 
@@ -276,6 +282,7 @@ void FakePlaylistEndpoints::SharePlaylist(const FakeRequest& request, FakeRespon
         code = NewShareCode();
         playlist->insert(QStringLiteral("ShortCode"), code);
     }
-    response.SetJson(QJsonObject{{QStringLiteral("ShortUrl"), _service.BaseUrl(FakeFamily::Web) + "/p/" + code},
-                                 {QStringLiteral("ShareCode"), code}});
+    response.SetJson(
+        QJsonObject{{QStringLiteral("ShortUrl"), _service.BaseUrl(FakeFamily::Web) + "/p/" + code},
+                    {QStringLiteral("ShareCode"), code}});
 }

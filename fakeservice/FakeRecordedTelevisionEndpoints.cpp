@@ -62,7 +62,8 @@ FakeRecordedTelevisionEndpoints::FakeRecordedTelevisionEndpoints(FakeService& se
     _programmes = Objects(seed.value(QLatin1String("Programmes")));
 }
 
-std::shared_ptr<FakeRecordedTelevisionEndpoints> FakeRecordedTelevisionEndpoints::Install(FakeService& service)
+std::shared_ptr<FakeRecordedTelevisionEndpoints>
+FakeRecordedTelevisionEndpoints::Install(FakeService& service)
 {
     std::shared_ptr<FakeRecordedTelevisionEndpoints> self(new FakeRecordedTelevisionEndpoints(service));
     using Handler = void (FakeRecordedTelevisionEndpoints::*)(const FakeRequest&, FakeResponse&);
@@ -79,7 +80,8 @@ std::shared_ptr<FakeRecordedTelevisionEndpoints> FakeRecordedTelevisionEndpoints
     route("GET", QStringLiteral("/v1/skyvault/regions/{region}/daterange"), &Self::GetDateRange);
     route("GET", QStringLiteral("/v1/skyvault/regions/{region}/channels/{channel}/programmes"),
           &Self::GetChannelProgrammes);
-    route("GET", QStringLiteral("/v1/skyvault/regions/{region}/letters/{letter}/programs"), &Self::GetNamesByLetter);
+    route("GET", QStringLiteral("/v1/skyvault/regions/{region}/letters/{letter}/programs"),
+          &Self::GetNamesByLetter);
     route("GET", QStringLiteral("/v1/skyvault/regions/{region}/letters/{letter}"), &Self::GetTitlesByLetter);
     route("GET", QStringLiteral("/v1/skyvault/regions/{region}/programs"), &Self::GetByTitle);
     route("GET", QStringLiteral("/v1/skyvault/regions/{region}/popular"), &Self::GetPopular);
@@ -99,8 +101,8 @@ QJsonObject FakeRecordedTelevisionEndpoints::Answer(const QJsonObject& programme
     return Without(programme, PROGRAMME_INTERNALS);
 }
 
-const QJsonObject* FakeRecordedTelevisionEndpoints::RegionOf(const FakeRequest& request, FakeResponse& response,
-                                                             bool byGuid) const
+const QJsonObject* FakeRecordedTelevisionEndpoints::RegionOf(const FakeRequest& request,
+                                                             FakeResponse& response, bool byGuid) const
 {
     const QString key = request.Param(QStringLiteral("region"));
     const auto guid = byGuid ? ParseGuid(key) : std::nullopt;
@@ -176,7 +178,8 @@ void FakeRecordedTelevisionEndpoints::GetChannelProgrammes(const FakeRequest& re
     const qint64 channel = request.Param(QStringLiteral("channel")).toLongLong(&isNumber);
     bool inRegion = false;
     for (const QJsonValue& each : region->value(QLatin1String("Channels")).toArray())
-        inRegion = inRegion || (isNumber && each.toObject().value(QLatin1String("Id")).toInteger() == channel);
+        inRegion =
+            inRegion || (isNumber && each.toObject().value(QLatin1String("Id")).toInteger() == channel);
     if (!inRegion) {
         Refuse(response, 404, QStringLiteral("The channel could not be found."));
         return;
@@ -289,16 +292,20 @@ void FakeRecordedTelevisionEndpoints::Search(const FakeRequest& request, FakeRes
     QJsonArray answer;
     for (const QJsonObject& programme : ProgrammesOf(*region)) {
         QJsonObject hit = Answer(programme);
-        const bool inTitle = programme.value(QLatin1String("Title")).toString().contains(query, Qt::CaseInsensitive) ||
-                             programme.value(QLatin1String("Description")).toString().contains(query, Qt::CaseInsensitive);
+        const bool inTitle =
+            programme.value(QLatin1String("Title")).toString().contains(query, Qt::CaseInsensitive) ||
+            programme.value(QLatin1String("Description")).toString().contains(query, Qt::CaseInsensitive);
         QJsonArray subtitleHits;
         if (!inTitle) {
             for (const QJsonValue& each : programme.value(QLatin1String("Subtitles")).toArray()) {
                 const QJsonObject subtitle = each.toObject();
-                if (subtitle.value(QLatin1String("SrtFragment")).toString().contains(query, Qt::CaseInsensitive))
-                    subtitleHits.append(QJsonObject{{QStringLiteral("ProgrammeId"), programme.value(QLatin1String("Id"))},
-                                                    {QStringLiteral("SrtFragment"), subtitle.value(QLatin1String("SrtFragment"))},
-                                                    {QStringLiteral("HitStartTime"), subtitle.value(QLatin1String("HitStartTime"))}});
+                if (subtitle.value(QLatin1String("SrtFragment"))
+                        .toString()
+                        .contains(query, Qt::CaseInsensitive))
+                    subtitleHits.append(QJsonObject{
+                        {QStringLiteral("ProgrammeId"), programme.value(QLatin1String("Id"))},
+                        {QStringLiteral("SrtFragment"), subtitle.value(QLatin1String("SrtFragment"))},
+                        {QStringLiteral("HitStartTime"), subtitle.value(QLatin1String("HitStartTime"))}});
             }
             if (subtitleHits.isEmpty())
                 continue;
@@ -321,9 +328,10 @@ void FakeRecordedTelevisionEndpoints::AddToWorkspace(const FakeRequest& request,
         Refuse(response, 400, QStringLiteral("A recording id is required."));
         return;
     }
-    const bool known = std::any_of(_programmes.begin(), _programmes.end(), [&globalId](const QJsonObject& programme) {
-        return ParseGuid(programme.value(QLatin1String("GlobalId")).toString()) == globalId;
-    });
+    const bool known =
+        std::any_of(_programmes.begin(), _programmes.end(), [&globalId](const QJsonObject& programme) {
+            return ParseGuid(programme.value(QLatin1String("GlobalId")).toString()) == globalId;
+        });
     if (!known) {
         Refuse(response, 400, QStringLiteral("The recording could not be found."));
         return;

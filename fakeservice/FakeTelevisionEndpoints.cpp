@@ -70,7 +70,8 @@ std::shared_ptr<FakeTelevisionEndpoints> FakeTelevisionEndpoints::Install(FakeSe
     route("GET", QStringLiteral("/v1/topics"), &FakeTelevisionEndpoints::GetTopics);
     route("GET", QStringLiteral("/v1/topics/{id}/programmes"), &FakeTelevisionEndpoints::GetTopicProgrammes);
     route("GET", QStringLiteral("/v1/subjects"), &FakeTelevisionEndpoints::GetSubjects);
-    route("GET", QStringLiteral("/v1/subjects/{slug}/programmes"), &FakeTelevisionEndpoints::GetSubjectProgrammes);
+    route("GET", QStringLiteral("/v1/subjects/{slug}/programmes"),
+          &FakeTelevisionEndpoints::GetSubjectProgrammes);
     route("GET", QStringLiteral("/v1/curators"), &FakeTelevisionEndpoints::GetCurators);
     route("GET", QStringLiteral("/v1/curators/{id}"), &FakeTelevisionEndpoints::GetCurator);
     route("POST", QStringLiteral("/v1/pxtv/share"), &FakeTelevisionEndpoints::Share);
@@ -214,8 +215,9 @@ void FakeTelevisionEndpoints::GetCurators(const FakeRequest&, FakeResponse& resp
     QJsonArray curators;
     for (const QJsonObject& curator : _curators)
         curators.append(Without(curator, {PROGRAMME_IDS, QStringLiteral("Slug"), QStringLiteral("Banner")}));
-    response.SetJson(QJsonObject{{QStringLiteral("data"), curators},
-                                 {QStringLiteral("Pagination"), Pagination(1, int(curators.size()), int(curators.size()))}});
+    response.SetJson(QJsonObject{
+        {QStringLiteral("data"), curators},
+        {QStringLiteral("Pagination"), Pagination(1, int(curators.size()), int(curators.size()))}});
 }
 
 void FakeTelevisionEndpoints::GetCurator(const FakeRequest& request, FakeResponse& response)
@@ -232,11 +234,12 @@ void FakeTelevisionEndpoints::GetCurator(const FakeRequest& request, FakeRespons
         return;
     const QString name = curator->value(QLatin1String("FirstName")).toString() + QLatin1Char(' ') +
                          curator->value(QLatin1String("LastName")).toString();
-    response.SetJson(QJsonObject{{QStringLiteral("Id"), id},
-                                 {QStringLiteral("Slug"), curator->value(QLatin1String("Slug"))},
-                                 {QStringLiteral("Name"), name},
-                                 {QStringLiteral("Banner"), curator->value(QLatin1String("Banner"))},
-                                 {QStringLiteral("Programmes"), Programmes(curator->value(PROGRAMME_IDS).toArray(), page)}});
+    response.SetJson(QJsonObject{
+        {QStringLiteral("Id"), id},
+        {QStringLiteral("Slug"), curator->value(QLatin1String("Slug"))},
+        {QStringLiteral("Name"), name},
+        {QStringLiteral("Banner"), curator->value(QLatin1String("Banner"))},
+        {QStringLiteral("Programmes"), Programmes(curator->value(PROGRAMME_IDS).toArray(), page)}});
 }
 
 void FakeTelevisionEndpoints::Share(const FakeRequest& request, FakeResponse& response)
@@ -269,6 +272,7 @@ void FakeTelevisionEndpoints::Share(const FakeRequest& request, FakeResponse& re
     if (!_shareCodes.contains(key))
         _shareCodes.insert(key, QStringLiteral("TV%1").arg(_shareCodes.size() + 1, 4, 10, QLatin1Char('0')));
     const QString shareCode = _shareCodes.value(key);
-    response.SetJson(QJsonObject{{QStringLiteral("ShortUrl"), _service.BaseUrl(FakeFamily::Web) + "/tv/" + shareCode},
-                                 {QStringLiteral("ShareCode"), shareCode}});
+    response.SetJson(
+        QJsonObject{{QStringLiteral("ShortUrl"), _service.BaseUrl(FakeFamily::Web) + "/tv/" + shareCode},
+                    {QStringLiteral("ShareCode"), shareCode}});
 }

@@ -50,7 +50,8 @@ PemberluxTVApis::PemberluxTVApis(const QString& endpointText)
 
 RestClient PemberluxTVApis::CreateClient() const
 {
-    return RestClient(_endpoint.toString(QUrl::FullyEncoded), RestClient::DEFAULT_TIMEOUT, {X_API_AUTH_TOKEN()});
+    return RestClient(_endpoint.toString(QUrl::FullyEncoded), RestClient::DEFAULT_TIMEOUT,
+                      {X_API_AUTH_TOKEN()});
 }
 
 QCoro::Task<std::optional<TVFeatured>> PemberluxTVApis::GetFeaturedTopics(CancellationToken cancelToken) const
@@ -59,35 +60,40 @@ QCoro::Task<std::optional<TVFeatured>> PemberluxTVApis::GetFeaturedTopics(Cancel
         CreateClient(), RestRequest("GET", QStringLiteral("v1/topics/featured")), cancelToken);
 }
 
-QCoro::Task<std::optional<TVTopics>> PemberluxTVApis::GetTopics(qint32 page, CancellationToken cancelToken) const
+QCoro::Task<std::optional<TVTopics>> PemberluxTVApis::GetTopics(qint32 page,
+                                                                CancellationToken cancelToken) const
 {
-    const QString address = Format(QStringLiteral("v1/topics?limit=%1&page={0}").arg(PAGE_LIMIT), {Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVTopics>>(CreateClient(), RestRequest("GET", address),
-                                                                       cancelToken);
+    const QString address =
+        Format(QStringLiteral("v1/topics?limit=%1&page={0}").arg(PAGE_LIMIT), {Int(page)});
+    co_return co_await RestDecode::FetchAsync<std::optional<TVTopics>>(
+        CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
-QCoro::Task<std::optional<TVProgrammes>> PemberluxTVApis::GetProgramsByTopic(TVTopic topic, qint32 page,
-                                                                            CancellationToken cancelToken) const
+QCoro::Task<std::optional<TVProgrammes>>
+PemberluxTVApis::GetProgramsByTopic(TVTopic topic, qint32 page, CancellationToken cancelToken) const
 {
-    const QString address = Format(QStringLiteral("v1/topics/{0}/programmes?page={1}"), {Int(topic.Id), Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVProgrammes>>(CreateClient(),
-                                                                           RestRequest("GET", address), cancelToken);
+    const QString address =
+        Format(QStringLiteral("v1/topics/{0}/programmes?page={1}"), {Int(topic.Id), Int(page)});
+    co_return co_await RestDecode::FetchAsync<std::optional<TVProgrammes>>(
+        CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
-QCoro::Task<std::optional<TVSubjects>> PemberluxTVApis::GetSubjects(qint32 page, CancellationToken cancelToken) const
+QCoro::Task<std::optional<TVSubjects>> PemberluxTVApis::GetSubjects(qint32 page,
+                                                                    CancellationToken cancelToken) const
 {
-    const QString address = Format(QStringLiteral("v1/subjects?limit=%1&page={0}").arg(PAGE_LIMIT), {Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVSubjects>>(CreateClient(), RestRequest("GET", address),
-                                                                         cancelToken);
+    const QString address =
+        Format(QStringLiteral("v1/subjects?limit=%1&page={0}").arg(PAGE_LIMIT), {Int(page)});
+    co_return co_await RestDecode::FetchAsync<std::optional<TVSubjects>>(
+        CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
-QCoro::Task<std::optional<TVProgrammes>> PemberluxTVApis::GetProgramsBySubject(TVSubject subject, qint32 page,
-                                                                              CancellationToken cancelToken) const
+QCoro::Task<std::optional<TVProgrammes>>
+PemberluxTVApis::GetProgramsBySubject(TVSubject subject, qint32 page, CancellationToken cancelToken) const
 {
     const QString address =
         Format(QStringLiteral("v1/subjects/{0}/programmes?page={1}"), {PathSegment(subject.Slug), Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVProgrammes>>(CreateClient(),
-                                                                           RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::FetchAsync<std::optional<TVProgrammes>>(
+        CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TVCurators>> PemberluxTVApis::GetCurators(CancellationToken cancelToken) const
@@ -96,21 +102,21 @@ QCoro::Task<std::optional<TVCurators>> PemberluxTVApis::GetCurators(Cancellation
         CreateClient(), RestRequest("GET", QStringLiteral("v1/curators")), cancelToken);
 }
 
-QCoro::Task<std::optional<TVCuratorRecommendations>> PemberluxTVApis::GetCuratorRecommedations(
-    TVCurator curator, qint32 page, CancellationToken cancelToken) const
+QCoro::Task<std::optional<TVCuratorRecommendations>>
+PemberluxTVApis::GetCuratorRecommedations(TVCurator curator, qint32 page, CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/curators/{0}?page={1}"), {Int(curator.Id), Int(page)});
     co_return co_await RestDecode::FetchAsync<std::optional<TVCuratorRecommendations>>(
         CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
-QCoro::Task<std::optional<TVShareResponse>> PemberluxTVApis::GetShareCodeUrl(TVLinkObject linkObject,
-                                                                            CancellationToken cancelToken) const
+QCoro::Task<std::optional<TVShareResponse>>
+PemberluxTVApis::GetShareCodeUrl(TVLinkObject linkObject, CancellationToken cancelToken) const
 {
     RestRequest request("POST", QStringLiteral("v1/pxtv/share"));
     request.SetJsonContent(JsonMapper::Serialize(linkObject));
-    co_return co_await RestDecode::FetchAsync<std::optional<TVShareResponse>>(CreateClient(), std::move(request),
-                                                                              cancelToken);
+    co_return co_await RestDecode::FetchAsync<std::optional<TVShareResponse>>(
+        CreateClient(), std::move(request), cancelToken);
 }
 
 } // namespace OnlineApis

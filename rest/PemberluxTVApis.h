@@ -19,7 +19,8 @@ namespace OnlineApis {
 class PemberluxTVApis
 {
 public:
-    static inline const QString DEFAULT_CATALOGUE_KEY = QStringLiteral("C4E1F7A2-9B3D-4E6C-8A5F-2D7B1E9C3A60");
+    static inline const QString DEFAULT_CATALOGUE_KEY =
+        QStringLiteral("C4E1F7A2-9B3D-4E6C-8A5F-2D7B1E9C3A60");
     static inline const QString CATALOGUE_KEY_HEADER = QStringLiteral("x-api-auth-token");
     static constexpr int PAGE_LIMIT = 40;
 
@@ -42,8 +43,8 @@ public:
     QCoro::Task<std::optional<TVProgrammes>> GetProgramsBySubject(TVSubject subject, qint32 page,
                                                                   CancellationToken cancelToken) const;
     QCoro::Task<std::optional<TVCurators>> GetCurators(CancellationToken cancelToken) const;
-    QCoro::Task<std::optional<TVCuratorRecommendations>> GetCuratorRecommedations(TVCurator curator, qint32 page,
-                                                                                  CancellationToken cancelToken) const;
+    QCoro::Task<std::optional<TVCuratorRecommendations>>
+    GetCuratorRecommedations(TVCurator curator, qint32 page, CancellationToken cancelToken) const;
     QCoro::Task<std::optional<TVShareResponse>> GetShareCodeUrl(TVLinkObject linkObject,
                                                                 CancellationToken cancelToken) const;
 

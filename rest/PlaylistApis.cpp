@@ -27,7 +27,8 @@ QString PlaylistApis::IdOf(const std::shared_ptr<Playlist>& playlist)
     return Guid(*playlist->Id());
 }
 
-QCoro::Task<std::shared_ptr<Playlist>> PlaylistApis::EnumerateFavouritesPlaylist(CancellationToken cancelToken) const
+QCoro::Task<std::shared_ptr<Playlist>>
+PlaylistApis::EnumerateFavouritesPlaylist(CancellationToken cancelToken) const
 {
     co_return co_await RestDecode::FetchAsync<std::shared_ptr<Playlist>>(
         CreateClient(), RestRequest("GET", QStringLiteral("v1/favourites")), cancelToken);
@@ -39,37 +40,41 @@ QCoro::Task<void> PlaylistApis::AddToFavouritesPlaylist(QUuid videoId, Cancellat
     co_await RestDecode::SendAsync(CreateClient(), RestRequest("POST", address), cancelToken);
 }
 
-QCoro::Task<void> PlaylistApis::RemoveFromFavouritesPlaylist(QUuid videoId, CancellationToken cancelToken) const
+QCoro::Task<void> PlaylistApis::RemoveFromFavouritesPlaylist(QUuid videoId,
+                                                             CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/favourites/videos/{0}"), {Guid(videoId)});
     co_await RestDecode::SendAsync(CreateClient(), RestRequest("DELETE", address), cancelToken);
 }
 
-QCoro::Task<std::optional<QList<std::shared_ptr<Playlist>>>> PlaylistApis::EnumeratePlaylists(
-    CancellationToken cancelToken) const
+QCoro::Task<std::optional<QList<std::shared_ptr<Playlist>>>>
+PlaylistApis::EnumeratePlaylists(CancellationToken cancelToken) const
 {
     co_return co_await RestDecode::FetchAsync<std::optional<QList<std::shared_ptr<Playlist>>>>(
         CreateClient(), RestRequest("GET", QStringLiteral("v1/playlists")), cancelToken);
 }
 
-QCoro::Task<std::shared_ptr<Playlist>> PlaylistApis::EnumeratePlaylistVideos(QUuid playlistId,
-                                                                            CancellationToken cancelToken) const
+QCoro::Task<std::shared_ptr<Playlist>>
+PlaylistApis::EnumeratePlaylistVideos(QUuid playlistId, CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/playlists/{0}"), {Guid(playlistId)});
-    co_return co_await RestDecode::FetchAsync<std::shared_ptr<Playlist>>(CreateClient(), RestRequest("GET", address),
-                                                                         cancelToken);
+    co_return co_await RestDecode::FetchAsync<std::shared_ptr<Playlist>>(
+        CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
-QCoro::Task<void> PlaylistApis::AddToPlaylist(QUuid playlistId, QUuid videoId, CancellationToken cancelToken) const
+QCoro::Task<void> PlaylistApis::AddToPlaylist(QUuid playlistId, QUuid videoId,
+                                              CancellationToken cancelToken) const
 {
-    const QString address = Format(QStringLiteral("v1/playlists/{0}/videos/{1}"), {Guid(playlistId), Guid(videoId)});
+    const QString address =
+        Format(QStringLiteral("v1/playlists/{0}/videos/{1}"), {Guid(playlistId), Guid(videoId)});
     co_await RestDecode::SendAsync(CreateClient(), RestRequest("POST", address), cancelToken);
 }
 
 QCoro::Task<void> PlaylistApis::RemoveFromPlaylist(QUuid playlistId, QUuid videoId,
                                                    CancellationToken cancelToken) const
 {
-    const QString address = Format(QStringLiteral("v1/playlists/{0}/videos/{1}"), {Guid(playlistId), Guid(videoId)});
+    const QString address =
+        Format(QStringLiteral("v1/playlists/{0}/videos/{1}"), {Guid(playlistId), Guid(videoId)});
     co_await RestDecode::SendAsync(CreateClient(), RestRequest("DELETE", address), cancelToken);
 }
 
@@ -90,18 +95,19 @@ QCoro::Task<void> PlaylistApis::RenamePlaylist(std::shared_ptr<Playlist> playlis
     co_await RestDecode::SendAsync(CreateClient(), std::move(request), cancelToken);
 }
 
-QCoro::Task<void> PlaylistApis::DeletePlaylist(std::shared_ptr<Playlist> playlist, CancellationToken cancelToken) const
+QCoro::Task<void> PlaylistApis::DeletePlaylist(std::shared_ptr<Playlist> playlist,
+                                               CancellationToken cancelToken) const
 {
     RestRequest request("DELETE", Format(QStringLiteral("v1/playlists/{0}"), {IdOf(playlist)}));
     co_await RestDecode::SendAsync(CreateClient(), std::move(request), cancelToken);
 }
 
 QCoro::Task<std::shared_ptr<PlaylistShare>> PlaylistApis::SharePlaylist(std::shared_ptr<Playlist> playlist,
-                                                                       CancellationToken cancelToken) const
+                                                                        CancellationToken cancelToken) const
 {
     RestRequest request("POST", Format(QStringLiteral("v1/playlists/share/{0}"), {IdOf(playlist)}));
-    co_return co_await RestDecode::FetchAsync<std::shared_ptr<PlaylistShare>>(CreateClient(), std::move(request),
-                                                                              cancelToken);
+    co_return co_await RestDecode::FetchAsync<std::shared_ptr<PlaylistShare>>(
+        CreateClient(), std::move(request), cancelToken);
 }
 
 } // namespace OnlineApis

@@ -26,12 +26,13 @@ public:
     QCoro::Task<void> RemoveFromFavouritesPlaylist(QUuid videoId, CancellationToken cancelToken) const;
 
     // No list when the answer is JSON null; otherwise the playlists in answer order.
-    QCoro::Task<std::optional<QList<std::shared_ptr<Playlist>>>> EnumeratePlaylists(
-        CancellationToken cancelToken) const;
+    QCoro::Task<std::optional<QList<std::shared_ptr<Playlist>>>>
+    EnumeratePlaylists(CancellationToken cancelToken) const;
     QCoro::Task<std::shared_ptr<Playlist>> EnumeratePlaylistVideos(QUuid playlistId,
                                                                    CancellationToken cancelToken) const;
     QCoro::Task<void> AddToPlaylist(QUuid playlistId, QUuid videoId, CancellationToken cancelToken) const;
-    QCoro::Task<void> RemoveFromPlaylist(QUuid playlistId, QUuid videoId, CancellationToken cancelToken) const;
+    QCoro::Task<void> RemoveFromPlaylist(QUuid playlistId, QUuid videoId,
+                                         CancellationToken cancelToken) const;
     // The new playlist's id is not read back: callers list the playlists again.
     QCoro::Task<void> CreatePlaylist(QString playlistName, CancellationToken cancelToken) const;
 

@@ -29,16 +29,18 @@ QString Escape(const QString& text)
 
 QString PathSegment(const QString& text)
 {
+    // Escaping cannot help here: "%2E" is a dot again once the address is normalised.
+    if (text == QLatin1String(".") || text == QLatin1String(".."))
+        throw ArgumentException(QStringLiteral("'%1' cannot be sent as a path segment.").arg(text));
     static constexpr char hex[] = "0123456789ABCDEF";
     static constexpr char kept[] = "-._~!$&'()*+,;=:@";
     const QByteArray utf8 = text.toUtf8();
-    const bool allDots = !utf8.isEmpty() && utf8.count('.') == utf8.size();
     QString out;
     out.reserve(utf8.size() * 3);
     for (const char c : utf8) {
         const auto b = static_cast<unsigned char>(c);
         const bool alphanumeric = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
-        if (alphanumeric || (b != 0 && !allDots && std::strchr(kept, c) != nullptr)) {
+        if (alphanumeric || (b != 0 && std::strchr(kept, c) != nullptr)) {
             out += QChar(b);
         } else {
             out += QLatin1Char('%');

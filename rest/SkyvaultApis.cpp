@@ -13,8 +13,8 @@ namespace {
 template <class T>
 QCoro::Task<QList<T>> FetchListAsync(RestClient client, RestRequest request, CancellationToken cancelToken)
 {
-    co_return RestDecode::RequireList(
-        co_await RestDecode::FetchAsync<std::optional<QList<T>>>(std::move(client), std::move(request), cancelToken));
+    co_return RestDecode::RequireList(co_await RestDecode::FetchAsync<std::optional<QList<T>>>(
+        std::move(client), std::move(request), cancelToken));
 }
 
 QCoro::Task<QList<SkyvChannel>> FetchChannelsAsync(RestClient client, RestRequest request,
@@ -65,12 +65,13 @@ QCoro::Task<QList<SkyvRegion>> SkyvaultApis::GetRegions(CancellationToken cancel
         CreateClient(), RestRequest("GET", QStringLiteral("v1/skyvault/regions")), cancelToken);
 }
 
-QCoro::Task<QList<std::shared_ptr<SkyvSearchVideo>>> SkyvaultApis::SearchInRegion(SkyvRegion region, QString query,
-                                                                                  CancellationToken cancelToken) const
+QCoro::Task<QList<std::shared_ptr<SkyvSearchVideo>>>
+SkyvaultApis::SearchInRegion(SkyvRegion region, QString query, CancellationToken cancelToken) const
 {
-    const QString address = RegionPath(QStringLiteral("/skyvault/regions/{0}/search?q={1}"), region, {Escape(query)});
-    co_return co_await FetchListAsync<std::shared_ptr<SkyvSearchVideo>>(CreateClient(), RestRequest("GET", address),
-                                                                         cancelToken);
+    const QString address =
+        RegionPath(QStringLiteral("/skyvault/regions/{0}/search?q={1}"), region, {Escape(query)});
+    co_return co_await FetchListAsync<std::shared_ptr<SkyvSearchVideo>>(
+        CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<QList<SkyvChannel>> SkyvaultApis::GetChannelsInRegion(SkyvRegion region,
@@ -88,14 +89,15 @@ QCoro::Task<QList<SkyvChannel>> SkyvaultApis::GetChannelsInRegionById(QUuid regi
     co_return co_await FetchChannelsAsync(CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
-QCoro::Task<QList<SkyvProgramme>> SkyvaultApis::GetProgrammesInChannelByDates(SkyvRegion region, SkyvChannel channel,
-                                                                              QDateTime startDate, QDateTime endDate,
-                                                                              CancellationToken cancelToken) const
+QCoro::Task<QList<SkyvProgramme>>
+SkyvaultApis::GetProgrammesInChannelByDates(SkyvRegion region, SkyvChannel channel, QDateTime startDate,
+                                            QDateTime endDate, CancellationToken cancelToken) const
 {
     const QString address =
         RegionPath(QStringLiteral("/skyvault/regions/{0}/channels/{1}/programmes?from={2}&to={3}"), region,
                    {Int(channel.Id), CalendarDate(startDate, "startDate"), CalendarDate(endDate, "endDate")});
-    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address),
+                                                     cancelToken);
 }
 
 QCoro::Task<QStringList> SkyvaultApis::GetProgrammesNamesByLetter(SkyvRegion region, QString letter,
@@ -103,8 +105,8 @@ QCoro::Task<QStringList> SkyvaultApis::GetProgrammesNamesByLetter(SkyvRegion reg
 {
     if (letter == QLatin1String("#"))
         letter = QStringLiteral("$");
-    const QString address =
-        RegionPath(QStringLiteral("/skyvault/regions/{0}/letters/{1}/programs"), region, {PathSegment(letter)});
+    const QString address = RegionPath(QStringLiteral("/skyvault/regions/{0}/letters/{1}/programs"), region,
+                                       {PathSegment(letter)});
     co_return co_await FetchListAsync<QString>(CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
@@ -121,28 +123,32 @@ QCoro::Task<QList<SkyvProgramme>> SkyvaultApis::GetProgrammesByTitle(SkyvRegion 
 {
     const QString address =
         RegionPath(QStringLiteral("/skyvault/regions/{0}/programs?title={1}"), region, {Escape(title)});
-    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address),
+                                                     cancelToken);
 }
 
 QCoro::Task<QList<SkyvProgramme>> SkyvaultApis::GetMostPopularProgrammes(SkyvRegion region, qint32 page,
                                                                          CancellationToken cancelToken) const
 {
     const QString address =
-        Format(WithVersion(ApiVersion, QStringLiteral("/skyvault/regions/{0}/popular?page={1}&limit=%1")
-                                           .arg(POPULAR_PAGE_LIMIT)),
+        Format(WithVersion(
+                   ApiVersion,
+                   QStringLiteral("/skyvault/regions/{0}/popular?page={1}&limit=%1").arg(POPULAR_PAGE_LIMIT)),
                {Int(region.Id), Int(page)});
-    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address),
+                                                     cancelToken);
 }
 
-QCoro::Task<std::optional<SkyvDateRange>> SkyvaultApis::GetDateRangeForRegionRecording(
-    SkyvRegion region, CancellationToken cancelToken) const
+QCoro::Task<std::optional<SkyvDateRange>>
+SkyvaultApis::GetDateRangeForRegionRecording(SkyvRegion region, CancellationToken cancelToken) const
 {
     const QString address = RegionPath(QStringLiteral("/skyvault/regions/{0}/daterange"), region);
-    co_return co_await RestDecode::FetchAsync<std::optional<SkyvDateRange>>(CreateClient(),
-                                                                            RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::FetchAsync<std::optional<SkyvDateRange>>(
+        CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
-QCoro::Task<QString> SkyvaultApis::AddVideoToWorkspace(SkyvProgramme program, CancellationToken cancelToken) const
+QCoro::Task<QString> SkyvaultApis::AddVideoToWorkspace(SkyvProgramme program,
+                                                       CancellationToken cancelToken) const
 {
     if (!program.GlobalId)
         throw InvalidOperationException(QStringLiteral("Nullable object must have a value."));

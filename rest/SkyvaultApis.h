@@ -38,8 +38,10 @@ public:
     QCoro::Task<QList<SkyvRegion>> GetRegions(CancellationToken cancelToken) const;
     QCoro::Task<QList<std::shared_ptr<SkyvSearchVideo>>> SearchInRegion(SkyvRegion region, QString query,
                                                                         CancellationToken cancelToken) const;
-    QCoro::Task<QList<SkyvChannel>> GetChannelsInRegion(SkyvRegion region, CancellationToken cancelToken) const;
-    QCoro::Task<QList<SkyvChannel>> GetChannelsInRegionById(QUuid regionId, CancellationToken cancelToken) const;
+    QCoro::Task<QList<SkyvChannel>> GetChannelsInRegion(SkyvRegion region,
+                                                        CancellationToken cancelToken) const;
+    QCoro::Task<QList<SkyvChannel>> GetChannelsInRegionById(QUuid regionId,
+                                                            CancellationToken cancelToken) const;
     // "from" and "to" are the values' own calendar dates: no time zone conversion, no time of day.
     QCoro::Task<QList<SkyvProgramme>> GetProgrammesInChannelByDates(SkyvRegion region, SkyvChannel channel,
                                                                     QDateTime startDate, QDateTime endDate,
@@ -47,15 +49,16 @@ public:
     // The letter "#" (the page's digits-and-symbols entry) is asked for as "$".
     QCoro::Task<QStringList> GetProgrammesNamesByLetter(SkyvRegion region, QString letter,
                                                         CancellationToken cancelToken) const;
-    QCoro::Task<QStringList> GetTitlesByLetter(SkyvRegion region, QString letter, CancellationToken cancelToken) const;
+    QCoro::Task<QStringList> GetTitlesByLetter(SkyvRegion region, QString letter,
+                                               CancellationToken cancelToken) const;
     QCoro::Task<QList<SkyvProgramme>> GetProgrammesByTitle(SkyvRegion region, QString title,
                                                            CancellationToken cancelToken) const;
     // Addressed by the region's numeric Id, unlike every other region call.
     QCoro::Task<QList<SkyvProgramme>> GetMostPopularProgrammes(SkyvRegion region, qint32 page,
                                                                CancellationToken cancelToken) const;
     // nullopt when the answer is JSON null.
-    QCoro::Task<std::optional<SkyvDateRange>> GetDateRangeForRegionRecording(SkyvRegion region,
-                                                                            CancellationToken cancelToken) const;
+    QCoro::Task<std::optional<SkyvDateRange>>
+    GetDateRangeForRegionRecording(SkyvRegion region, CancellationToken cancelToken) const;
     // The server's answer text, or its message when it refuses (HTTP 400); a null text when
     // either says nothing. A programme without a GlobalId fails with InvalidOperationException
     // before anything is sent.

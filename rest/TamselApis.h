@@ -28,20 +28,25 @@ public:
     TamselApis(const QString& endpointText, LoginToken loginToken);
 
     QCoro::Task<std::optional<CurriculumVersion>> GetVersion(CancellationToken cancelToken) const;
-    QCoro::Task<std::optional<VideoList>> GetRecommendedVideos(QUuid libraryId, CancellationToken cancelToken) const;
-    QCoro::Task<std::optional<VideoList>> GetRecentlyAdded(QUuid libraryId, CancellationToken cancelToken) const;
-    QCoro::Task<std::shared_ptr<CurriculumLearningAreas>> GetLearningAreas(CancellationToken cancelToken) const;
-    QCoro::Task<std::optional<QList<CurriculumVideoCount>>> GetVideoCountForLibraries(
-        QUuid libId, QUuid yearId, QUuid strandId, QUuid substrandId, CancellationToken cancelToken) const;
+    QCoro::Task<std::optional<VideoList>> GetRecommendedVideos(QUuid libraryId,
+                                                               CancellationToken cancelToken) const;
+    QCoro::Task<std::optional<VideoList>> GetRecentlyAdded(QUuid libraryId,
+                                                           CancellationToken cancelToken) const;
+    QCoro::Task<std::shared_ptr<CurriculumLearningAreas>>
+    GetLearningAreas(CancellationToken cancelToken) const;
+    QCoro::Task<std::optional<QList<CurriculumVideoCount>>>
+    GetVideoCountForLibraries(QUuid libId, QUuid yearId, QUuid strandId, QUuid substrandId,
+                              CancellationToken cancelToken) const;
     // The page is sent as given; the server chooses the page size.
     QCoro::Task<std::optional<VideoList>> SearchVideosByLibraryId(QUuid libId, QUuid yearId, QUuid strandId,
                                                                   QUuid substrandId, qint32 page,
                                                                   CancellationToken cancelToken) const;
     // The shared inter-school collection, which has no library id.
-    QCoro::Task<std::optional<VideoList>> SearchVideosInCommonry(QUuid yearId, QUuid strandId, QUuid substrandId,
-                                                                 qint32 page, CancellationToken cancelToken) const;
-    QCoro::Task<std::optional<QList<std::shared_ptr<AssignedCurriculums>>>> GetVideoLinks(
-        QString trackingCode, CancellationToken cancelToken) const;
+    QCoro::Task<std::optional<VideoList>> SearchVideosInCommonry(QUuid yearId, QUuid strandId,
+                                                                 QUuid substrandId, qint32 page,
+                                                                 CancellationToken cancelToken) const;
+    QCoro::Task<std::optional<QList<std::shared_ptr<AssignedCurriculums>>>>
+    GetVideoLinks(QString trackingCode, CancellationToken cancelToken) const;
 
     const QUrl& Endpoint() const { return _endpoint; }
 

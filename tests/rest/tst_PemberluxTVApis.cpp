@@ -89,36 +89,41 @@ private slots:
     {
         QTest::addColumn<Call>("call");
         QTest::addColumn<ExpectedRequest>("expected");
-        QTest::newRow("GetFeaturedTopics") << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetFeaturedTopics({})); })
-                                           << ExpectedRequest{"GET", "/v1/topics/featured", {}, {}};
-        QTest::newRow("GetTopics page 3") << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetTopics(3, {})); })
-                                          << ExpectedRequest{"GET", "/v1/topics?limit=40&page=3", {}, {}};
-        QTest::newRow("GetProgramsByTopic by Id, not slug")
-            << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetProgramsByTopic(Topic(7, "history"), 3, {})); })
-            << ExpectedRequest{"GET", "/v1/topics/7/programmes?page=3", {}, {}};
-        QTest::newRow("GetSubjects") << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetSubjects(1, {})); })
-                                     << ExpectedRequest{"GET", "/v1/subjects?limit=40&page=1", {}, {}};
-        QTest::newRow("GetProgramsBySubject by slug, not Id")
-            << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetProgramsBySubject(Subject(21, "earth-science"), 2, {})); })
-            << ExpectedRequest{"GET", "/v1/subjects/earth-science/programmes?page=2", {}, {}};
+        QTest::newRow("GetFeaturedTopics")
+            << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetFeaturedTopics({})); })
+            << ExpectedRequest{"GET", "/v1/topics/featured", {}, {}};
+        QTest::newRow("GetTopics page 3")
+            << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetTopics(3, {})); })
+            << ExpectedRequest{"GET", "/v1/topics?limit=40&page=3", {}, {}};
+        QTest::newRow("GetProgramsByTopic by Id, not slug") << Call([](PemberluxTVApis& c) {
+            TestSupport::Run(c.GetProgramsByTopic(Topic(7, "history"), 3, {}));
+        }) << ExpectedRequest{"GET", "/v1/topics/7/programmes?page=3", {}, {}};
+        QTest::newRow("GetSubjects") << Call([](PemberluxTVApis& c) {
+            TestSupport::Run(c.GetSubjects(1, {}));
+        }) << ExpectedRequest{"GET", "/v1/subjects?limit=40&page=1", {}, {}};
+        QTest::newRow("GetProgramsBySubject by slug, not Id") << Call([](PemberluxTVApis& c) {
+            TestSupport::Run(c.GetProgramsBySubject(Subject(21, "earth-science"), 2, {}));
+        }) << ExpectedRequest{"GET", "/v1/subjects/earth-science/programmes?page=2", {}, {}};
         QTest::newRow("GetCurators") << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetCurators({})); })
                                      << ExpectedRequest{"GET", "/v1/curators", {}, {}};
-        QTest::newRow("GetCuratorRecommedations by Id")
-            << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetCuratorRecommedations(Curator(4), 1, {})); })
-            << ExpectedRequest{"GET", "/v1/curators/4?page=1", {}, {}};
+        QTest::newRow("GetCuratorRecommedations by Id") << Call([](PemberluxTVApis& c) {
+            TestSupport::Run(c.GetCuratorRecommedations(Curator(4), 1, {}));
+        }) << ExpectedRequest{"GET", "/v1/curators/4?page=1", {}, {}};
         QTest::newRow("GetShareCodeUrl")
             << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetShareCodeUrl(Link(SCHOOL), {})); })
-            << ExpectedRequest{"POST", "/v1/pxtv/share",
-                               R"({"TrackingCode":"TV42RF","LinkTemplate":"/topics/7/science-nature/programmes/42",
+            << ExpectedRequest{
+                   "POST", "/v1/pxtv/share",
+                   R"({"TrackingCode":"TV42RF","LinkTemplate":"/topics/7/science-nature/programmes/42",
                                    "CustomerId":"5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51",
                                    "Username":"teacher@harbourside.example"})",
-                               "application/json; charset=utf-8"};
+                   "application/json; charset=utf-8"};
         QTest::newRow("GetShareCodeUrl without customer")
             << Call([](PemberluxTVApis& c) { TestSupport::Run(c.GetShareCodeUrl(Link(std::nullopt), {})); })
-            << ExpectedRequest{"POST", "/v1/pxtv/share",
-                               R"({"TrackingCode":"TV42RF","LinkTemplate":"/topics/7/science-nature/programmes/42",
+            << ExpectedRequest{
+                   "POST", "/v1/pxtv/share",
+                   R"({"TrackingCode":"TV42RF","LinkTemplate":"/topics/7/science-nature/programmes/42",
                                    "CustomerId":null,"Username":"teacher@harbourside.example"})",
-                               "application/json; charset=utf-8"};
+                   "application/json; charset=utf-8"};
     }
     void sendsTheRequestOfEachOperation()
     {
@@ -151,9 +156,9 @@ private slots:
                                   << "Coral Reefs Under Threat";
         QTest::newRow("slash") << "arts/crafts" << QByteArray("/v1/subjects/arts%2Fcrafts/programmes")
                                << "Paper, Glue and Imagination";
-        QTest::newRow("question mark and hash") << "q&a?ask#scientist"
-                                                << QByteArray("/v1/subjects/q&a%3Fask%23scientist/programmes")
-                                                << "The Secret Life of Bees";
+        QTest::newRow("question mark and hash")
+            << "q&a?ask#scientist" << QByteArray("/v1/subjects/q&a%3Fask%23scientist/programmes")
+            << "The Secret Life of Bees";
     }
     void aSlugStaysOnePathSegment()
     {
@@ -161,7 +166,8 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(QString, title);
         Service service;
-        const auto programmes = TestSupport::Run(service.client.GetProgramsBySubject(Subject(0, slug), 1, {}));
+        const auto programmes =
+            TestSupport::Run(service.client.GetProgramsBySubject(Subject(0, slug), 1, {}));
         QCOMPARE(service.Last().rawPath, path);
         QCOMPARE(service.Last().rawQuery, QByteArray("page=1"));
         QVERIFY(programmes);
@@ -194,7 +200,8 @@ private slots:
         QVERIFY(featured);
         QVERIFY(featured->isFeatured);
         QCOMPARE(featured->Id, 7);
-        QCOMPARE(Titles(featured->Programmes->Data), (QStringList{"Coral Reefs Under Threat", "The Secret Life of Bees"}));
+        QCOMPARE(Titles(featured->Programmes->Data),
+                 (QStringList{"Coral Reefs Under Threat", "The Secret Life of Bees"}));
         QCOMPARE(featured->Programmes->Pagination->TotalPages, 2);
 
         const auto page2 = TestSupport::Run(client.GetProgramsByTopic(Topic(7, {}), 2, {}));
@@ -266,7 +273,8 @@ private slots:
         Service service;
         PemberluxTVApis::SetCatalogueKey(QStringLiteral("C4E1F7A2\r\nAuthorization: Bearer x"));
         QVERIFY_THROWS_EXCEPTION(FormatException, TestSupport::Run(service.client.GetTopics(1, {})));
-        QVERIFY_THROWS_EXCEPTION(FormatException, TestSupport::Run(service.client.GetShareCodeUrl(Link(SCHOOL), {})));
+        QVERIFY_THROWS_EXCEPTION(FormatException,
+                                 TestSupport::Run(service.client.GetShareCodeUrl(Link(SCHOOL), {})));
         QTest::qWait(30);
         QCOMPARE(service.fixture.Log().Count(), 0);
     }
@@ -277,8 +285,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(HttpRequestException,
                                  TestSupport::Run(service.client.GetProgramsByTopic(Topic(999, {}), 1, {})));
         QCOMPARE(service.Last().answerStatus, 404);
-        service.fixture.Service().Fault(FakeFamily::MainApi, "POST", "/v1/pxtv/share", FakeFault::Status(500));
-        QVERIFY_THROWS_EXCEPTION(HttpRequestException, TestSupport::Run(service.client.GetShareCodeUrl(Link(SCHOOL), {})));
+        service.fixture.Service().Fault(FakeFamily::MainApi, "POST", "/v1/pxtv/share",
+                                        FakeFault::Status(500));
+        QVERIFY_THROWS_EXCEPTION(HttpRequestException,
+                                 TestSupport::Run(service.client.GetShareCodeUrl(Link(SCHOOL), {})));
     }
 };
 

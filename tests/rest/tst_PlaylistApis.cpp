@@ -43,7 +43,8 @@ struct Service
 {
     FakeServiceFixture fixture;
     std::shared_ptr<FakePlaylistEndpoints> playlists = FakePlaylistEndpoints::Install(fixture.Service());
-    PlaylistApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), Token(QStringLiteral("tok-Playlist.1"))};
+    PlaylistApis client{fixture.Service().BaseUrl(FakeFamily::MainApi),
+                        Token(QStringLiteral("tok-Playlist.1"))};
 
     FakeRequest Last() { return *fixture.Log().Last(FakeFamily::MainApi); }
     QString NameOf(const QUuid& id)
@@ -90,9 +91,9 @@ private slots:
         QTest::newRow("AddToFavouritesPlaylist")
             << Call([](PlaylistApis& c) { TestSupport::Run(c.AddToFavouritesPlaylist(FRACTIONS, {})); })
             << ExpectedRequest{"POST", "/v1/favourites/videos/3c9e5a74-1d26-4f8b-8a43-5e7d9c1f2b36", {}, {}};
-        QTest::newRow("RemoveFromFavouritesPlaylist")
-            << Call([](PlaylistApis& c) { TestSupport::Run(c.RemoveFromFavouritesPlaylist(PLANT_CELLS, {})); })
-            << ExpectedRequest{"DELETE", "/v1/favourites/videos/1a7c3e52-9b04-4d6f-8e21-3c5b7a9d0f14", {}, {}};
+        QTest::newRow("RemoveFromFavouritesPlaylist") << Call([](PlaylistApis& c) {
+            TestSupport::Run(c.RemoveFromFavouritesPlaylist(PLANT_CELLS, {}));
+        }) << ExpectedRequest{"DELETE", "/v1/favourites/videos/1a7c3e52-9b04-4d6f-8e21-3c5b7a9d0f14", {}, {}};
         QTest::newRow("EnumeratePlaylists")
             << Call([](PlaylistApis& c) { TestSupport::Run(c.EnumeratePlaylists({})); })
             << ExpectedRequest{"GET", "/v1/playlists", {}, {}};
@@ -115,18 +116,28 @@ private slots:
                                {}};
         QTest::newRow("CreatePlaylist writes every property")
             << Call([](PlaylistApis& c) { TestSupport::Run(c.CreatePlaylist("Rocks", {})); })
-            << ExpectedRequest{"POST", "/v1/playlists",
-                               R"({"DateCreated":null,"DateModified":null,"Id":null,"Name":"Rocks","PrivacyId":0,
+            << ExpectedRequest{
+                   "POST", "/v1/playlists",
+                   R"({"DateCreated":null,"DateModified":null,"Id":null,"Name":"Rocks","PrivacyId":0,
                                    "Type":0,"VideoCount":0,"ShortCode":null,"VideoIds":[],"Videos":[]})",
-                               "application/json; charset=utf-8"};
+                   "application/json; charset=utf-8"};
         QTest::newRow("RenamePlaylist keeps spaces and ampersand in the value")
-            << Call([science](PlaylistApis& c) { TestSupport::Run(c.RenamePlaylist(science, "Term 1 & 2", {})); })
-            << ExpectedRequest{"PUT", "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d?newname=Term%201%20%26%202",
-                               {}, {}};
+            << Call([science](PlaylistApis& c) {
+                   TestSupport::Run(c.RenamePlaylist(science, "Term 1 & 2", {}));
+               })
+            << ExpectedRequest{
+                   "PUT",
+                   "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d?newname=Term%201%20%26%202",
+                   {},
+                   {}};
         QTest::newRow("RenamePlaylist escapes #, ? and /")
-            << Call([science](PlaylistApis& c) { TestSupport::Run(c.RenamePlaylist(science, "a#b?c/d=e", {})); })
-            << ExpectedRequest{"PUT", "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d?newname=a%23b%3Fc%2Fd%3De",
-                               {}, {}};
+            << Call([science](PlaylistApis& c) {
+                   TestSupport::Run(c.RenamePlaylist(science, "a#b?c/d=e", {}));
+               })
+            << ExpectedRequest{"PUT",
+                               "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d?newname=a%23b%3Fc%2Fd%3De",
+                               {},
+                               {}};
         QTest::newRow("DeletePlaylist")
             << Call([](PlaylistApis& c) { TestSupport::Run(c.DeletePlaylist(PlaylistWithId(MATHS), {})); })
             << ExpectedRequest{"DELETE", "/v1/playlists/b2c3d4e5-f6a7-4b8c-9d0e-1f2a3b4c5d6e", {}, {}};
@@ -173,13 +184,15 @@ private slots:
         QCOMPARE(lists->at(0)->Name(), QStringLiteral("Year 5 Science"));
         QCOMPARE(lists->at(0)->PrivacyId(), 2);
         QCOMPARE(lists->at(0)->ShortCode(), QStringLiteral("Y5SCI2"));
-        QCOMPARE(lists->at(0)->DateCreated(), std::optional(QDateTime(QDate(2023, 11, 6), QTime(10, 0), Qt::UTC)));
+        QCOMPARE(lists->at(0)->DateCreated(),
+                 std::optional(QDateTime(QDate(2023, 11, 6), QTime(10, 0), Qt::UTC)));
         QCOMPARE(lists->at(1)->Name(), QStringLiteral("Maths warm-ups"));
         QCOMPARE(lists->at(1)->ShortCode(), QString());
 
         const auto science = TestSupport::Run(service.client.EnumeratePlaylistVideos(SCIENCE, {}));
         QVERIFY(science);
-        QCOMPARE(Titles(science->Videos()), (QStringList{"Plant Cells", "Weather & Seasons", "Animal Adaptations"}));
+        QCOMPARE(Titles(science->Videos()),
+                 (QStringList{"Plant Cells", "Weather & Seasons", "Animal Adaptations"}));
         QCOMPARE(science->Videos()->Items().at(1)->Duration(), 1845);
         QCOMPARE(science->Videos()->Items().at(1)->Filesize(), qint64(254113802));
     }
@@ -209,7 +222,8 @@ private slots:
         const auto share = TestSupport::Run(client.SharePlaylist(rocks, {}));
         QVERIFY(share);
         QCOMPARE(share->ShareCode().size(), 6);
-        QCOMPARE(share->ShortUrl(), service.fixture.Service().BaseUrl(FakeFamily::Web) + "/p/" + share->ShareCode());
+        QCOMPARE(share->ShortUrl(),
+                 service.fixture.Service().BaseUrl(FakeFamily::Web) + "/p/" + share->ShareCode());
         QCOMPARE(TestSupport::Run(client.SharePlaylist(rocks, {}))->ShareCode(), share->ShareCode());
 
         TestSupport::Run(client.DeletePlaylist(rocks, {}));
@@ -228,14 +242,16 @@ private slots:
         TestSupport::Run(service.client.AddToFavouritesPlaylist(FRACTIONS, {}));
         TestSupport::Run(service.client.RemoveFromFavouritesPlaylist(PLANT_CELLS, {}));
         const auto favourites = TestSupport::Run(service.client.EnumerateFavouritesPlaylist({}));
-        QCOMPARE(Titles(favourites->Videos()), (QStringList{"Animal Adaptations", "Fractions in the Kitchen"}));
+        QCOMPARE(Titles(favourites->Videos()),
+                 (QStringList{"Animal Adaptations", "Fractions in the Kitchen"}));
         QCOMPARE(favourites->VideoCount(), 2);
     }
 
     void renameSendsTheWholeName()
     {
         Service service;
-        TestSupport::Run(service.client.RenamePlaylist(PlaylistWithId(MATHS), QStringLiteral("Term 1 & 2 revision"), {}));
+        TestSupport::Run(
+            service.client.RenamePlaylist(PlaylistWithId(MATHS), QStringLiteral("Term 1 & 2 revision"), {}));
         QCOMPARE(service.Last().RawQueryItems().size(), 1);
         QCOMPARE(service.NameOf(MATHS), QStringLiteral("Term 1 & 2 revision"));
     }
@@ -250,7 +266,8 @@ private slots:
         } catch (const HttpRequestException& error) {
             QCOMPARE(error.StatusCode(), std::optional<int>(400));
         }
-        QCOMPARE(service.Last().rawTarget, QByteArray("/v1/playlists/b2c3d4e5-f6a7-4b8c-9d0e-1f2a3b4c5d6e?newname="));
+        QCOMPARE(service.Last().rawTarget,
+                 QByteArray("/v1/playlists/b2c3d4e5-f6a7-4b8c-9d0e-1f2a3b4c5d6e?newname="));
         QCOMPARE(service.NameOf(MATHS), QStringLiteral("Maths warm-ups"));
     }
 
@@ -258,16 +275,20 @@ private slots:
     {
         QTest::addColumn<Call>("call");
         const auto noId = PlaylistWithId(std::nullopt);
-        QTest::newRow("rename") << Call([noId](PlaylistApis& c) { TestSupport::Run(c.RenamePlaylist(noId, "x", {})); });
-        QTest::newRow("delete") << Call([noId](PlaylistApis& c) { TestSupport::Run(c.DeletePlaylist(noId, {})); });
-        QTest::newRow("share") << Call([noId](PlaylistApis& c) { TestSupport::Run(c.SharePlaylist(noId, {})); });
+        QTest::newRow("rename") << Call(
+            [noId](PlaylistApis& c) { TestSupport::Run(c.RenamePlaylist(noId, "x", {})); });
+        QTest::newRow("delete") << Call(
+            [noId](PlaylistApis& c) { TestSupport::Run(c.DeletePlaylist(noId, {})); });
+        QTest::newRow("share") << Call(
+            [noId](PlaylistApis& c) { TestSupport::Run(c.SharePlaylist(noId, {})); });
     }
     void aPlaylistWithoutIdSendsNothing()
     {
         QFETCH(Call, call);
         Service service;
         QVERIFY_THROWS_EXCEPTION(InvalidOperationException, call(service.client));
-        QVERIFY_THROWS_EXCEPTION(ArgumentNullException, TestSupport::Run(service.client.DeletePlaylist(nullptr, {})));
+        QVERIFY_THROWS_EXCEPTION(ArgumentNullException,
+                                 TestSupport::Run(service.client.DeletePlaylist(nullptr, {})));
         QTest::qWait(30);
         QCOMPARE(service.fixture.Log().Count(), 0);
     }
@@ -279,8 +300,9 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("pattern");
         const auto science = PlaylistWithId(SCIENCE);
-        QTest::newRow("AddToPlaylist") << Call([](PlaylistApis& c) { TestSupport::Run(c.AddToPlaylist(SCIENCE, WEATHER, {})); })
-                                       << QByteArray("POST") << "/v1/playlists/{id}/videos/{v}";
+        QTest::newRow("AddToPlaylist")
+            << Call([](PlaylistApis& c) { TestSupport::Run(c.AddToPlaylist(SCIENCE, WEATHER, {})); })
+            << QByteArray("POST") << "/v1/playlists/{id}/videos/{v}";
         QTest::newRow("RemoveFromPlaylist")
             << Call([](PlaylistApis& c) { TestSupport::Run(c.RemoveFromPlaylist(SCIENCE, WEATHER, {})); })
             << QByteArray("DELETE") << "/v1/playlists/{id}/videos/{v}";
@@ -290,13 +312,15 @@ private slots:
         QTest::newRow("RemoveFromFavouritesPlaylist")
             << Call([](PlaylistApis& c) { TestSupport::Run(c.RemoveFromFavouritesPlaylist(WEATHER, {})); })
             << QByteArray("DELETE") << "/v1/favourites/videos/{v}";
-        QTest::newRow("CreatePlaylist") << Call([](PlaylistApis& c) { TestSupport::Run(c.CreatePlaylist("x", {})); })
-                                        << QByteArray("POST") << "/v1/playlists";
+        QTest::newRow("CreatePlaylist")
+            << Call([](PlaylistApis& c) { TestSupport::Run(c.CreatePlaylist("x", {})); })
+            << QByteArray("POST") << "/v1/playlists";
         QTest::newRow("RenamePlaylist")
             << Call([science](PlaylistApis& c) { TestSupport::Run(c.RenamePlaylist(science, "x", {})); })
             << QByteArray("PUT") << "/v1/playlists/{id}";
-        QTest::newRow("DeletePlaylist") << Call([science](PlaylistApis& c) { TestSupport::Run(c.DeletePlaylist(science, {})); })
-                                        << QByteArray("DELETE") << "/v1/playlists/{id}";
+        QTest::newRow("DeletePlaylist")
+            << Call([science](PlaylistApis& c) { TestSupport::Run(c.DeletePlaylist(science, {})); })
+            << QByteArray("DELETE") << "/v1/playlists/{id}";
     }
     void resultlessOperationsIgnoreTheAnswerBody()
     {
@@ -372,13 +396,15 @@ private slots:
     void theAnswerTimeOfThirtySecondsIsAccepted()
     {
         Service service;
-        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "/v1/playlists", FakeFault::Delay(Timing::Scaled(17s)));
+        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "/v1/playlists",
+                                        FakeFault::Delay(Timing::Scaled(17s)));
         QCOMPARE(TestSupport::Run(service.client.EnumeratePlaylists({}))->size(), 2);
     }
 
     void aBadEndpointFailsTheConstructor()
     {
-        QVERIFY_THROWS_EXCEPTION(FormatException, PlaylistApis(QStringLiteral("api.example/v1"), LoginToken()));
+        QVERIFY_THROWS_EXCEPTION(FormatException,
+                                 PlaylistApis(QStringLiteral("api.example/v1"), LoginToken()));
     }
 };
 

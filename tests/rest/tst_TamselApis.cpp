@@ -67,25 +67,31 @@ private slots:
                                     << ExpectedRequest{"GET", "/v1/curriculum/version", {}, {}};
         QTest::newRow("GetRecommendedVideos")
             << Call([](TamselApis& c) { TestSupport::Run(c.GetRecommendedVideos(HOME_LIBRARY, {})); })
-            << ExpectedRequest{"GET", "/v1/curriculum/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/recommended-videos", {}, {}};
+            << ExpectedRequest{
+                   "GET", "/v1/curriculum/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/recommended-videos", {}, {}};
         QTest::newRow("GetRecentlyAdded")
             << Call([](TamselApis& c) { TestSupport::Run(c.GetRecentlyAdded(HOME_LIBRARY, {})); })
-            << ExpectedRequest{"GET", "/v1/curriculum/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/recently-added", {}, {}};
-        QTest::newRow("GetLearningAreas") << Call([](TamselApis& c) { TestSupport::Run(c.GetLearningAreas({})); })
-                                          << ExpectedRequest{"GET", "/v1/curriculum/learningareas", {}, {}};
+            << ExpectedRequest{
+                   "GET", "/v1/curriculum/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/recently-added", {}, {}};
+        QTest::newRow("GetLearningAreas")
+            << Call([](TamselApis& c) { TestSupport::Run(c.GetLearningAreas({})); })
+            << ExpectedRequest{"GET", "/v1/curriculum/learningareas", {}, {}};
         QTest::newRow("GetVideoCountForLibraries library, year, strand, sub-strand")
             << Call([](TamselApis& c) {
-                   TestSupport::Run(c.GetVideoCountForLibraries(HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL, LIVING_THINGS, {}));
+                   TestSupport::Run(c.GetVideoCountForLibraries(HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL,
+                                                                LIVING_THINGS, {}));
                })
-            << ExpectedRequest{"GET",
-                               "/v1/curriculum/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/years/"
-                               "f3a4b5c6-d7e8-4f9a-8b12-c3d4e5f6a7b8/videoCount?strandId=c6d7e8f9-a0b1-4c2d-9e45-"
-                               "f6a7b8c9d0e1&subStrandId=f9a0b1c2-d3e4-4f5a-8b78-c9d0e1f2a3b4",
-                               {},
-                               {}};
+            << ExpectedRequest{
+                   "GET",
+                   "/v1/curriculum/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/years/"
+                   "f3a4b5c6-d7e8-4f9a-8b12-c3d4e5f6a7b8/videoCount?strandId=c6d7e8f9-a0b1-4c2d-9e45-"
+                   "f6a7b8c9d0e1&subStrandId=f9a0b1c2-d3e4-4f5a-8b78-c9d0e1f2a3b4",
+                   {},
+                   {}};
         QTest::newRow("SearchVideosByLibraryId")
             << Call([](TamselApis& c) {
-                   TestSupport::Run(c.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL, LIVING_THINGS, 2, {}));
+                   TestSupport::Run(c.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL,
+                                                              LIVING_THINGS, 2, {}));
                })
             << ExpectedRequest{"GET",
                                "/v1/curriculum/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/years/"
@@ -95,7 +101,8 @@ private slots:
                                {}};
         QTest::newRow("SearchVideosByLibraryId with empty strand and sub-strand")
             << Call([](TamselApis& c) {
-                   TestSupport::Run(c.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), 1, {}));
+                   TestSupport::Run(
+                       c.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), 1, {}));
                })
             << ExpectedRequest{"GET",
                                "/v1/curriculum/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/years/"
@@ -107,12 +114,13 @@ private slots:
             << Call([](TamselApis& c) {
                    TestSupport::Run(c.SearchVideosInCommonry(SCIENCE_YEAR_5, BIOLOGICAL, ADAPTATIONS, 1, {}));
                })
-            << ExpectedRequest{"GET",
-                               "/v1/curriculum/commonry/years/f3a4b5c6-d7e8-4f9a-8b12-c3d4e5f6a7b8/"
-                               "videos?strandId=c6d7e8f9-a0b1-4c2d-9e45-f6a7b8c9d0e1&subStrandId=a0b1c2d3-e4f5-"
-                               "4a6b-9c89-d0e1f2a3b4c5&page=1",
-                               {},
-                               {}};
+            << ExpectedRequest{
+                   "GET",
+                   "/v1/curriculum/commonry/years/f3a4b5c6-d7e8-4f9a-8b12-c3d4e5f6a7b8/"
+                   "videos?strandId=c6d7e8f9-a0b1-4c2d-9e45-f6a7b8c9d0e1&subStrandId=a0b1c2d3-e4f5-"
+                   "4a6b-9c89-d0e1f2a3b4c5&page=1",
+                   {},
+                   {}};
         QTest::newRow("GetVideoLinks letters and digits unchanged")
             << Call([](TamselApis& c) { TestSupport::Run(c.GetVideoLinks("PX7QK2", {})); })
             << ExpectedRequest{"GET", "/v1/curriculum/videos/PX7QK2/links", {}, {}};
@@ -139,7 +147,8 @@ private slots:
     void aTrackingCodeIsEscaped()
     {
         Service service;
-        QVERIFY_THROWS_EXCEPTION(HttpRequestException, TestSupport::Run(service.client.GetVideoLinks("PX 7/Q?K#", {})));
+        QVERIFY_THROWS_EXCEPTION(HttpRequestException,
+                                 TestSupport::Run(service.client.GetVideoLinks("PX 7/Q?K#", {})));
         QCOMPARE(service.Last().rawTarget, QByteArray("/v1/curriculum/videos/PX%207%2FQ%3FK%23/links"));
         QCOMPARE(service.Last().answerStatus, 404);
     }
@@ -162,7 +171,8 @@ private slots:
         // A newer curriculum on the server shows in both answers.
         QCOMPARE(service.curriculum->BumpVersion(), QStringLiteral("2024.02.2"));
         QCOMPARE(TestSupport::Run(service.client.GetVersion({}))->Version, QStringLiteral("2024.02.2"));
-        QCOMPARE(TestSupport::Run(service.client.GetLearningAreas({}))->Version(), QStringLiteral("2024.02.2"));
+        QCOMPARE(TestSupport::Run(service.client.GetLearningAreas({}))->Version(),
+                 QStringLiteral("2024.02.2"));
     }
 
     void decodesTheVideoLists()
@@ -180,14 +190,15 @@ private slots:
         QCOMPARE(first->first()->CurriculumCodes(), QStringList{"ACSSU043"});
         QCOMPARE(first->first()->TrackingCode(), QStringLiteral("PX7QK2"));
         QCOMPARE(first->first()->LibraryId(), std::optional(HOME_LIBRARY));
-        QCOMPARE(Titles(TestSupport::Run(
-                     client.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL, LIVING_THINGS, 2, {}))),
+        QCOMPARE(Titles(TestSupport::Run(client.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5,
+                                                                        BIOLOGICAL, LIVING_THINGS, 2, {}))),
                  QStringList{"Seeds on the Move"});
-        QVERIFY(TestSupport::Run(
-                    client.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL, LIVING_THINGS, 3, {}))
+        QVERIFY(TestSupport::Run(client.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL,
+                                                                LIVING_THINGS, 3, {}))
                     ->isEmpty());
         // The empty GUID asks for the whole year.
-        QCOMPARE(Titles(TestSupport::Run(client.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), 1, {}))),
+        QCOMPARE(Titles(TestSupport::Run(
+                     client.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), 1, {}))),
                  (QStringList{"Plant Cells", "Weather & Seasons"}));
 
         const auto shared =
@@ -200,8 +211,8 @@ private slots:
     void decodesCountsAndLinks()
     {
         Service service;
-        const auto counts = TestSupport::Run(
-            service.client.GetVideoCountForLibraries(HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL, LIVING_THINGS, {}));
+        const auto counts = TestSupport::Run(service.client.GetVideoCountForLibraries(
+            HOME_LIBRARY, SCIENCE_YEAR_5, BIOLOGICAL, LIVING_THINGS, {}));
         QVERIFY(counts);
         QCOMPARE(counts->size(), 2);
         QCOMPARE(counts->at(0).LibraryId, std::optional(HOME_LIBRARY));
@@ -228,8 +239,10 @@ private slots:
         QVERIFY(!TestSupport::Run(c.GetRecommendedVideos(HOME_LIBRARY, {})));
         QVERIFY(!TestSupport::Run(c.GetRecentlyAdded(HOME_LIBRARY, {})));
         QVERIFY(!TestSupport::Run(c.GetLearningAreas({})));
-        QVERIFY(!TestSupport::Run(c.GetVideoCountForLibraries(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), {})));
-        QVERIFY(!TestSupport::Run(c.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), 1, {})));
+        QVERIFY(!TestSupport::Run(
+            c.GetVideoCountForLibraries(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), {})));
+        QVERIFY(!TestSupport::Run(
+            c.SearchVideosByLibraryId(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), 1, {})));
         QVERIFY(!TestSupport::Run(c.SearchVideosInCommonry(SCIENCE_YEAR_5, QUuid(), QUuid(), 1, {})));
         QVERIFY(!TestSupport::Run(c.GetVideoLinks("PX7QK2", {})));
         QCOMPARE(service.fixture.Log().Count(), 8);
@@ -240,14 +253,13 @@ private slots:
         QTest::addColumn<Call>("call");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("an object for a list")
-            << Call([](TamselApis& c) { TestSupport::Run(c.GetRecommendedVideos(HOME_LIBRARY, {})); }) << QByteArray("{}");
-        QTest::newRow("an array for a record") << Call([](TamselApis& c) { TestSupport::Run(c.GetVersion({})); })
-                                               << QByteArray("[]");
-        QTest::newRow("a text for a count")
-            << Call([](TamselApis& c) {
-                   TestSupport::Run(c.GetVideoCountForLibraries(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), {}));
-               })
-            << QByteArray(R"([{"VideoCount":"three"}])");
+            << Call([](TamselApis& c) { TestSupport::Run(c.GetRecommendedVideos(HOME_LIBRARY, {})); })
+            << QByteArray("{}");
+        QTest::newRow("an array for a record")
+            << Call([](TamselApis& c) { TestSupport::Run(c.GetVersion({})); }) << QByteArray("[]");
+        QTest::newRow("a text for a count") << Call([](TamselApis& c) {
+            TestSupport::Run(c.GetVideoCountForLibraries(HOME_LIBRARY, SCIENCE_YEAR_5, QUuid(), QUuid(), {}));
+        }) << QByteArray(R"([{"VideoCount":"three"}])");
         QTest::newRow("not JSON") << Call([](TamselApis& c) { TestSupport::Run(c.GetLearningAreas({})); })
                                   << QByteArray("<html>");
     }
@@ -256,15 +268,18 @@ private slots:
         QFETCH(Call, call);
         QFETCH(QByteArray, body);
         Service service;
-        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "^.*$", FakeFault::Body(body, FakeResponse::JSON_TYPE));
+        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "^.*$",
+                                        FakeFault::Body(body, FakeResponse::JSON_TYPE));
         QVERIFY_THROWS_EXCEPTION(JsonException, call(service.client));
     }
 
     void statusFailuresAreHttpRequestErrors()
     {
         Service service;
-        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "/v1/curriculum/version", FakeFault::Status(401));
-        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "/v1/curriculum/learningareas", FakeFault::Status(404));
+        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "/v1/curriculum/version",
+                                        FakeFault::Status(401));
+        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "/v1/curriculum/learningareas",
+                                        FakeFault::Status(404));
         try {
             TestSupport::Run(service.client.GetVersion({}));
             QFAIL("401 fails");
@@ -285,11 +300,13 @@ private slots:
     void aSeventeenSecondAnswerEndsCancelled()
     {
         Service service;
-        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "^.*$", FakeFault::Delay(Timing::Scaled(17s)));
+        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "^.*$",
+                                        FakeFault::Delay(Timing::Scaled(17s)));
         QVERIFY_THROWS_EXCEPTION(OperationCanceledException, TestSupport::Run(service.client.GetVersion({})));
         OnlineApis::PlaylistApis playlists(service.fixture.Service().BaseUrl(FakeFamily::MainApi), Token());
-        service.fixture.Service().Route(FakeFamily::MainApi, "GET", "/v1/favourites",
-                                        [](const FakeRequest&, FakeResponse& response) { response.SetJsonNull(); });
+        service.fixture.Service().Route(
+            FakeFamily::MainApi, "GET", "/v1/favourites",
+            [](const FakeRequest&, FakeResponse& response) { response.SetJsonNull(); });
         QCOMPARE(TestSupport::Run(playlists.EnumerateFavouritesPlaylist({})), nullptr);
     }
 };
