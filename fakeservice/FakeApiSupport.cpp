@@ -1,23 +1,18 @@
 #include "fakeservice/FakeApiSupport.h"
 
 #include "fakeservice/FakeAuth.h"
+#include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
 
 #include <stdexcept>
 
 namespace FakeApiSupport {
 
-void Refuse(FakeResponse& response, int status, const QString& message)
-{
-    response.status = status;
-    response.SetJson(QJsonObject{{QStringLiteral("Message"), message}});
-}
-
 bool RequireBearer(const FakeRequest& request, FakeResponse& response, FakeService& service)
 {
     if (FakeAuth::IsValidBearer(request, service))
         return true;
-    Refuse(response, 401, QStringLiteral("Authorization has been denied for this request."));
+    FakeSections::Error(response, 401, QStringLiteral("Authorization has been denied for this request."));
     return false;
 }
 
@@ -28,7 +23,8 @@ bool IntQuery(const FakeRequest& request, FakeResponse& response, const QString&
     bool ok = false;
     const int number = text.toInt(&ok);
     if (text.isNull() || !ok || number < minimum) {
-        Refuse(response, 400, QStringLiteral("The value '%1' is not valid for %2.").arg(text, name));
+        FakeSections::Error(response, 400,
+                            QStringLiteral("The value '%1' is not valid for %2.").arg(text, name));
         return false;
     }
     *value = number;
@@ -40,7 +36,8 @@ bool GuidQuery(const FakeRequest& request, FakeResponse& response, const QString
     const QString text = request.QueryValue(name);
     const auto id = ParseGuid(text);
     if (!id) {
-        Refuse(response, 400, QStringLiteral("The value '%1' is not valid for %2.").arg(text, name));
+        FakeSections::Error(response, 400,
+                            QStringLiteral("The value '%1' is not valid for %2.").arg(text, name));
         return false;
     }
     *value = *id;
@@ -83,13 +80,6 @@ QJsonArray Page(const QJsonArray& items, int page, int pageSize)
     for (qsizetype i = first; i >= 0 && i < items.size() && i < first + pageSize; ++i)
         result.append(items.at(i));
     return result;
-}
-
-QJsonObject Without(QJsonObject record, const QStringList& keys)
-{
-    for (const QString& key : keys)
-        record.remove(key);
-    return record;
 }
 
 QJsonObject Section(FakeService& service, const QString& name)

@@ -1,7 +1,7 @@
 #pragma once
-// What the main-API routes of the local service share: the bearer check, the refusal body,
-// checked query arguments, pages, and the seed sections they start from. Every function
-// that answers a refusal returns false after filling the response.
+// What the main-API routes of the local service share beyond FakeSections: the bearer
+// check, checked query arguments, pages, and the seed sections they start from. Every
+// function that answers a refusal returns false after filling the response.
 #include "fakeservice/FakeRequest.h"
 #include "fakeservice/FakeResponse.h"
 
@@ -15,8 +15,6 @@ class FakeService;
 
 namespace FakeApiSupport {
 
-// The service's error body: {"Message": text}.
-void Refuse(FakeResponse& response, int status, const QString& message);
 // 401 unless the request carries a bearer token.
 bool RequireBearer(const FakeRequest& request, FakeResponse& response, FakeService& service);
 // A decimal query value of at least `minimum`; 400 when it is missing or is not one.
@@ -35,8 +33,6 @@ QJsonObject Pagination(int page, int totalItems, int pageSize);
 // Page `page` (from 1) of the items; empty past the end.
 QJsonArray Page(const QJsonArray& items, int page, int pageSize);
 
-// A copy without the keys that only the service itself reads.
-QJsonObject Without(QJsonObject record, const QStringList& keys);
 // The seed section of that name as an object; throws std::runtime_error when it is missing.
 QJsonObject Section(FakeService& service, const QString& name);
 

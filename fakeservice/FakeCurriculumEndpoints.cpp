@@ -1,6 +1,7 @@
 #include "fakeservice/FakeCurriculumEndpoints.h"
 
 #include "fakeservice/FakeApiSupport.h"
+#include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
 
 #include <QDateTime>
@@ -92,7 +93,7 @@ QUuid FakeCurriculumEndpoints::CommonryLibrary() const
 
 QJsonObject FakeCurriculumEndpoints::Answer(const QJsonObject& video)
 {
-    return Without(video, INTERNAL_KEYS);
+    return FakeSections::Without(video, INTERNAL_KEYS);
 }
 
 bool FakeCurriculumEndpoints::LibraryOf(const FakeRequest& request, FakeResponse& response,
@@ -104,7 +105,7 @@ bool FakeCurriculumEndpoints::LibraryOf(const FakeRequest& request, FakeResponse
     }
     const auto id = GuidParam(request, QStringLiteral("library"));
     if (!id || !_service.School().FindLibrary(*id)) {
-        Refuse(response, 404, QStringLiteral("The library could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The library could not be found."));
         return false;
     }
     *library = *id;
@@ -115,7 +116,7 @@ bool FakeCurriculumEndpoints::NodeOf(const FakeRequest& request, FakeResponse& r
 {
     const auto year = GuidParam(request, QStringLiteral("year"));
     if (!year) {
-        Refuse(response, 404, QStringLiteral("The year could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The year could not be found."));
         return false;
     }
     node->year = *year;
@@ -219,7 +220,7 @@ void FakeCurriculumEndpoints::SearchVideos(const FakeRequest& request, FakeRespo
         !IntQuery(request, response, QStringLiteral("page"), 1, &page))
         return;
     if (library.isNull()) {
-        Refuse(response, 404, QStringLiteral("The shared collection could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The shared collection could not be found."));
         return;
     }
     QJsonArray matches;
@@ -242,5 +243,5 @@ void FakeCurriculumEndpoints::GetVideoLinks(const FakeRequest& request, FakeResp
         response.SetJson(answer);
         return;
     }
-    Refuse(response, 404, QStringLiteral("The video could not be found."));
+    FakeSections::Error(response, 404, QStringLiteral("The video could not be found."));
 }

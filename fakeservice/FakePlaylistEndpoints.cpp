@@ -1,6 +1,7 @@
 #include "fakeservice/FakePlaylistEndpoints.h"
 
 #include "fakeservice/FakeApiSupport.h"
+#include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
 
 #include <QDateTime>
@@ -128,7 +129,7 @@ QJsonObject* FakePlaylistEndpoints::FindPlaylist(const FakeRequest& request, Fak
                 return &playlist;
         }
     }
-    Refuse(response, 404, QStringLiteral("The playlist could not be found."));
+    FakeSections::Error(response, 404, QStringLiteral("The playlist could not be found."));
     return nullptr;
 }
 
@@ -137,7 +138,7 @@ bool FakePlaylistEndpoints::AddVideo(QJsonObject& playlist, const FakeRequest& r
 {
     const auto videoId = GuidParam(request, QStringLiteral("videoId"));
     if (!videoId || !FindVideo(*videoId)) {
-        Refuse(response, 404, QStringLiteral("The video could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The video could not be found."));
         return false;
     }
     QJsonArray ids = playlist.value(VIDEO_IDS).toArray();
@@ -164,7 +165,7 @@ bool FakePlaylistEndpoints::RemoveVideo(QJsonObject& playlist, const FakeRequest
             return true;
         }
     }
-    Refuse(response, 404, QStringLiteral("The video is not in the playlist."));
+    FakeSections::Error(response, 404, QStringLiteral("The video is not in the playlist."));
     return false;
 }
 
@@ -196,23 +197,23 @@ void FakePlaylistEndpoints::GetPlaylists(const FakeRequest&, FakeResponse& respo
 void FakePlaylistEndpoints::CreatePlaylist(const FakeRequest& request, FakeResponse& response)
 {
     if (!request.Header("Content-Type").startsWith("application/json")) {
-        Refuse(response, 415, QStringLiteral("The request body must be JSON."));
+        FakeSections::Error(response, 415, QStringLiteral("The request body must be JSON."));
         return;
     }
     QJsonParseError error;
     const QJsonDocument document = request.Json(&error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        Refuse(response, 400, QStringLiteral("The request body is not a playlist."));
+        FakeSections::Error(response, 400, QStringLiteral("The request body is not a playlist."));
         return;
     }
     const QJsonObject body = document.object();
     const QString name = body.value(QLatin1String("Name")).toString();
     if (name.trimmed().isEmpty()) {
-        Refuse(response, 400, QStringLiteral("A playlist name is required."));
+        FakeSections::Error(response, 400, QStringLiteral("A playlist name is required."));
         return;
     }
     if (body.value(QLatin1String("Type")).toInt() != 0) {
-        Refuse(response, 400, QStringLiteral("Only playlists can be created."));
+        FakeSections::Error(response, 400, QStringLiteral("Only playlists can be created."));
         return;
     }
     const int privacy = body.value(QLatin1String("PrivacyId")).toInt();
@@ -242,7 +243,7 @@ void FakePlaylistEndpoints::RenamePlaylist(const FakeRequest& request, FakeRespo
         return;
     const QString name = request.QueryValue(QStringLiteral("newname"));
     if (name.trimmed().isEmpty()) {
-        Refuse(response, 400, QStringLiteral("A playlist name is required."));
+        FakeSections::Error(response, 400, QStringLiteral("A playlist name is required."));
         return;
     }
     playlist->insert(QStringLiteral("Name"), name);

@@ -1,6 +1,7 @@
 #include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 
 #include "fakeservice/FakeApiSupport.h"
+#include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
 
 #include <QDate>
@@ -98,7 +99,7 @@ QList<QUuid> FakeRecordedTelevisionEndpoints::Workspace()
 
 QJsonObject FakeRecordedTelevisionEndpoints::Answer(const QJsonObject& programme)
 {
-    return Without(programme, PROGRAMME_INTERNALS);
+    return FakeSections::Without(programme, PROGRAMME_INTERNALS);
 }
 
 const QJsonObject* FakeRecordedTelevisionEndpoints::RegionOf(const FakeRequest& request,
@@ -111,7 +112,7 @@ const QJsonObject* FakeRecordedTelevisionEndpoints::RegionOf(const FakeRequest& 
                  : region.value(QLatin1String("Code")).toString() == key)
             return &region;
     }
-    Refuse(response, 404, QStringLiteral("The region could not be found."));
+    FakeSections::Error(response, 404, QStringLiteral("The region could not be found."));
     return nullptr;
 }
 
@@ -130,7 +131,7 @@ void FakeRecordedTelevisionEndpoints::GetRegions(const FakeRequest&, FakeRespons
 {
     QJsonArray regions;
     for (const QJsonObject& region : _regions)
-        regions.append(Without(region, REGION_INTERNALS));
+        regions.append(FakeSections::Without(region, REGION_INTERNALS));
     response.SetJson(regions);
 }
 
@@ -181,13 +182,13 @@ void FakeRecordedTelevisionEndpoints::GetChannelProgrammes(const FakeRequest& re
         inRegion =
             inRegion || (isNumber && each.toObject().value(QLatin1String("Id")).toInteger() == channel);
     if (!inRegion) {
-        Refuse(response, 404, QStringLiteral("The channel could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The channel could not be found."));
         return;
     }
     const QString from = request.QueryValue(QStringLiteral("from"));
     const QString to = request.QueryValue(QStringLiteral("to"));
     if (!IsDay(from) || !IsDay(to)) {
-        Refuse(response, 400, QStringLiteral("The dates must be given as yyyy-MM-dd."));
+        FakeSections::Error(response, 400, QStringLiteral("The dates must be given as yyyy-MM-dd."));
         return;
     }
     QJsonArray answer;
@@ -206,7 +207,7 @@ void FakeRecordedTelevisionEndpoints::TitlesByLetter(const FakeRequest& request,
         return;
     const QString letter = request.Param(QStringLiteral("letter"));
     if (!IsLetterArgument(letter)) {
-        Refuse(response, 400, QStringLiteral("'%1' is not a letter.").arg(letter));
+        FakeSections::Error(response, 400, QStringLiteral("'%1' is not a letter.").arg(letter));
         return;
     }
     QStringList titles;
@@ -236,7 +237,7 @@ void FakeRecordedTelevisionEndpoints::GetByTitle(const FakeRequest& request, Fak
         return;
     const QString title = request.QueryValue(QStringLiteral("title"));
     if (title.isNull()) {
-        Refuse(response, 400, QStringLiteral("A title is required."));
+        FakeSections::Error(response, 400, QStringLiteral("A title is required."));
         return;
     }
     QJsonArray answer;
@@ -257,7 +258,7 @@ void FakeRecordedTelevisionEndpoints::GetPopular(const FakeRequest& request, Fak
             region = &each;
     }
     if (!region) {
-        Refuse(response, 404, QStringLiteral("The region could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The region could not be found."));
         return;
     }
     int page = 0;
@@ -266,7 +267,7 @@ void FakeRecordedTelevisionEndpoints::GetPopular(const FakeRequest& request, Fak
         !IntQuery(request, response, QStringLiteral("limit"), 1, &limit))
         return;
     if (limit > MAX_LIMIT) {
-        Refuse(response, 400, QStringLiteral("The limit may be at most %1.").arg(MAX_LIMIT));
+        FakeSections::Error(response, 400, QStringLiteral("The limit may be at most %1.").arg(MAX_LIMIT));
         return;
     }
     QList<QJsonObject> programmes = ProgrammesOf(*region);
@@ -286,7 +287,7 @@ void FakeRecordedTelevisionEndpoints::Search(const FakeRequest& request, FakeRes
         return;
     const QString query = request.QueryValue(QStringLiteral("q"));
     if (query.trimmed().isEmpty()) {
-        Refuse(response, 400, QStringLiteral("A search text is required."));
+        FakeSections::Error(response, 400, QStringLiteral("A search text is required."));
         return;
     }
     QJsonArray answer;
@@ -320,12 +321,12 @@ void FakeRecordedTelevisionEndpoints::Search(const FakeRequest& request, FakeRes
 void FakeRecordedTelevisionEndpoints::AddToWorkspace(const FakeRequest& request, FakeResponse& response)
 {
     if (!request.Header("Content-Type").startsWith("application/x-www-form-urlencoded")) {
-        Refuse(response, 415, QStringLiteral("The request body must be a form."));
+        FakeSections::Error(response, 415, QStringLiteral("The request body must be a form."));
         return;
     }
     const auto globalId = ParseGuid(request.FormField(QStringLiteral("globalId")));
     if (!globalId) {
-        Refuse(response, 400, QStringLiteral("A recording id is required."));
+        FakeSections::Error(response, 400, QStringLiteral("A recording id is required."));
         return;
     }
     const bool known =
@@ -333,11 +334,11 @@ void FakeRecordedTelevisionEndpoints::AddToWorkspace(const FakeRequest& request,
             return ParseGuid(programme.value(QLatin1String("GlobalId")).toString()) == globalId;
         });
     if (!known) {
-        Refuse(response, 400, QStringLiteral("The recording could not be found."));
+        FakeSections::Error(response, 400, QStringLiteral("The recording could not be found."));
         return;
     }
     if (_workspace.contains(*globalId)) {
-        Refuse(response, 400, QStringLiteral("This recording is already in your workspace."));
+        FakeSections::Error(response, 400, QStringLiteral("This recording is already in your workspace."));
         return;
     }
     _workspace.append(*globalId);

@@ -1,6 +1,7 @@
 #include "fakeservice/FakeTelevisionEndpoints.h"
 
 #include "fakeservice/FakeApiSupport.h"
+#include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
 
 #include <QJsonDocument>
@@ -100,7 +101,7 @@ bool FakeTelevisionEndpoints::HasKey(const FakeRequest& request, FakeResponse& r
 {
     if (!_key.isEmpty() && request.Header("x-api-auth-token") == _key.toLatin1())
         return true;
-    Refuse(response, 401, QStringLiteral("A valid API token is required."));
+    FakeSections::Error(response, 401, QStringLiteral("A valid API token is required."));
     return false;
 }
 
@@ -126,7 +127,7 @@ QJsonObject FakeTelevisionEndpoints::Programmes(const QJsonArray& ids, int page)
 
 QJsonObject FakeTelevisionEndpoints::Listed(const QJsonObject& entry) const
 {
-    QJsonObject listed = Without(entry, {PROGRAMME_IDS});
+    QJsonObject listed = FakeSections::Without(entry, {PROGRAMME_IDS});
     QJsonArray preview;
     for (const QJsonValue& id : entry.value(PROGRAMME_IDS).toArray()) {
         if (preview.size() >= _previewCount)
@@ -147,7 +148,7 @@ void FakeTelevisionEndpoints::ListPage(const QList<QJsonObject>& list, const Fak
         !IntQuery(request, response, QStringLiteral("page"), 1, &page))
         return;
     if (limit > MAX_LIMIT) {
-        Refuse(response, 400, QStringLiteral("The limit may be at most %1.").arg(MAX_LIMIT));
+        FakeSections::Error(response, 400, QStringLiteral("The limit may be at most %1.").arg(MAX_LIMIT));
         return;
     }
     QJsonArray all;
@@ -162,7 +163,7 @@ void FakeTelevisionEndpoints::GetFeatured(const FakeRequest&, FakeResponse& resp
     for (const QJsonObject& topic : _topics) {
         if (!topic.value(QLatin1String("IsFeatured")).toBool())
             continue;
-        QJsonObject featured = Without(topic, {PROGRAMME_IDS, QStringLiteral("IsFeatured")});
+        QJsonObject featured = FakeSections::Without(topic, {PROGRAMME_IDS, QStringLiteral("IsFeatured")});
         featured.insert(QStringLiteral("isFeatured"), true);
         featured.insert(QStringLiteral("Programmes"), Programmes(topic.value(PROGRAMME_IDS).toArray(), 1));
         response.SetJson(featured);
@@ -188,7 +189,7 @@ void FakeTelevisionEndpoints::GetTopicProgrammes(const FakeRequest& request, Fak
     const QJsonObject* topic = isNumber ? FindById(_topics, id) : nullptr;
     int page = 0;
     if (!topic) {
-        Refuse(response, 404, QStringLiteral("The topic could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The topic could not be found."));
         return;
     }
     if (IntQuery(request, response, QStringLiteral("page"), 1, &page))
@@ -207,14 +208,15 @@ void FakeTelevisionEndpoints::GetSubjectProgrammes(const FakeRequest& request, F
             response.SetJson(Programmes(subject.value(PROGRAMME_IDS).toArray(), page));
         return;
     }
-    Refuse(response, 404, QStringLiteral("The subject could not be found."));
+    FakeSections::Error(response, 404, QStringLiteral("The subject could not be found."));
 }
 
 void FakeTelevisionEndpoints::GetCurators(const FakeRequest&, FakeResponse& response)
 {
     QJsonArray curators;
     for (const QJsonObject& curator : _curators)
-        curators.append(Without(curator, {PROGRAMME_IDS, QStringLiteral("Slug"), QStringLiteral("Banner")}));
+        curators.append(FakeSections::Without(
+            curator, {PROGRAMME_IDS, QStringLiteral("Slug"), QStringLiteral("Banner")}));
     response.SetJson(QJsonObject{
         {QStringLiteral("data"), curators},
         {QStringLiteral("Pagination"), Pagination(1, int(curators.size()), int(curators.size()))}});
@@ -226,7 +228,7 @@ void FakeTelevisionEndpoints::GetCurator(const FakeRequest& request, FakeRespons
     const int id = request.Param(QStringLiteral("id")).toInt(&isNumber);
     const QJsonObject* curator = isNumber ? FindById(_curators, id) : nullptr;
     if (!curator) {
-        Refuse(response, 404, QStringLiteral("The curator could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The curator could not be found."));
         return;
     }
     int page = 0;
@@ -245,13 +247,13 @@ void FakeTelevisionEndpoints::GetCurator(const FakeRequest& request, FakeRespons
 void FakeTelevisionEndpoints::Share(const FakeRequest& request, FakeResponse& response)
 {
     if (!request.Header("Content-Type").startsWith("application/json")) {
-        Refuse(response, 415, QStringLiteral("The request body must be JSON."));
+        FakeSections::Error(response, 415, QStringLiteral("The request body must be JSON."));
         return;
     }
     QJsonParseError error;
     const QJsonDocument document = request.Json(&error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        Refuse(response, 400, QStringLiteral("The request body is not a link object."));
+        FakeSections::Error(response, 400, QStringLiteral("The request body is not a link object."));
         return;
     }
     const QJsonObject link = document.object();
@@ -261,11 +263,11 @@ void FakeTelevisionEndpoints::Share(const FakeRequest& request, FakeResponse& re
     for (const QJsonObject& programme : _programmes)
         known = known || programme.value(QLatin1String("TrackingCode")).toString() == code;
     if (!known) {
-        Refuse(response, 404, QStringLiteral("The programme could not be found."));
+        FakeSections::Error(response, 404, QStringLiteral("The programme could not be found."));
         return;
     }
     if (!link.value(QLatin1String("LinkTemplate")).isString()) {
-        Refuse(response, 400, QStringLiteral("A link template is required."));
+        FakeSections::Error(response, 400, QStringLiteral("A link template is required."));
         return;
     }
     const QString key = code + QLatin1Char(' ') + link.value(QLatin1String("LinkTemplate")).toString();

@@ -1,8 +1,7 @@
 #include "rest/PemberluxTVApis.h"
 
 #include "rest/RestDecode.h"
-
-#include <QReadWriteLock>
+#include "rest/RestKeySetting.h"
 
 namespace OnlineApis {
 
@@ -10,15 +9,9 @@ using namespace RestArgs;
 
 namespace {
 
-struct CatalogueKeySetting
+RestKeySetting& CatalogueKeySetting()
 {
-    QReadWriteLock lock;
-    QString key = PemberluxTVApis::DEFAULT_CATALOGUE_KEY;
-};
-
-CatalogueKeySetting& TheCatalogueKey()
-{
-    static CatalogueKeySetting setting;
+    static RestKeySetting setting(PemberluxTVApis::DEFAULT_CATALOGUE_KEY);
     return setting;
 }
 
@@ -26,16 +19,12 @@ CatalogueKeySetting& TheCatalogueKey()
 
 QString PemberluxTVApis::CatalogueKey()
 {
-    auto& setting = TheCatalogueKey();
-    QReadLocker locker(&setting.lock);
-    return setting.key;
+    return CatalogueKeySetting().Value();
 }
 
-void PemberluxTVApis::SetCatalogueKey(const QString& key)
+void PemberluxTVApis::SetCatalogueKey(QString key)
 {
-    auto& setting = TheCatalogueKey();
-    QWriteLocker locker(&setting.lock);
-    setting.key = key;
+    CatalogueKeySetting().Set(std::move(key));
 }
 
 RestHeader PemberluxTVApis::X_API_AUTH_TOKEN()
@@ -56,7 +45,7 @@ RestClient PemberluxTVApis::CreateClient() const
 
 QCoro::Task<std::optional<TVFeatured>> PemberluxTVApis::GetFeaturedTopics(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::FetchAsync<std::optional<TVFeatured>>(
+    co_return co_await RestDecode::Send<TVFeatured>(
         CreateClient(), RestRequest("GET", QStringLiteral("v1/topics/featured")), cancelToken);
 }
 
@@ -65,8 +54,7 @@ QCoro::Task<std::optional<TVTopics>> PemberluxTVApis::GetTopics(qint32 page,
 {
     const QString address =
         Format(QStringLiteral("v1/topics?limit=%1&page={0}").arg(PAGE_LIMIT), {Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVTopics>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<TVTopics>(CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TVProgrammes>>
@@ -74,8 +62,8 @@ PemberluxTVApis::GetProgramsByTopic(TVTopic topic, qint32 page, CancellationToke
 {
     const QString address =
         Format(QStringLiteral("v1/topics/{0}/programmes?page={1}"), {Int(topic.Id), Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVProgrammes>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<TVProgrammes>(CreateClient(), RestRequest("GET", address),
+                                                      cancelToken);
 }
 
 QCoro::Task<std::optional<TVSubjects>> PemberluxTVApis::GetSubjects(qint32 page,
@@ -83,8 +71,7 @@ QCoro::Task<std::optional<TVSubjects>> PemberluxTVApis::GetSubjects(qint32 page,
 {
     const QString address =
         Format(QStringLiteral("v1/subjects?limit=%1&page={0}").arg(PAGE_LIMIT), {Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVSubjects>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<TVSubjects>(CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TVProgrammes>>
@@ -92,13 +79,13 @@ PemberluxTVApis::GetProgramsBySubject(TVSubject subject, qint32 page, Cancellati
 {
     const QString address =
         Format(QStringLiteral("v1/subjects/{0}/programmes?page={1}"), {PathSegment(subject.Slug), Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVProgrammes>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<TVProgrammes>(CreateClient(), RestRequest("GET", address),
+                                                      cancelToken);
 }
 
 QCoro::Task<std::optional<TVCurators>> PemberluxTVApis::GetCurators(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::FetchAsync<std::optional<TVCurators>>(
+    co_return co_await RestDecode::Send<TVCurators>(
         CreateClient(), RestRequest("GET", QStringLiteral("v1/curators")), cancelToken);
 }
 
@@ -106,8 +93,8 @@ QCoro::Task<std::optional<TVCuratorRecommendations>>
 PemberluxTVApis::GetCuratorRecommedations(TVCurator curator, qint32 page, CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/curators/{0}?page={1}"), {Int(curator.Id), Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<TVCuratorRecommendations>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<TVCuratorRecommendations>(CreateClient(), RestRequest("GET", address),
+                                                                  cancelToken);
 }
 
 QCoro::Task<std::optional<TVShareResponse>>
@@ -115,8 +102,7 @@ PemberluxTVApis::GetShareCodeUrl(TVLinkObject linkObject, CancellationToken canc
 {
     RestRequest request("POST", QStringLiteral("v1/pxtv/share"));
     request.SetJsonContent(JsonMapper::Serialize(linkObject));
-    co_return co_await RestDecode::FetchAsync<std::optional<TVShareResponse>>(
-        CreateClient(), std::move(request), cancelToken);
+    co_return co_await RestDecode::Send<TVShareResponse>(CreateClient(), std::move(request), cancelToken);
 }
 
 } // namespace OnlineApis

@@ -26,7 +26,7 @@ public:
 
     // The key the service's operator issued; a setting, so it is never compiled in for good.
     static QString CatalogueKey();
-    static void SetCatalogueKey(const QString& key);
+    static void SetCatalogueKey(QString key);
     // ("x-api-auth-token", the catalogue key). A key that is no valid header value fails
     // every call before anything is sent.
     static RestHeader X_API_AUTH_TOKEN();

@@ -1,6 +1,7 @@
 #pragma once
 // How operation arguments become text in request addresses and form bodies.
 #include <QList>
+#include <QMetaEnum>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,14 @@ QString Int(qint64 value);
 QString Format(const QString& pathTemplate, const QStringList& args);
 // "v1" + "/libraries/{0}" -> "v1/libraries/{0}".
 QString WithVersion(const QString& apiVersion, const QString& pathTemplate);
+
+// An enumeration member's name as declared ("Exact"); a value outside the enumeration is
+// written as its number.
+template <class E> QString EnumName(E value)
+{
+    const char* key = QMetaEnum::fromType<E>().valueToKey(static_cast<int>(value));
+    return key ? QString::fromLatin1(key) : Int(static_cast<qint64>(value));
+}
 
 using FormFields = QList<QPair<QString, QString>>;
 // application/x-www-form-urlencoded: escaped as above, then every "%20" becomes "+".

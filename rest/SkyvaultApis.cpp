@@ -10,11 +10,24 @@ using namespace RestArgs;
 
 namespace {
 
+// Every list answer must be an array: JSON null is a missing argument, not an empty list.
 template <class T>
 QCoro::Task<QList<T>> FetchListAsync(RestClient client, RestRequest request, CancellationToken cancelToken)
 {
-    co_return RestDecode::RequireList(co_await RestDecode::FetchAsync<std::optional<QList<T>>>(
-        std::move(client), std::move(request), cancelToken));
+    std::optional<QList<T>> list =
+        co_await RestDecode::Send<QList<T>>(std::move(client), std::move(request), cancelToken);
+    if (!list)
+        throw ArgumentNullException(QStringLiteral("collection"));
+    co_return std::move(*list);
+}
+
+// The workspace answers are read the way the service's JSON reader reads them: an empty
+// body is no value, like JSON null.
+template <class T> std::optional<T> DecodeOrNothing(const RestResponse& response)
+{
+    if (response.Body.trimmed().isEmpty())
+        return std::nullopt;
+    return RestDecode::Decode<T>(response);
 }
 
 QCoro::Task<QList<SkyvChannel>> FetchChannelsAsync(RestClient client, RestRequest request,
@@ -143,8 +156,8 @@ QCoro::Task<std::optional<SkyvDateRange>>
 SkyvaultApis::GetDateRangeForRegionRecording(SkyvRegion region, CancellationToken cancelToken) const
 {
     const QString address = RegionPath(QStringLiteral("/skyvault/regions/{0}/daterange"), region);
-    co_return co_await RestDecode::FetchAsync<std::optional<SkyvDateRange>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<SkyvDateRange>(CreateClient(), RestRequest("GET", address),
+                                                       cancelToken);
 }
 
 QCoro::Task<QString> SkyvaultApis::AddVideoToWorkspace(SkyvProgramme program,
@@ -158,11 +171,11 @@ QCoro::Task<QString> SkyvaultApis::AddVideoToWorkspace(SkyvProgramme program,
     const RestResponse response = co_await client.SendAsync(std::move(request), cancelToken);
     // A refusal is an answer the user is shown, not a failure.
     if (response.StatusCode == 400) {
-        const auto refusal = RestDecode::Json<std::optional<AddVideoToWorkspaceServerResponse>>(response);
+        const auto refusal = DecodeOrNothing<AddVideoToWorkspaceServerResponse>(response);
         co_return refusal ? refusal->Message : QString();
     }
     response.EnsureSuccessStatusCode();
-    co_return RestDecode::Json<QString>(response);
+    co_return DecodeOrNothing<QString>(response).value_or(QString());
 }
 
 } // namespace OnlineApis

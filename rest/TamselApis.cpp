@@ -20,7 +20,7 @@ RestClient TamselApis::CreateClient() const
 
 QCoro::Task<std::optional<CurriculumVersion>> TamselApis::GetVersion(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::FetchAsync<std::optional<CurriculumVersion>>(
+    co_return co_await RestDecode::Send<CurriculumVersion>(
         CreateClient(), RestRequest("GET", QStringLiteral("v1/curriculum/version")), cancelToken);
 }
 
@@ -29,8 +29,7 @@ TamselApis::GetRecommendedVideos(QUuid libraryId, CancellationToken cancelToken)
 {
     const QString address = Format(
         WithVersion(ApiVersion, QStringLiteral("/curriculum/{0}/recommended-videos")), {Guid(libraryId)});
-    co_return co_await RestDecode::FetchAsync<std::optional<VideoList>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<VideoList>(CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TamselApis::VideoList>>
@@ -38,14 +37,13 @@ TamselApis::GetRecentlyAdded(QUuid libraryId, CancellationToken cancelToken) con
 {
     const QString address =
         Format(WithVersion(ApiVersion, QStringLiteral("/curriculum/{0}/recently-added")), {Guid(libraryId)});
-    co_return co_await RestDecode::FetchAsync<std::optional<VideoList>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<VideoList>(CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::shared_ptr<CurriculumLearningAreas>>
 TamselApis::GetLearningAreas(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::FetchAsync<std::shared_ptr<CurriculumLearningAreas>>(
+    co_return co_await RestDecode::Send<std::shared_ptr<CurriculumLearningAreas>>(
         CreateClient(), RestRequest("GET", QStringLiteral("v1/curriculum/learningareas")), cancelToken);
 }
 
@@ -57,7 +55,7 @@ TamselApis::GetVideoCountForLibraries(QUuid libId, QUuid yearId, QUuid strandId,
         WithVersion(ApiVersion,
                     QStringLiteral("/curriculum/{0}/years/{1}/videoCount?strandId={2}&subStrandId={3}")),
         {Guid(libId), Guid(yearId), Guid(strandId), Guid(substrandId)});
-    co_return co_await RestDecode::FetchAsync<std::optional<QList<CurriculumVideoCount>>>(
+    co_return co_await RestDecode::Send<QList<CurriculumVideoCount>>(
         CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
@@ -68,8 +66,7 @@ TamselApis::SearchVideosByLibraryId(QUuid libId, QUuid yearId, QUuid strandId, Q
     const QString address =
         Format(QStringLiteral("v1/curriculum/{0}/years/{1}/videos?strandId={2}&subStrandId={3}&page={4}"),
                {Guid(libId), Guid(yearId), Guid(strandId), Guid(substrandId), Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<VideoList>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<VideoList>(CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TamselApis::VideoList>>
@@ -79,15 +76,14 @@ TamselApis::SearchVideosInCommonry(QUuid yearId, QUuid strandId, QUuid substrand
     const QString address = Format(
         QStringLiteral("v1/curriculum/commonry/years/{0}/videos?strandId={1}&subStrandId={2}&page={3}"),
         {Guid(yearId), Guid(strandId), Guid(substrandId), Int(page)});
-    co_return co_await RestDecode::FetchAsync<std::optional<VideoList>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await RestDecode::Send<VideoList>(CreateClient(), RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<QList<std::shared_ptr<AssignedCurriculums>>>>
 TamselApis::GetVideoLinks(QString trackingCode, CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/curriculum/videos/{0}/links"), {Escape(trackingCode)});
-    co_return co_await RestDecode::FetchAsync<std::optional<QList<std::shared_ptr<AssignedCurriculums>>>>(
+    co_return co_await RestDecode::Send<QList<std::shared_ptr<AssignedCurriculums>>>(
         CreateClient(), RestRequest("GET", address), cancelToken);
 }
 

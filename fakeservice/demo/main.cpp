@@ -1,6 +1,10 @@
 // The local service as a process, for the demo: the seed school on free loopback ports,
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
+#include "fakeservice/FakeAuthEndpoints.h"
+#include "fakeservice/FakeCacheDirectoryEndpoints.h"
 #include "fakeservice/FakeCurriculumEndpoints.h"
+#include "fakeservice/FakeInternalEndpoints.h"
+#include "fakeservice/FakeNotificationEndpoints.h"
 #include "fakeservice/FakePlaylistEndpoints.h"
 #include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 #include "fakeservice/FakeService.h"
@@ -103,6 +107,10 @@ int main(int argc, char* argv[])
 
     try {
         FakeService service(parser.value(seed));
+        FakeAuthEndpoints::Install(service);
+        FakeCacheDirectoryEndpoints::Install(service);
+        FakeInternalEndpoints::Install(service);
+        FakeNotificationEndpoints::Install(service);
         FakePlaylistEndpoints::Install(service);
         FakeCurriculumEndpoints::Install(service);
         FakeTelevisionEndpoints::Install(service);

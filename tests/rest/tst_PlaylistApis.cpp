@@ -1,3 +1,4 @@
+#include "fakeservice/FakeAuth.h"
 #include "fakeservice/FakePlaylistEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/PlaylistApis.h"
@@ -43,8 +44,8 @@ struct Service
 {
     FakeServiceFixture fixture;
     std::shared_ptr<FakePlaylistEndpoints> playlists = FakePlaylistEndpoints::Install(fixture.Service());
-    PlaylistApis client{fixture.Service().BaseUrl(FakeFamily::MainApi),
-                        Token(QStringLiteral("tok-Playlist.1"))};
+    QString token = FakeAuth::IssueToken(QStringLiteral("teacher@harbourside.example"));
+    PlaylistApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), Token(token)};
 
     FakeRequest Last() { return *fixture.Log().Last(FakeFamily::MainApi); }
     QString NameOf(const QUuid& id)
@@ -161,7 +162,8 @@ private slots:
         CompareRequest(received, expected);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(received.HeaderValues("Authorization"), QList<QByteArray>{"Bearer tok-Playlist.1"});
+        QCOMPARE(received.HeaderValues("Authorization"),
+                 QList<QByteArray>{"Bearer " + service.token.toLatin1()});
         QVERIFY(!received.HasHeader("x-api-auth-token"));
         QCOMPARE(received.answerStatus, 200);
     }

@@ -1,3 +1,4 @@
+#include "fakeservice/FakeAuth.h"
 #include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/SkyvaultApis.h"
@@ -56,7 +57,7 @@ QDateTime Day(int year, int month, int day, QTime time = QTime(12, 0))
 LoginToken Token()
 {
     LoginToken token;
-    token.access_token = QStringLiteral("skyvault-token");
+    token.access_token = FakeAuth::IssueToken(QStringLiteral("teacher@harbourside.example"));
     return token;
 }
 
@@ -65,7 +66,8 @@ struct Service
     FakeServiceFixture fixture;
     std::shared_ptr<FakeRecordedTelevisionEndpoints> recorded =
         FakeRecordedTelevisionEndpoints::Install(fixture.Service());
-    SkyvaultApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), Token()};
+    LoginToken token = Token();
+    SkyvaultApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), token};
 
     FakeRequest Last() { return *fixture.Log().Last(FakeFamily::MainApi); }
     void Answer(const QByteArray& method, const QString& pattern, int status, const QByteArray& body)
@@ -174,7 +176,8 @@ private slots:
         CompareRequest(received, expected);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(received.HeaderValues("Authorization"), QList<QByteArray>{"Bearer skyvault-token"});
+        QCOMPARE(received.HeaderValues("Authorization"),
+                 QList<QByteArray>{"Bearer " + service.token.access_token.toLatin1()});
         QCOMPARE(received.answerStatus, 200);
     }
 

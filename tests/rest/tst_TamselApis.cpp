@@ -1,3 +1,4 @@
+#include "fakeservice/FakeAuth.h"
 #include "fakeservice/FakeCurriculumEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/PlaylistApis.h"
@@ -25,7 +26,7 @@ const QUuid ADAPTATIONS("{a0b1c2d3-e4f5-4a6b-9c89-d0e1f2a3b4c5}");
 LoginToken Token()
 {
     LoginToken token;
-    token.access_token = QStringLiteral("tamsel-token");
+    token.access_token = FakeAuth::IssueToken(QStringLiteral("teacher@harbourside.example"));
     return token;
 }
 
@@ -33,7 +34,8 @@ struct Service
 {
     FakeServiceFixture fixture;
     std::shared_ptr<FakeCurriculumEndpoints> curriculum = FakeCurriculumEndpoints::Install(fixture.Service());
-    TamselApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), Token()};
+    LoginToken token = Token();
+    TamselApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), token};
 
     FakeRequest Last() { return *fixture.Log().Last(FakeFamily::MainApi); }
 };
@@ -140,7 +142,8 @@ private slots:
         CompareRequest(received, expected);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(received.HeaderValues("Authorization"), QList<QByteArray>{"Bearer tamsel-token"});
+        QCOMPARE(received.HeaderValues("Authorization"),
+                 QList<QByteArray>{"Bearer " + service.token.access_token.toLatin1()});
         QCOMPARE(received.answerStatus, 200);
     }
 
