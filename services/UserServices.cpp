@@ -45,8 +45,9 @@ UserServices::FetchCurrentUser(OnlineApis::UserApis userApis, MasterApiClient ma
                                std::shared_ptr<CachedOnlineUser> onlineUser, CancellationToken token,
                                QString accessToken)
 {
+    // A copy: QCoro moves out of a non-const lvalue given to co_return, which would empty the cache.
     if (onlineUser->user && onlineUser->accessToken == accessToken)
-        co_return onlineUser->user;
+        co_return std::shared_ptr<OnlineUser>(onlineUser->user);
 
     std::shared_ptr<OnlineUser> user = co_await userApis.GetCurrentUser(accessToken, token);
     if (!user)

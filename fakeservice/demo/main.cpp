@@ -2,9 +2,13 @@
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
 #include "fakeservice/FakeAuthEndpoints.h"
 #include "fakeservice/FakeCacheDirectoryEndpoints.h"
+#include "fakeservice/FakeCurriculumEndpoints.h"
 #include "fakeservice/FakeInternalEndpoints.h"
 #include "fakeservice/FakeNotificationEndpoints.h"
+#include "fakeservice/FakePlaylistEndpoints.h"
+#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 #include "fakeservice/FakeService.h"
+#include "fakeservice/FakeTelevisionEndpoints.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -185,6 +189,10 @@ int main(int argc, char* argv[])
         FakeCacheDirectoryEndpoints::Install(service);
         FakeInternalEndpoints::Install(service);
         FakeNotificationEndpoints::Install(service);
+        FakePlaylistEndpoints::Install(service);
+        FakeCurriculumEndpoints::Install(service);
+        FakeTelevisionEndpoints::Install(service);
+        FakeRecordedTelevisionEndpoints::Install(service);
         if (parser.isSet(media)) {
             GenerateMedia(parser.value(media));
             ServeMedia(service, parser.value(media));

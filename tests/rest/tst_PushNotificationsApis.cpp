@@ -9,6 +9,7 @@
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -292,6 +293,10 @@ private slots:
     void shortTimeOut()
     {
         QFETCH(int, answerSeconds);
+        // A coarser scale than the other tests: the one second between 16 and 17 must stay
+        // wider than any scheduling delay of a loaded machine.
+        Timing::SetScale(0.05);
+        const auto restore = qScopeGuard([] { Timing::SetScale(0.01); });
         Notifications notifications;
         const UserLoginDetail teacher = notifications.Teacher();
         const auto delay = FakeFault::Delay(Timing::Scaled(std::chrono::seconds(answerSeconds)));
