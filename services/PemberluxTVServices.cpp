@@ -4,6 +4,6 @@
 #include "core/Settings.h"
 
 PemberluxTVServices::PemberluxTVServices(Settings& settings)
-    : _endpoint(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()))
+    : _pemberluxTVApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()))
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The curated television-programme catalogue. It needs no sign-in token.
-#include <QUrl>
+// The curated television-programme catalogue. It needs no sign-in token: its client
+// authenticates with its fixed key.
+#include "rest/PemberluxTVApis.h"
 
 class Settings;
 
@@ -10,9 +11,6 @@ public:
     // Fails when the settings' region has no main API address.
     explicit PemberluxTVServices(Settings& settings);
 
-    // The main API address of the region the service was built for.
-    const QUrl& Endpoint() const { return _endpoint; }
-
 private:
-    QUrl _endpoint;
+    OnlineApis::PemberluxTVApis _pemberluxTVApis;
 };

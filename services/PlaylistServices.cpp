@@ -4,7 +4,7 @@
 #include "core/Settings.h"
 
 PlaylistServices::PlaylistServices(Settings& settings, ::LoginToken loginToken)
-    : _loginToken(std::move(loginToken)),
-      _endpoint(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()))
+    : _loginToken(loginToken),
+      _playlistApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()), std::move(loginToken))
 {
 }

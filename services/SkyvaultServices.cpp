@@ -4,7 +4,7 @@
 #include "core/Settings.h"
 
 SkyvaultServices::SkyvaultServices(Settings& settings, ::LoginToken loginToken)
-    : _settings(settings), _loginToken(std::move(loginToken)),
-      _endpoint(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()))
+    : _settings(settings), _loginToken(loginToken),
+      _skyvaultApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()), std::move(loginToken))
 {
 }

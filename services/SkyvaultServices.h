@@ -1,8 +1,7 @@
 #pragma once
 // Recorded television by region, channel and date, with the user's sign-in token.
 #include "records/LoginToken.h"
-
-#include <QUrl>
+#include "rest/SkyvaultApis.h"
 
 class Settings;
 
@@ -13,12 +12,10 @@ public:
     SkyvaultServices(Settings& settings, ::LoginToken loginToken);
 
     const ::LoginToken& LoginToken() const { return _loginToken; }
-    // The main API address of the region the service was built for.
-    const QUrl& Endpoint() const { return _endpoint; }
 
 private:
     // Read again by its recorded-television look-ups.
     Settings& _settings;
     ::LoginToken _loginToken;
-    QUrl _endpoint;
+    OnlineApis::SkyvaultApis _skyvaultApis;
 };

@@ -4,7 +4,7 @@
 #include "core/Settings.h"
 
 TamselServices::TamselServices(Settings& settings, ::LoginToken loginToken)
-    : _loginToken(std::move(loginToken)),
-      _endpoint(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()))
+    : _loginToken(loginToken),
+      _tamselApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()), std::move(loginToken))
 {
 }

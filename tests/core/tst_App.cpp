@@ -758,6 +758,19 @@ private slots:
         QCOMPARE(App::GetPushNotificationServices()->Region(), other);
     }
 
+    // A service that cannot be built for the region leaves its slot empty for the next call.
+    void failedConstructionLeavesTheSlotEmpty()
+    {
+        const QString before = App::AppSettings().Region();
+        auto restore = qScopeGuard([before] { App::AppSettings().SetRegion(before); });
+        App::AppSettings().SetRegion(QStringLiteral("XX"));
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, App::GetLibrariesServices(LoginToken()));
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, App::GetAnalyticsServices());
+        App::AppSettings().SetRegion(before);
+        QVERIFY(App::GetLibrariesServices(LoginToken()));
+        QVERIFY(App::GetAnalyticsServices());
+    }
+
     // The web-player service binds its address when it is built.
     void webPlayerServiceTakesTheAddressOfItsTime()
     {
