@@ -51,6 +51,9 @@ int main(int argc, char* argv[])
     PageTypes::Register();
     AppServices::Install();
 
+    // Made first: its handlers then see every failure, and the keyring is asked at once.
+    App app;
+
     QuickWindowHost window;
     window.Window()->setTitle(PackageInfo::DisplayName());
     window.Window()->resize(INITIAL_WINDOW_SIZE);
@@ -65,7 +68,6 @@ int main(int argc, char* argv[])
     FreedesktopToastNotifier toasts;
     ToastNotifier::SetCurrent(&toasts);
 
-    App app;
     QObject::connect(&toasts, &ToastNotifier::Activated, &app,
                      [&app](const QString& launchArgument) { LaunchAgain(app, launchArgument); });
     QObject::connect(

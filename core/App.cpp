@@ -518,8 +518,24 @@ QCoro::Task<void> App::Launch(QPointer<App> app, LaunchActivatedEventArgs e)
         std::rethrow_exception(failure);
 }
 
+namespace {
+// Step 2 of the launch; any failure leaves the application without a channel.
+QCoro::Task<std::shared_ptr<PushNotificationChannel>> OpenPushNotificationChannel()
+{
+    try {
+        co_return co_await PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(
+            QUrl(Config::Endpoint(QString::fromLatin1(App::PUSH_RELAY_ENDPOINT))));
+    } catch (const std::exception& error) {
+        qInfo("No push-notification channel: %s", error.what());
+    }
+    co_return std::shared_ptr<PushNotificationChannel>();
+}
+} // namespace
+
 QCoro::Task<void> App::LaunchSequence(QPointer<App> app, LaunchActivatedEventArgs e)
 {
+    // The relay is reached while the protected settings are still being read.
+    QCoro::Task<std::shared_ptr<PushNotificationChannel>> opening = OpenPushNotificationChannel();
     co_await LoadSettings();
 
     QPointer<WindowHost> window = WindowHost::Current();
@@ -529,15 +545,8 @@ QCoro::Task<void> App::LaunchSequence(QPointer<App> app, LaunchActivatedEventArg
     if (!arguments.trimmed().isEmpty() && kind == ActivationKind::Launch)
         kind = ActivationKind::ToastNotification;
 
-    try {
-        auto channel =
-            co_await PushNotificationChannelManager::CreatePushNotificationChannelForApplicationAsync(
-                QUrl(Config::Endpoint(QString::fromLatin1(PUSH_RELAY_ENDPOINT))));
-        if (channel)
-            SetPushNotificationsChannel(std::move(channel));
-    } catch (const std::exception& error) {
-        qInfo("No push-notification channel: %s", error.what());
-    }
+    if (auto channel = co_await std::move(opening))
+        SetPushNotificationsChannel(std::move(channel));
 
     if (window) {
         if (TitleBar* titleBar = window->GetTitleBar()) {
