@@ -346,6 +346,7 @@ QByteArray FakeConnection::HideHeaders(const QByteArray& head)
     QByteArray hidden;
     hidden.reserve(head.size() + 64);
     qsizetype position = 0;
+    bool statesLength = false;
     while (position < head.size()) {
         qsizetype lineEnd = head.indexOf('\n', position);
         lineEnd = lineEnd < 0 ? head.size() : lineEnd + 1;
@@ -353,8 +354,14 @@ QByteArray FakeConnection::HideHeaders(const QByteArray& head)
         const QByteArray lower = line.toLower();
         if (position > 0 && (lower.startsWith("range:") || lower.startsWith("accept-encoding:")))
             hidden += HIDDEN_PREFIX;
+        statesLength = statesLength || lower.startsWith("content-length:") || lower.startsWith("transfer-encoding:");
         hidden += line;
         position = lineEnd;
     }
+    // A request that states no length has no body (RFC 9112, 6.3); the library would wait
+    // for one until the peer closes. The log keeps the head as sent.
+    const bool mayHaveBody = head.startsWith("POST ") || head.startsWith("PUT ") || head.startsWith("PATCH ");
+    if (mayHaveBody && !statesLength && hidden.endsWith("\r\n\r\n"))
+        hidden.insert(hidden.size() - 2, "Content-Length: 0\r\n");
     return hidden;
 }

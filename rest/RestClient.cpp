@@ -209,9 +209,14 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, Cancellatio
         }
         if (hasContent)
             networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        // A POST or PUT without content still states its length: servers refuse one without
+        // it (411) or wait for a body that never comes.
+        const bool emptyBody = !hasContent && (verb == "POST" || verb == "PUT" || verb == "PATCH");
+        if (emptyBody)
+            networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
 
-        QNetworkReply* reply = hasContent ? Manager()->sendCustomRequest(networkRequest, verb, content)
-                                          : Manager()->sendCustomRequest(networkRequest, verb);
+        QNetworkReply* reply = hasContent || emptyBody ? Manager()->sendCustomRequest(networkRequest, verb, content)
+                                                       : Manager()->sendCustomRequest(networkRequest, verb);
         state.reply = reply;
         if (state.cancelled || state.timedOut)
             reply->abort();

@@ -1,6 +1,10 @@
 // The local service as a process, for the demo: the seed school on free loopback ports,
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
+#include "fakeservice/FakeCatalogueEndpoints.h"
 #include "fakeservice/FakeService.h"
+#include "fakeservice/FakeUploadEndpoints.h"
+#include "fakeservice/FakeWebPlayerEndpoints.h"
+#include "fakeservice/FakeWorkspaceEndpoints.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -66,6 +70,9 @@ void ServeMedia(FakeService& service, const QString& folder)
         service.ServeFile(FakeFamily::AlternativeServerMedia, QStringLiteral("/Media/") + file.fileName(),
                           file.absoluteFilePath());
     }
+    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
+    if (QFileInfo::exists(clip))
+        FakeWebPlayerEndpoints::ServeMedia(service, clip);
 }
 
 } // namespace
@@ -99,6 +106,10 @@ int main(int argc, char* argv[])
 
     try {
         FakeService service(parser.value(seed));
+        FakeCatalogueEndpoints::Install(service);
+        FakeUploadEndpoints::Install(service);
+        FakeWebPlayerEndpoints::Install(service);
+        FakeWorkspaceEndpoints::Install(service);
         if (parser.isSet(media)) {
             GenerateMedia(parser.value(media));
             ServeMedia(service, parser.value(media));
