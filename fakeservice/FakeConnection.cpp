@@ -352,9 +352,19 @@ QByteArray FakeConnection::HideHeaders(const QByteArray& head)
         lineEnd = lineEnd < 0 ? head.size() : lineEnd + 1;
         const QByteArray line = head.mid(position, lineEnd - position);
         const QByteArray lower = line.toLower();
-        if (position > 0 && (lower.startsWith("range:") || lower.startsWith("accept-encoding:")))
-            hidden += HIDDEN_PREFIX;
         statesLength = statesLength || lower.startsWith("content-length:") || lower.startsWith("transfer-encoding:");
+        const qsizetype colon = line.indexOf(':');
+        if (position > 0 && colon > 0 && line.mid(colon + 1).trimmed().isEmpty()) {
+            // HTTP allows an empty value; the library refuses the whole request for one.
+            hidden += HIDDEN_PREFIX + "Empty: " + line.left(colon) + "\r\n";
+            position = lineEnd;
+            continue;
+        }
+        // The library would also parse form bodies itself and refuse what it cannot read,
+        // where the service judges the bytes as they came.
+        if (position > 0 && (lower.startsWith("range:") || lower.startsWith("accept-encoding:") ||
+                             lower.startsWith("content-type:")))
+            hidden += HIDDEN_PREFIX;
         hidden += line;
         position = lineEnd;
     }
