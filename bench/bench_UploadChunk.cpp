@@ -105,7 +105,8 @@ QCoro::Task<void> UploadInBatches(const UploadApis* client, QUuid session, QStri
         for (auto& call : batch) {
             const auto answer = co_await std::move(call);
             if (!answer || !answer->Success)
-                throw std::runtime_error("a chunk was refused: " + (answer ? answer->Message.toStdString() : "no answer"));
+                throw std::runtime_error("a chunk was refused: " +
+                                         (answer ? answer->Message.toStdString() : "no answer"));
         }
         // The request log keeps every body it saw; a long run would hold the file twice.
         service->Log().Clear();
@@ -134,8 +135,8 @@ void BM_UploadChunkInBatchesOfFive(benchmark::State& state)
         state.PauseTiming();
         const UploadRequest session = TestSupport::Run(client.RequestUpload(Metadata(), {}));
         state.ResumeTiming();
-        TestSupport::Run(UploadInBatches(&client, session.SessionId, setup.file->fileName(), setup.service.get()),
-                         300000);
+        TestSupport::Run(
+            UploadInBatches(&client, session.SessionId, setup.file->fileName(), setup.service.get()), 300000);
         state.PauseTiming();
         QString path;
         {

@@ -1,31 +1,17 @@
 #include "fakeservice/FakeAnswer.h"
 
-#include "fakeservice/FakeAuth.h"
+#include "fakeservice/FakeSections.h"
 
 #include <QRegularExpression>
 
 namespace FakeAnswer {
-
-void Error(FakeResponse& response, int status, const QString& message)
-{
-    response.status = status;
-    response.SetJson(QJsonObject{{QStringLiteral("Message"), message}});
-}
 
 bool RequireKey(const FakeRequest& request, FakeResponse& response, QByteArrayView header, const QString& key)
 {
     const QList<QByteArray> values = request.HeaderValues(header);
     if (values.size() == 1 && values.first() == key.toUtf8())
         return true;
-    Error(response, 401, QStringLiteral("Authorization has been denied for this request."));
-    return false;
-}
-
-bool RequireBearer(const FakeRequest& request, FakeResponse& response, FakeService& service)
-{
-    if (FakeAuth::IsValidBearer(request, service))
-        return true;
-    Error(response, 401, QStringLiteral("Authorization has been denied for this request."));
+    FakeSections::Error(response, 401, QStringLiteral("Authorization has been denied for this request."));
     return false;
 }
 
@@ -39,20 +25,11 @@ std::optional<qint32> ParseInt(const QString& text)
     return ok ? std::optional<qint32>(value) : std::nullopt;
 }
 
-std::optional<QUuid> ParseGuid(const QString& text)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}$"));
-    if (!form.match(text).hasMatch())
-        return std::nullopt;
-    return QUuid::fromString(text);
-}
-
 std::optional<qint32> RequirePage(const FakeRequest& request, FakeResponse& response)
 {
     const auto page = ParseInt(request.QueryValue(QStringLiteral("page")));
     if (!page || *page < 1) {
-        Error(response, 400, QStringLiteral("The page must be a whole number from 1."));
+        FakeSections::Error(response, 400, QStringLiteral("The page must be a whole number from 1."));
         return std::nullopt;
     }
     return page;

@@ -1,6 +1,9 @@
 #include "fakeservice/FakeCatalogueEndpoints.h"
 
 #include "fakeservice/FakeAnswer.h"
+#include "fakeservice/FakeApiSupport.h"
+#include "fakeservice/FakeAuth.h"
+#include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
 
 #include <QDateTime>
@@ -108,9 +111,9 @@ QJsonArray PublishedArray(const QList<QJsonObject>& videos)
 std::optional<QUuid> GuidParam(const FakeRequest& request, FakeResponse& response, const QString& name,
                                const QString& what)
 {
-    const auto id = FakeAnswer::ParseGuid(request.Param(name));
+    const auto id = FakeApiSupport::ParseGuid(request.Param(name));
     if (!id)
-        FakeAnswer::Error(response, 404, QStringLiteral("No %1 %2.").arg(what, request.Param(name)));
+        FakeSections::Error(response, 404, QStringLiteral("No %1 %2.").arg(what, request.Param(name)));
     return id;
 }
 
@@ -158,7 +161,7 @@ void FakeCatalogueEndpoints::Register(const std::shared_ptr<FakeCatalogueEndpoin
                                void (FakeCatalogueEndpoints::*handler)(const FakeRequest&, FakeResponse&)) {
         self->_service.Route(FakeFamily::MainApi, method, pattern,
                              [self, handler](const FakeRequest& request, FakeResponse& response) {
-                                 if (FakeAnswer::RequireBearer(request, response, self->_service))
+                                 if (FakeApiSupport::RequireBearer(request, response, self->_service))
                                      (self.get()->*handler)(request, response);
                              });
     };
@@ -183,10 +186,7 @@ void FakeCatalogueEndpoints::Register(const std::shared_ptr<FakeCatalogueEndpoin
 
 QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video)
 {
-    QJsonObject published = video;
-    for (const QString& key : PRIVATE_KEYS)
-        published.remove(key);
-    return published;
+    return FakeSections::Without(video, PRIVATE_KEYS);
 }
 
 QJsonObject* FakeCatalogueEndpoints::FindVideo(const QString& trackingCode)
@@ -253,7 +253,7 @@ void FakeCatalogueEndpoints::AnswerVideoPage(const FakeRequest& request, FakeRes
         return;
     const QString orderBy = request.QueryValue(QStringLiteral("orderBy"));
     if (!orderBy.isNull() && !Sort(list, orderBy)) {
-        FakeAnswer::Error(response, 400, QStringLiteral("Unknown order \"%1\".").arg(orderBy));
+        FakeSections::Error(response, 400, QStringLiteral("Unknown order \"%1\".").arg(orderBy));
         return;
     }
     response.SetJson(PublishedArray(FakeAnswer::Page(list, *page, pageSize)));
@@ -266,7 +266,7 @@ void FakeCatalogueEndpoints::GetLibraries(const FakeRequest& request, FakeRespon
     if (!schoolId)
         return;
     if (Guid(_service.School().school, "Id") != *schoolId) {
-        FakeAnswer::Error(response, 404, QStringLiteral("No customer %1.").arg(request.Param("schoolId")));
+        FakeSections::Error(response, 404, QStringLiteral("No customer %1.").arg(request.Param("schoolId")));
         return;
     }
     QList<QJsonObject> libraries;
@@ -290,7 +290,7 @@ void FakeCatalogueEndpoints::GetCategories(const FakeRequest& request, FakeRespo
     if (!libraryId)
         return;
     if (!_service.School().FindLibrary(*libraryId)) {
-        FakeAnswer::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
+        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
         return;
     }
     QJsonArray answer;
@@ -308,7 +308,7 @@ void FakeCatalogueEndpoints::GetLibraryVideos(const FakeRequest& request, FakeRe
     if (!libraryId)
         return;
     if (!_service.School().FindLibrary(*libraryId)) {
-        FakeAnswer::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
+        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
         return;
     }
     AnswerVideoPage(request, response, VideosOf(*libraryId));
@@ -326,9 +326,9 @@ void FakeCatalogueEndpoints::GetLibraryCategoryVideos(const FakeRequest& request
         return;
     const QJsonObject* category = FindCategory(*categoryId);
     if (!category || Guid(*category, "LibraryId") != *libraryId) {
-        FakeAnswer::Error(response, 404,
-                          QStringLiteral("No category %1 in library %2.")
-                              .arg(request.Param("categoryId"), request.Param("libraryId")));
+        FakeSections::Error(response, 404,
+                            QStringLiteral("No category %1 in library %2.")
+                                .arg(request.Param("categoryId"), request.Param("libraryId")));
         return;
     }
     QList<QJsonObject> list;
@@ -346,7 +346,8 @@ void FakeCatalogueEndpoints::GetCategoryVideos(const FakeRequest& request, FakeR
     if (!categoryId)
         return;
     if (!FindCategory(*categoryId)) {
-        FakeAnswer::Error(response, 404, QStringLiteral("No category %1.").arg(request.Param("categoryId")));
+        FakeSections::Error(response, 404,
+                            QStringLiteral("No category %1.").arg(request.Param("categoryId")));
         return;
     }
     QList<QJsonObject> list;
@@ -366,11 +367,11 @@ void FakeCatalogueEndpoints::SearchByQuery(const FakeRequest& request, FakeRespo
     const QString query = request.QueryValue(QStringLiteral("query"));
     const QString type = request.QueryValue(QStringLiteral("type"));
     if (query.trimmed().isEmpty()) {
-        FakeAnswer::Error(response, 400, QStringLiteral("A search needs a query."));
+        FakeSections::Error(response, 400, QStringLiteral("A search needs a query."));
         return;
     }
     if (type != QLatin1String("ALL") && type != QLatin1String("EXACT") && type != QLatin1String("RELATED")) {
-        FakeAnswer::Error(response, 400, QStringLiteral("Unknown search type \"%1\".").arg(type));
+        FakeSections::Error(response, 400, QStringLiteral("Unknown search type \"%1\".").arg(type));
         return;
     }
     const auto page = FakeAnswer::RequirePage(request, response);
@@ -386,7 +387,7 @@ void FakeCatalogueEndpoints::SearchByQuery(const FakeRequest& request, FakeRespo
     // This search answers "nothing found" (and a page past the hits) with 404.
     const QList<QJsonObject> found = FakeAnswer::Page(hits, *page, pageSize);
     if (found.isEmpty()) {
-        FakeAnswer::Error(response, 404, QStringLiteral("No videos match \"%1\".").arg(query));
+        FakeSections::Error(response, 404, QStringLiteral("No videos match \"%1\".").arg(query));
         return;
     }
     response.SetJson(PublishedArray(found));
@@ -399,14 +400,14 @@ void FakeCatalogueEndpoints::SearchByPath(const FakeRequest& request, FakeRespon
     if (!libraryId)
         return;
     if (!_service.School().FindLibrary(*libraryId)) {
-        FakeAnswer::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
+        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
         return;
     }
     const QString query = request.Param(QStringLiteral("query"));
     // Member names, read the way an enumeration binder reads them.
     const QString type = request.QueryValue(QStringLiteral("type")).toUpper();
     if (type != QLatin1String("ALL") && type != QLatin1String("EXACT") && type != QLatin1String("RELATED")) {
-        FakeAnswer::Error(
+        FakeSections::Error(
             response, 400,
             QStringLiteral("Unknown search type \"%1\".").arg(request.QueryValue(QStringLiteral("type"))));
         return;
@@ -426,7 +427,7 @@ void FakeCatalogueEndpoints::DeleteWorkspaceItem(const FakeRequest& request, Fak
 {
     const QString trackingCode = request.QueryValue(QStringLiteral("trackingCode"));
     if (trackingCode.isEmpty()) {
-        FakeAnswer::Error(response, 400, QStringLiteral("A tracking code is needed."));
+        FakeSections::Error(response, 400, QStringLiteral("A tracking code is needed."));
         return;
     }
     for (qsizetype i = 0; i < videos.size(); ++i) {
@@ -447,7 +448,7 @@ void FakeCatalogueEndpoints::GetWorkspaceSize(const FakeRequest&, FakeResponse& 
                                  {QStringLiteral("AllocationInBytes"), allocationInBytes}});
 }
 
-QJsonObject& FakeCatalogueEndpoints::ShareOf(const QString& trackingCode)
+QJsonObject& FakeCatalogueEndpoints::ShareOf(const QString& trackingCode, const QString& emailAddress)
 {
     for (QJsonObject& share : shares) {
         if (Text(share, "ResourceId") == trackingCode)
@@ -462,7 +463,8 @@ QJsonObject& FakeCatalogueEndpoints::ShareOf(const QString& trackingCode)
         {QStringLiteral("ShortCode"), shortCode},
         {QStringLiteral("ResourceId"), trackingCode},
         {QStringLiteral("CustomerId"), school.value(QLatin1String("Id"))},
-        {QStringLiteral("EmailAddress"), QJsonValue::Null},
+        {QStringLiteral("EmailAddress"),
+         emailAddress.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(emailAddress)},
         {QStringLiteral("LinkTemplate"), QStringLiteral("/video/{0}")},
         {QStringLiteral("ShortenedUrl"),
          QJsonObject{
@@ -478,19 +480,22 @@ void FakeCatalogueEndpoints::Share(const FakeRequest& request, FakeResponse& res
 {
     const QString trackingCode = request.Param(QStringLiteral("trackingCode"));
     if (!FindVideo(trackingCode)) {
-        FakeAnswer::Error(response, 404, QStringLiteral("No video %1.").arg(trackingCode));
+        FakeSections::Error(response, 404, QStringLiteral("No video %1.").arg(trackingCode));
         return;
     }
+    // The share is made in the name of whoever asks first.
+    const auto user = FakeAuth::BearerUser(request, _service);
+    const QString emailAddress = user ? user->value(QLatin1String("Username")).toString() : QString();
     if (!request.HasQueryItem("privacyId")) {
-        response.SetJson(ShareOf(trackingCode));
+        response.SetJson(ShareOf(trackingCode, emailAddress));
         return;
     }
     const auto privacyId = FakeAnswer::ParseInt(request.QueryValue(QStringLiteral("privacyId")));
     if (!privacyId || *privacyId < 1 || *privacyId > 3) {
-        FakeAnswer::Error(response, 400, QStringLiteral("The privacy must be 1, 2 or 3."));
+        FakeSections::Error(response, 400, QStringLiteral("The privacy must be 1, 2 or 3."));
         return;
     }
-    ShareOf(trackingCode).insert(QStringLiteral("PrivacyId"), *privacyId);
+    ShareOf(trackingCode, emailAddress).insert(QStringLiteral("PrivacyId"), *privacyId);
     response.status = 200;
 }
 
@@ -503,19 +508,19 @@ void FakeCatalogueEndpoints::AddProgrammeToWorkspace(const FakeRequest& request,
             programme = &candidate;
     }
     if (!programme) {
-        FakeAnswer::Error(response, 404,
-                          QStringLiteral("No programme %1.").arg(request.Param("programmeId")));
+        FakeSections::Error(response, 404,
+                            QStringLiteral("No programme %1.").arg(request.Param("programmeId")));
         return;
     }
     for (const QJsonObject& video : VideosOf(workspaceLibraryId)) {
         if (video.value(QLatin1String("ProgrammeId")).toInt() == *programmeId) {
-            FakeAnswer::Error(response, 409, QStringLiteral("The programme is already in the workspace."));
+            FakeSections::Error(response, 409, QStringLiteral("The programme is already in the workspace."));
             return;
         }
     }
     const qint64 filesize = programme->value(QLatin1String("Filesize")).toInteger();
     if (WorkspaceSizeInBytes() + filesize > allocationInBytes) {
-        FakeAnswer::Error(response, 403, QStringLiteral("The workspace allocation would be exceeded."));
+        FakeSections::Error(response, 403, QStringLiteral("The workspace allocation would be exceeded."));
         return;
     }
     QJsonObject video{

@@ -66,7 +66,7 @@ private:
     QJsonObject CategoryTree(const QJsonObject& category) const;
     // Sorted and paged, or an answer of 400 for an unknown order.
     void AnswerVideoPage(const FakeRequest& request, FakeResponse& response, QList<QJsonObject> list);
-    QJsonObject& ShareOf(const QString& trackingCode);
+    QJsonObject& ShareOf(const QString& trackingCode, const QString& emailAddress);
 
     FakeService& _service;
     int _nextShortCode = 1;

@@ -6,6 +6,7 @@
 #include "fakeservice/FakeTls.h"
 #include "fakeservice/FakeWire.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -13,7 +14,10 @@
 
 #include <stdexcept>
 
-FakeService::FakeService(const QString& seedFolder) : _school(FakeSeed::Load(seedFolder)) {}
+FakeService::FakeService(const QString& seedFolder)
+    : _school(FakeSeed::Load(seedFolder)), _pushRelay(std::make_unique<FakePushRelay>())
+{
+}
 
 FakeService::~FakeService()
 {
@@ -49,6 +53,15 @@ void FakeService::Start(const FakeServiceOptions& options)
                 });
             _ports[index] = _servers[index]->Listen();
         }
+        if (QCoreApplication::instance()) {
+            if (_tls)
+                _pushRelay->Start(_tls->ServerCertificatePem() + _tls->CaCertificatePem(),
+                                  _tls->ServerKeyPem());
+            else
+                _pushRelay->Start();
+        } else {
+            qWarning("local service: no QCoreApplication, so no push relay");
+        }
     } catch (...) {
         _running = true;
         Stop();
@@ -66,11 +79,14 @@ void FakeService::Stop()
         _stopping = true;
     }
     _waitWake.notify_all();
+    // Right after the wake-up: a client whose held request is cut retries at once, and
+    // must find the port closed rather than be taken in again.
     for (auto& server : _servers) {
         if (server)
             server->Shutdown();
         server.reset();
     }
+    _pushRelay->Stop();
     _ports.fill(0);
     _tlsFamilies.fill(false);
     _tls.reset();
@@ -107,6 +123,26 @@ QString FakeService::CaCertificatePath() const
     return _tls ? _tls->CaCertificatePath() : QString();
 }
 
+QString FakeService::PushRelayUrl() const
+{
+    return _pushRelay->Url();
+}
+
+bool FakeService::PushToChannel(const QString& channelUri, FakePushKind kind, const QString& content)
+{
+    return _pushRelay->Push(channelUri, kind, content);
+}
+
+int FakeService::PushToAll(FakePushKind kind, const QString& content)
+{
+    return _pushRelay->PushToAll(kind, content);
+}
+
+QStringList FakeService::PushChannels() const
+{
+    return _pushRelay->Channels();
+}
+
 QMap<QString, QString> FakeService::AnalyticAccounts()
 {
     return {{QStringLiteral("AU"), QStringLiteral("3EC7EB5E-2537-4122-8505-0545C2F14383")},
@@ -121,6 +157,12 @@ QJsonObject FakeService::DeploymentConfig() const
     const auto analytic = AnalyticAccounts();
     for (auto it = analytic.begin(); it != analytic.end(); ++it)
         accounts.insert(it.key(), it.value());
+    QJsonObject endpoints{
+        {QStringLiteral("TelemetryUrl"), BaseUrl(FakeFamily::Telemetry)},
+        {QStringLiteral("CacheServerMedia"), BaseUrl(FakeFamily::CacheServerMedia)},
+        {QStringLiteral("AlternativeServerMedia"), BaseUrl(FakeFamily::AlternativeServerMedia)}};
+    if (_pushRelay->IsRunning())
+        endpoints.insert(QStringLiteral("PushRelayUrl"), PushRelayUrl());
     QJsonObject config{
         {QStringLiteral("OnlineUrls"), BaseUrl(FakeFamily::Web)},
         {QStringLiteral("OnlineApiUrls"), BaseUrl(FakeFamily::MainApi)},
@@ -132,11 +174,7 @@ QJsonObject FakeService::DeploymentConfig() const
         {QStringLiteral("NotificationUrl"), BaseUrl(FakeFamily::Notifications)},
         {QStringLiteral("LocalCacheApiUrl"), BaseUrl(FakeFamily::CacheDirectory)},
         {QStringLiteral("MasterApiUrl"), BaseUrl(FakeFamily::MasterApi)},
-        {QStringLiteral("Endpoints"),
-         QJsonObject{
-             {QStringLiteral("TelemetryUrl"), BaseUrl(FakeFamily::Telemetry)},
-             {QStringLiteral("CacheServerMedia"), BaseUrl(FakeFamily::CacheServerMedia)},
-             {QStringLiteral("AlternativeServerMedia"), BaseUrl(FakeFamily::AlternativeServerMedia)}}},
+        {QStringLiteral("Endpoints"), endpoints},
     };
     if (_tls)
         config.insert(QStringLiteral("CaCertificates"), CaCertificatePath());

@@ -13,12 +13,16 @@
 //     service.Start({.tls = true});
 //     ... service.BaseUrl(FakeFamily::MainApi), service.Log().WaitForCount(1) ...
 //
+// It also runs the notification relay (FakePushRelay) that push-notification channels
+// connect to; the service side pushes to a channel's address with PushToChannel.
+//
 // Routes and faults may be added before or after Start. Handlers run on server threads,
 // one at a time, holding the state lock, so they may read and change School() freely;
 // test code takes LockState() (or WithState) to do the same.
 #include "fakeservice/FakeFamily.h"
 #include "fakeservice/FakeFault.h"
 #include "fakeservice/FakeFaults.h"
+#include "fakeservice/FakePushRelay.h"
 #include "fakeservice/FakeRequestLog.h"
 #include "fakeservice/FakeRouter.h"
 #include "fakeservice/FakeSchool.h"
@@ -50,7 +54,8 @@ public:
     FakeService(const FakeService&) = delete;
     FakeService& operator=(const FakeService&) = delete;
 
-    // Listens on every family. Throws std::runtime_error (nothing is left listening then)
+    // Listens on every family, and starts the push relay when there is a QCoreApplication
+    // (its thread needs one). Throws std::runtime_error (nothing is left listening then)
     // and std::logic_error when already running.
     void Start(const FakeServiceOptions& options = {});
     // Ends every connection, also ones inside a scripted delay, and closes the ports.
@@ -64,6 +69,20 @@ public:
     // Empty unless started with TLS.
     QByteArray CaCertificatePem() const;
     QString CaCertificatePath() const;
+
+    // The push relay: "ws://127.0.0.1:PORT" ("wss://" with TLS), the deployment file's
+    // Endpoints/PushRelayUrl. Throws std::logic_error when the relay is not running.
+    QString PushRelayUrl() const;
+    // What the school's notification sender does: pushes a toast (content: its launch text,
+    // a notification record as JSON) or raw content to a subscribed channel's address.
+    // False when the relay has no such channel (closed, expired or never made).
+    bool PushToChannel(const QString& channelUri, FakePushKind kind, const QString& content);
+    // To every open channel; the number pushed to.
+    int PushToAll(FakePushKind kind, const QString& content);
+    // The addresses of the open channels, oldest first.
+    QStringList PushChannels() const;
+    // Faults and finer control of the relay.
+    FakePushRelay& PushRelay() { return *_pushRelay; }
 
     // The deployment file of the running service (PEMBERLUX_CONFIG format).
     QJsonObject DeploymentConfig() const;
@@ -116,6 +135,7 @@ private:
     std::array<bool, ALL_FAKE_FAMILIES.size()> _tlsFamilies{};
     std::unique_ptr<QTemporaryDir> _tlsFolder;
     std::unique_ptr<FakeTls> _tls;
+    std::unique_ptr<FakePushRelay> _pushRelay;
     bool _running = false;
 
     std::mutex _waitMutex;

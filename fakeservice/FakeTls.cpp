@@ -140,7 +140,8 @@ FakeTls::FakeTls(const QString& folder)
                   QFileDevice::ReadOther);
     WriteFile(folder + QStringLiteral("/server.pem"), _serverPem + _caPem,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    WriteFile(folder + QStringLiteral("/server-key.pem"), ToPem(serverKey.get()),
+    _serverKeyPem = ToPem(serverKey.get());
+    WriteFile(folder + QStringLiteral("/server-key.pem"), _serverKeyPem,
               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     _context = SSL_CTX_new(TLS_server_method());

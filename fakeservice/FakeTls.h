@@ -22,12 +22,15 @@ public:
     QByteArray CaCertificatePem() const { return _caPem; }
     QString CaCertificatePath() const { return _caPath; }
     QByteArray ServerCertificatePem() const { return _serverPem; }
+    // For servers that take PEM rather than the context (the push relay).
+    QByteArray ServerKeyPem() const { return _serverKeyPem; }
     // The server side of every TLS connection (TLS 1.2 and later).
     SSL_CTX* Context() const { return _context; }
 
 private:
     QByteArray _caPem;
     QByteArray _serverPem;
+    QByteArray _serverKeyPem;
     QString _caPath;
     SSL_CTX* _context = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "fakeservice/FakeUploadEndpoints.h"
 
 #include "fakeservice/FakeAnswer.h"
+#include "fakeservice/FakeApiSupport.h"
 #include "fakeservice/FakeService.h"
 #include "fakeservice/FakeUploadForm.h"
 
@@ -154,7 +155,7 @@ void FakeUploadEndpoints::RequestUpload(const FakeRequest& request, FakeResponse
     };
     const QJsonObject* user =
         _service.School().FindUser(metadata.value(QLatin1String("Username")).toString());
-    const auto customerId = FakeAnswer::ParseGuid(metadata.value(QLatin1String("CustomerId")).toString());
+    const auto customerId = FakeApiSupport::ParseGuid(metadata.value(QLatin1String("CustomerId")).toString());
     const qint64 size = metadata.value(QLatin1String("Size")).toInteger();
     const QString extension = metadata.value(QLatin1String("FileExtension")).toString().toLower();
     if (!user) {

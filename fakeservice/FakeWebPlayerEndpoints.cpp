@@ -2,6 +2,7 @@
 
 #include "fakeservice/FakeAnswer.h"
 #include "fakeservice/FakeMedia.h"
+#include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
 
 #include <QJsonArray>
@@ -116,15 +117,15 @@ void FakeWebPlayerEndpoints::GetVideo(const FakeRequest& request, FakeResponse& 
             return;
         }
     }
-    FakeAnswer::Error(response, 404, QStringLiteral("No video %1.").arg(trackingCode));
+    FakeSections::Error(response, 404, QStringLiteral("No video %1.").arg(trackingCode));
 }
 
 void FakeWebPlayerEndpoints::GetResources(const FakeRequest& request, FakeResponse& response)
 {
     const QJsonObject* video = FindVideo(request.Param(QStringLiteral("video")));
     if (!video) {
-        FakeAnswer::Error(response, 404,
-                          QStringLiteral("No video %1.").arg(request.Param(QStringLiteral("video"))));
+        FakeSections::Error(response, 404,
+                            QStringLiteral("No video %1.").arg(request.Param(QStringLiteral("video"))));
         return;
     }
     QJsonArray answer;

@@ -1,6 +1,8 @@
 #include "fakeservice/FakeWorkspaceEndpoints.h"
 
 #include "fakeservice/FakeAnswer.h"
+#include "fakeservice/FakeApiSupport.h"
+#include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
 
 #include <QDateTime>
@@ -80,8 +82,8 @@ void FakeWorkspaceEndpoints::GetItem(const FakeRequest& request, FakeResponse& r
             return;
         }
     }
-    FakeAnswer::Error(response, 404,
-                      QStringLiteral("No workspace item %1.").arg(request.Param(QStringLiteral("id"))));
+    FakeSections::Error(response, 404,
+                        QStringLiteral("No workspace item %1.").arg(request.Param(QStringLiteral("id"))));
 }
 
 void FakeWorkspaceEndpoints::GetItemByUser(const FakeRequest& request, FakeResponse& response)
@@ -89,7 +91,7 @@ void FakeWorkspaceEndpoints::GetItemByUser(const FakeRequest& request, FakeRespo
     const QString trackingCode = request.Param(QStringLiteral("trackingCode"));
     const QString userEmail = request.QueryValue(QStringLiteral("useremail"));
     if (userEmail.isEmpty()) {
-        FakeAnswer::Error(response, 400, QStringLiteral("A user e-mail is needed."));
+        FakeSections::Error(response, 400, QStringLiteral("A user e-mail is needed."));
         return;
     }
     for (const QJsonObject& item : std::as_const(items)) {
@@ -100,20 +102,20 @@ void FakeWorkspaceEndpoints::GetItemByUser(const FakeRequest& request, FakeRespo
             return;
         }
     }
-    FakeAnswer::Error(response, 404,
-                      QStringLiteral("No workspace item %1 of %2.").arg(trackingCode, userEmail));
+    FakeSections::Error(response, 404,
+                        QStringLiteral("No workspace item %1 of %2.").arg(trackingCode, userEmail));
 }
 
 void FakeWorkspaceEndpoints::Register(const FakeRequest& request, FakeResponse& response)
 {
     if (!request.Header("Content-Type").toLower().startsWith("application/json")) {
-        FakeAnswer::Error(response, 415, QStringLiteral("The details must be JSON."));
+        FakeSections::Error(response, 415, QStringLiteral("The details must be JSON."));
         return;
     }
     QJsonParseError error;
     const QJsonDocument document = request.Json(&error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        FakeAnswer::Error(response, 400, QStringLiteral("The details are not a JSON object."));
+        FakeSections::Error(response, 400, QStringLiteral("The details are not a JSON object."));
         return;
     }
     const QJsonObject details = document.object();
@@ -121,7 +123,7 @@ void FakeWorkspaceEndpoints::Register(const FakeRequest& request, FakeResponse& 
         const QJsonValue value = details.value(QLatin1String(field.name));
         const bool fits = value.type() == field.type || (field.nullable && value.isNull());
         if (!fits || (field.type == QJsonValue::Double && !IsWholeNumber(value))) {
-            FakeAnswer::Error(
+            FakeSections::Error(
                 response, 400,
                 QStringLiteral("\"%1\" is missing or of the wrong kind.").arg(QLatin1String(field.name)));
             return;
@@ -131,11 +133,11 @@ void FakeWorkspaceEndpoints::Register(const FakeRequest& request, FakeResponse& 
     const QString modifiedText = details.value(QLatin1String("ModifiedDate")).toString();
     const QDateTime modified = QDateTime::fromString(modifiedText, Qt::ISODateWithMs);
     if (userEmail.isEmpty() ||
-        !FakeAnswer::ParseGuid(details.value(QLatin1String("CustomerId")).toString()) ||
+        !FakeApiSupport::ParseGuid(details.value(QLatin1String("CustomerId")).toString()) ||
         details.value(QLatin1String("FileSize")).toInteger() < 0 || !modified.isValid() ||
         !(modifiedText.endsWith(QLatin1Char('Z')) || modifiedText.endsWith(QLatin1String("+00:00")))) {
-        FakeAnswer::Error(response, 400,
-                          QStringLiteral("The details do not describe a workspace item in UTC."));
+        FakeSections::Error(response, 400,
+                            QStringLiteral("The details do not describe a workspace item in UTC."));
         return;
     }
     int nextId = 1;

@@ -2,6 +2,8 @@
 
 #include "platform/system/Errors.h"
 
+#include <cstring>
+
 namespace RestArgs {
 
 QString Escape(const QString& text)
@@ -15,6 +17,30 @@ QString Escape(const QString& text)
         const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
                                 b == '-' || b == '.' || b == '_' || b == '~';
         if (unreserved) {
+            out += QChar(b);
+        } else {
+            out += QLatin1Char('%');
+            out += QLatin1Char(hex[b >> 4]);
+            out += QLatin1Char(hex[b & 0xF]);
+        }
+    }
+    return out;
+}
+
+QString PathSegment(const QString& text)
+{
+    // Escaping cannot help here: "%2E" is a dot again once the address is normalised.
+    if (text == QLatin1String(".") || text == QLatin1String(".."))
+        throw ArgumentException(QStringLiteral("'%1' cannot be sent as a path segment.").arg(text));
+    static constexpr char hex[] = "0123456789ABCDEF";
+    static constexpr char kept[] = "-._~!$&'()*+,;=:@";
+    const QByteArray utf8 = text.toUtf8();
+    QString out;
+    out.reserve(utf8.size() * 3);
+    for (const char c : utf8) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool alphanumeric = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
+        if (alphanumeric || (b != 0 && std::strchr(kept, c) != nullptr)) {
             out += QChar(b);
         } else {
             out += QLatin1Char('%');

@@ -183,6 +183,8 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, Cancellatio
     CallState state;
     QTimer deadline;
     deadline.setSingleShot(true);
+    // A coarse timer may fire 5 % late, which would blur 16 s against a 17 s answer.
+    deadline.setTimerType(Qt::PreciseTimer);
     QObject::connect(&deadline, &QTimer::timeout, [&state] {
         state.timedOut = true;
         if (state.reply)
@@ -209,14 +211,12 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, Cancellatio
         }
         if (hasContent)
             networkRequest.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-        // A POST or PUT without content still states its length: servers refuse one without
-        // it (411) or wait for a body that never comes.
-        const bool emptyBody = !hasContent && (verb == "POST" || verb == "PUT" || verb == "PATCH");
-        if (emptyBody)
-            networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
 
-        QNetworkReply* reply = hasContent || emptyBody ? Manager()->sendCustomRequest(networkRequest, verb, content)
-                                                       : Manager()->sendCustomRequest(networkRequest, verb);
+        // Qt never sends a POST or PUT that has no upload device; an empty body goes out
+        // as "Content-Length: 0", which is also what such a request should carry.
+        const bool emptyUpload = !hasContent && (verb == "POST" || verb == "PUT" || verb == "PATCH");
+        QNetworkReply* reply = hasContent || emptyUpload ? Manager()->sendCustomRequest(networkRequest, verb, content)
+                                                         : Manager()->sendCustomRequest(networkRequest, verb);
         state.reply = reply;
         if (state.cancelled || state.timedOut)
             reply->abort();
@@ -229,7 +229,8 @@ QCoro::Task<RestResponse> RestClient::SendAsync(RestRequest request, Cancellatio
         response.StatusCode = statusAttribute.toInt();
         response.ReasonPhrase = QString::fromLatin1(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
         response.ContentType = reply->rawHeader("Content-Type");
-        response.Body = reply->readAll();
+        // An aborted reply is closed already; reading it would only warn.
+        response.Body = reply->isOpen() ? reply->readAll() : QByteArray();
         const QByteArray location = reply->rawHeader("Location");
         const QString errorText = reply->errorString();
         reply->deleteLater();

@@ -24,6 +24,15 @@ QCoro::Task<void> SendWithoutResult(RestClient client, RestRequest request,
     ApplyStatusRules(response, rules);
 }
 
+QCoro::Task<QString> SendForText(RestClient client, RestRequest request, CancellationToken cancellationToken,
+                                 StatusRules rules)
+{
+    const RestResponse response = co_await client.SendAsync(std::move(request), cancellationToken);
+    if (ApplyStatusRules(response, rules))
+        co_return QString();
+    co_return response.Text();
+}
+
 QCoro::Task<bool> SendForSuccessFlag(RestClient client, RestRequest request,
                                      CancellationToken cancellationToken)
 {

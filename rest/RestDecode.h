@@ -65,6 +65,10 @@ QCoro::Task<Result<T>> Send(RestClient client, RestRequest request, Cancellation
 QCoro::Task<void> SendWithoutResult(RestClient client, RestRequest request,
                                     CancellationToken cancellationToken, StatusRules rules = {});
 
+// A call whose result is the answer body as text, undecoded.
+QCoro::Task<QString> SendForText(RestClient client, RestRequest request, CancellationToken cancellationToken,
+                                 StatusRules rules = {});
+
 // A call whose result is whether the status lies within 200..299. It never fails on the
 // status; network failures, time-out and cancellation still reach the caller.
 QCoro::Task<bool> SendForSuccessFlag(RestClient client, RestRequest request,

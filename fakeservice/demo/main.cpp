@@ -1,21 +1,37 @@
 // The local service as a process, for the demo: the seed school on free loopback ports,
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
+#include "fakeservice/FakeAuthEndpoints.h"
+#include "fakeservice/FakeCacheDirectoryEndpoints.h"
 #include "fakeservice/FakeCatalogueEndpoints.h"
+#include "fakeservice/FakeCurriculumEndpoints.h"
+#include "fakeservice/FakeInternalEndpoints.h"
+#include "fakeservice/FakeNotificationEndpoints.h"
+#include "fakeservice/FakePlaylistEndpoints.h"
+#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 #include "fakeservice/FakeService.h"
+#include "fakeservice/FakeTelevisionEndpoints.h"
 #include "fakeservice/FakeUploadEndpoints.h"
 #include "fakeservice/FakeWebPlayerEndpoints.h"
 #include "fakeservice/FakeWorkspaceEndpoints.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 #include <pthread.h>
+#include <thread>
 
 namespace {
 
@@ -75,6 +91,61 @@ void ServeMedia(FakeService& service, const QString& folder)
         FakeWebPlayerEndpoints::ServeMedia(service, clip);
 }
 
+// A workspace toast as the school's notification sender would push it: the launch text is
+// the notification record.
+QString SampleToast(int number)
+{
+    const QJsonObject record{
+        {QStringLiteral("UserId"), 0},
+        {QStringLiteral("AlertType"), 1},
+        {QStringLiteral("Name"), QStringLiteral("New video in your workspace (%1)").arg(number)},
+        {QStringLiteral("Link"), QJsonValue::Null},
+        {QStringLiteral("NotificationType"), QStringLiteral("WORKSPACE")},
+        {QStringLiteral("Id"), 900000 + number},
+        {QStringLiteral("DateCreated"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("DateModified"), QJsonValue::Null},
+        {QStringLiteral("DateDeleted"), QJsonValue::Null},
+        {QStringLiteral("Deleted"), false},
+        {QStringLiteral("IsRead"), false}};
+    return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
+// Pushes a sample toast to every open channel at each interval until stopped.
+class DemoPusher
+{
+public:
+    DemoPusher(FakeService& service, std::chrono::seconds interval)
+        : _thread([this, &service, interval] { Run(service, interval); })
+    {
+    }
+    ~DemoPusher()
+    {
+        {
+            std::scoped_lock lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+
+private:
+    void Run(FakeService& service, std::chrono::seconds interval)
+    {
+        int number = 0;
+        std::unique_lock lock(_mutex);
+        while (!_wake.wait_for(lock, interval, [this] { return _stop; })) {
+            const int pushed = service.PushToAll(FakePushKind::Toast, SampleToast(++number));
+            std::printf("Pushed notification %d to %d channel(s)\n", number, pushed);
+            std::fflush(stdout);
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _stop = false;
+    std::thread _thread;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -101,11 +172,34 @@ int main(int argc, char* argv[])
                                  QStringLiteral("Serve HTTPS with a run-made authority."));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Folder of the seed files."),
                                   QStringLiteral("dir"), FakeSeed::DefaultFolder());
-    parser.addOptions({writeConfig, media, tls, seed});
+    const QCommandLineOption pushEvery(QStringLiteral("push-every"),
+                                       QStringLiteral("Push a sample workspace toast to every open channel "
+                                                      "each so many seconds."),
+                                       QStringLiteral("seconds"));
+    parser.addOptions({writeConfig, media, tls, seed, pushEvery});
     parser.process(app);
+
+    int pushInterval = 0;
+    if (parser.isSet(pushEvery)) {
+        bool ok = false;
+        pushInterval = parser.value(pushEvery).toInt(&ok);
+        if (!ok || pushInterval < 1) {
+            std::fprintf(stderr,
+                         "pemberlux-demo-service: --push-every takes a whole number of seconds, 1 or more\n");
+            return 1;
+        }
+    }
 
     try {
         FakeService service(parser.value(seed));
+        FakeAuthEndpoints::Install(service);
+        FakeCacheDirectoryEndpoints::Install(service);
+        FakeInternalEndpoints::Install(service);
+        FakeNotificationEndpoints::Install(service);
+        FakePlaylistEndpoints::Install(service);
+        FakeCurriculumEndpoints::Install(service);
+        FakeTelevisionEndpoints::Install(service);
+        FakeRecordedTelevisionEndpoints::Install(service);
         FakeCatalogueEndpoints::Install(service);
         FakeUploadEndpoints::Install(service);
         FakeWebPlayerEndpoints::Install(service);
@@ -120,6 +214,7 @@ int main(int argc, char* argv[])
         for (const FakeFamily family : ALL_FAKE_FAMILIES)
             std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)),
                         qPrintable(service.BaseUrl(family)));
+        std::printf("%-24s %s\n", "PushRelay", qPrintable(service.PushRelayUrl()));
         if (options.tls)
             std::printf("%-24s %s\n", "CA certificate", qPrintable(service.CaCertificatePath()));
         const QStringList users = service.WithState([](const FakeSchool& school) {
@@ -134,8 +229,13 @@ int main(int argc, char* argv[])
             service.WriteDeploymentConfig(parser.value(writeConfig));
         std::fflush(stdout);
 
+        std::unique_ptr<DemoPusher> pusher;
+        if (pushInterval > 0)
+            pusher = std::make_unique<DemoPusher>(service, std::chrono::seconds(pushInterval));
+
         int received = 0;
         sigwait(&stopSignals, &received);
+        pusher.reset();
         service.Stop();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pemberlux-demo-service: %s\n", error.what());

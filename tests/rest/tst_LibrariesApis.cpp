@@ -205,6 +205,7 @@ private slots:
         QVERIFY(share.has_value());
         QCOMPARE(share->PrivacyId, 3);
         QCOMPARE(share->ResourceId, QStringLiteral("HB1002"));
+        QCOMPARE(share->EmailAddress, TEACHER);
         QVERIFY(share->ShortenedUrl.has_value());
         QCOMPARE(share->ShortenedUrl->ShortCode, share->ShortCode);
     }

@@ -24,6 +24,31 @@ private slots:
         QCOMPARE(RestArgs::Escape(text), escaped);
     }
 
+    void pathSegment_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("segment");
+        QTest::newRow("ordinary values stay") << "science-and-nature" << "science-and-nature";
+        QTest::newRow("sub-delimiters stay") << "$&'()*+,;=:@!~._" << "$&'()*+,;=:@!~._";
+        QTest::newRow("slash, question mark and hash") << "a/b?c#d" << "a%2Fb%3Fc%23d";
+        QTest::newRow("percent and space") << "50% off" << "50%25%20off";
+        QTest::newRow("utf-8") << QString::fromUtf8("Māori") << "M%C4%81ori";
+        QTest::newRow("dots inside a value") << "v1..2" << "v1..2";
+        QTest::newRow("empty") << "" << "";
+    }
+    void pathSegment()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, segment);
+        QCOMPARE(RestArgs::PathSegment(text), segment);
+    }
+
+    void dotSegmentsAreRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, RestArgs::PathSegment("."));
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, RestArgs::PathSegment(".."));
+    }
+
     void formBodyUsesPlusForSpacesOnly()
     {
         const QByteArray body = RestArgs::FormEncode({{"username", "a b/c?"}, {"pass word", "x&y=z+"}});

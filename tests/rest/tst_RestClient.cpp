@@ -266,6 +266,31 @@ private slots:
         }
         QCOMPARE(fixture.Log().Count(), 2);
     }
+
+    // A bodiless POST or PUT says it has no body, so the server does not wait for one; it
+    // carries no content type either.
+    void requestsWithoutBodySayTheyHaveNone_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<QByteArray>("length");
+        QTest::newRow("POST") << QByteArray("POST") << QByteArray("0");
+        QTest::newRow("PUT") << QByteArray("PUT") << QByteArray("0");
+        QTest::newRow("DELETE") << QByteArray("DELETE") << QByteArray();
+        QTest::newRow("GET") << QByteArray("GET") << QByteArray();
+    }
+    void requestsWithoutBodySayTheyHaveNone()
+    {
+        QFETCH(QByteArray, verb);
+        QFETCH(QByteArray, length);
+        FakeServiceFixture fixture;
+        Echo(fixture.Service(), FakeFamily::MainApi, verb, "/v1/bare");
+        RestClient client(fixture.Service().BaseUrl(FakeFamily::MainApi), RestClient::SHORT_TIMEOUT);
+        QCOMPARE(TestSupport::Run(client.SendAsync(RestRequest(verb, "v1/bare"), {})).StatusCode, 200);
+        const FakeRequest received = fixture.Log().Entries().last();
+        QCOMPARE(received.Header("Content-Length"), length);
+        QVERIFY(!received.HasHeader("Content-Type"));
+        QVERIFY(received.body.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_RestClient)

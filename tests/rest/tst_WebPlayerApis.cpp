@@ -53,7 +53,8 @@ private slots:
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QByteArray>("result");
         QTest::newRow("GetVideo under the version prefix")
-            << "GetVideo" << "HB1004" << QByteArray("/v2/videos/HB1004") << QByteArray(R"({
+            << "GetVideo"
+            << "HB1004" << QByteArray("/v2/videos/HB1004") << QByteArray(R"({
                 "Id": "0a1b2c3d-1111-4a5b-8c6d-000000000004", "Title": "The Water Cycle", "TrackingCode": "HB1004",
                 "Rating": {"RatingId": 1, "RatingCode": "G", "CountryCode": "AU"}, "ProductionYear": "2021",
                 "WebPlayerThumbnail": {"SmallThumbUrl": "https:\/\/thumbs.pemberlux.example\/HB1004_small.jpg"},
@@ -65,23 +66,26 @@ private slots:
                                               "_480p": {"Name": "480p", "Available": true, "IsLocalCached": false,
                                                         "Url": "{base}\/media\/PX_6d9043ebf2c3_480.mp4"}}}]})");
         QTest::newRow("GetVideoResources by id, below the host root")
-            << "GetVideoResources" << "0a1b2c3d-1111-4a5b-8c6d-000000000001"
+            << "GetVideoResources"
+            << "0a1b2c3d-1111-4a5b-8c6d-000000000001"
             << QByteArray("/videos/0a1b2c3d-1111-4a5b-8c6d-000000000001/resources") << QByteArray(R"([
                 {"Id": "r-1001-2", "Ext": "pdf", "Title": "Teacher notes", "Order": 2,
                  "Filename": "Roman Empire - teacher notes.pdf", "FileUrl": "{base}\/resources\/HB1001\/teacher-notes.pdf"},
                 {"Id": "r-1001-1", "Order": 1}, {"Id": "r-1001-3", "Ext": "srt", "Order": 3}])");
         QTest::newRow("GetVideoResourcesByTrackingCode")
-            << "GetVideoResourcesByTrackingCode" << "HB1008" << QByteArray("/videos/HB1008/resources")
+            << "GetVideoResourcesByTrackingCode"
+            << "HB1008" << QByteArray("/videos/HB1008/resources")
             << QByteArray(R"([{"Id": "r-1008-1", "Ext": "pptx", "Title": "Reef slides"}])");
         QTest::newRow("a video without resources has an empty list")
-            << "GetVideoResourcesByTrackingCode" << "HB1004" << QByteArray("/videos/HB1004/resources")
-            << QByteArray("[]");
+            << "GetVideoResourcesByTrackingCode"
+            << "HB1004" << QByteArray("/videos/HB1004/resources") << QByteArray("[]");
         QTest::newRow("the empty GUID is sent whole; its 404 is no result")
-            << "GetVideoResources" << "00000000-0000-0000-0000-000000000000"
+            << "GetVideoResources"
+            << "00000000-0000-0000-0000-000000000000"
             << QByteArray("/videos/00000000-0000-0000-0000-000000000000/resources") << QByteArray("null");
         QTest::newRow("an escaped code that is not there: no result")
-            << "GetVideoResourcesByTrackingCode" << "HB 10/01?" << QByteArray("/videos/HB%2010%2F01%3F/resources")
-            << QByteArray("null");
+            << "GetVideoResourcesByTrackingCode"
+            << "HB 10/01?" << QByteArray("/videos/HB%2010%2F01%3F/resources") << QByteArray("null");
     }
     void eachOperationOnTheWire()
     {
@@ -91,8 +95,8 @@ private slots:
         QFETCH(QByteArray, result);
         WebPlayer player;
         const QJsonValue decoded = TestSupport::Run(Call(player.client, operation, argument));
-        const QString problem =
-            WireCheck::JsonSubset(decoded, WireCheck::Json(result.replace("{base}", player.Base().toLatin1())));
+        const QString problem = WireCheck::JsonSubset(
+            decoded, WireCheck::Json(result.replace("{base}", player.Base().toLatin1())));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
         const FakeRequest received = player.Last();
         QCOMPARE(received.method, QByteArray("GET"));
@@ -128,10 +132,14 @@ private slots:
         QTest::addColumn<QString>("argument");
         QTest::addColumn<int>("faultStatus");
         QTest::addColumn<int>("status");
-        QTest::newRow("GetVideo has no 404 rule") << "GetVideo" << "NOPE" << 0 << 404;
-        QTest::newRow("GetVideo 500") << "GetVideo" << "HB1001" << 500 << 500;
-        QTest::newRow("resources 500") << "GetVideoResourcesByTrackingCode" << "HB1001" << 500 << 500;
-        QTest::newRow("resources 401 with another key") << "GetVideoResourcesByTrackingCode" << "HB1001" << -1 << 401;
+        QTest::newRow("GetVideo has no 404 rule") << "GetVideo"
+                                                  << "NOPE" << 0 << 404;
+        QTest::newRow("GetVideo 500") << "GetVideo"
+                                      << "HB1001" << 500 << 500;
+        QTest::newRow("resources 500") << "GetVideoResourcesByTrackingCode"
+                                       << "HB1001" << 500 << 500;
+        QTest::newRow("resources 401 with another key") << "GetVideoResourcesByTrackingCode"
+                                                        << "HB1001" << -1 << 401;
     }
     void statuses()
     {
@@ -141,7 +149,8 @@ private slots:
         QFETCH(int, status);
         WebPlayer player;
         if (faultStatus > 0)
-            player.fixture.Service().Fault(FakeFamily::WebPlayer, "GET", "^.*$", FakeFault::Status(faultStatus));
+            player.fixture.Service().Fault(FakeFamily::WebPlayer, "GET", "^.*$",
+                                           FakeFault::Status(faultStatus));
         if (faultStatus < 0)
             WebPlayerApis::SetWebPlayerKey(QStringLiteral("00000000000000000000000000000000"));
         try {
@@ -158,17 +167,19 @@ private slots:
         WebPlayer player;
         player.fixture.Service().Fault(FakeFamily::WebPlayer, "GET", "^.*$", FakeFault::JsonNull());
         QVERIFY(!TestSupport::Run(player.client.GetVideo(QStringLiteral("HB1001"), {})));
-        QVERIFY(!TestSupport::Run(player.client.GetVideoResourcesByTrackingCode(QStringLiteral("HB1001"), {})));
+        QVERIFY(
+            !TestSupport::Run(player.client.GetVideoResourcesByTrackingCode(QStringLiteral("HB1001"), {})));
     }
 
     // The attachments the list names can be fetched where it says.
     void resourceFilesAreServed()
     {
         WebPlayer player;
-        const auto resources = TestSupport::Run(player.client.GetVideoResourcesByTrackingCode(QStringLiteral("HB1001"), {}));
+        const auto resources =
+            TestSupport::Run(player.client.GetVideoResourcesByTrackingCode(QStringLiteral("HB1001"), {}));
         QVERIFY(resources && resources->size() == 3);
-        const FakeReply file = TestSupport::Run(
-            FakeServiceFixture::Send(&player.fixture.Network(), QNetworkRequest(QUrl(resources->at(2).FileUrl))));
+        const FakeReply file = TestSupport::Run(FakeServiceFixture::Send(
+            &player.fixture.Network(), QNetworkRequest(QUrl(resources->at(2).FileUrl))));
         QCOMPARE(file.status, 200);
         QVERIFY(file.body.contains("Rome was not built in a day."));
     }

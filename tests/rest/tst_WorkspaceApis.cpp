@@ -22,8 +22,9 @@ struct Workspace
     FakeRequest Last() { return fixture.Log().Entries().last(); }
     QCoro::Task<bool> Register(const QString& email)
     {
-        return client.Register(email, SCHOOL, QStringLiteral("WS4003"), 7340032, QStringLiteral("WINDOWS_APP"),
-                               QStringLiteral("PXU-000200"), 55, QStringLiteral("Processing"), QString(), {});
+        return client.Register(email, SCHOOL, QStringLiteral("WS4003"), 7340032,
+                               QStringLiteral("WINDOWS_APP"), QStringLiteral("PXU-000200"), 55,
+                               QStringLiteral("Processing"), QString(), {});
     }
 };
 
@@ -45,11 +46,14 @@ private slots:
         QTest::addColumn<int>("expectedId");
         QTest::newRow("by id") << 102 << QString() << QString() << QByteArray("/workspaces/102") << 102;
         QTest::newRow("by user: code in the path, e-mail in the query")
-            << 0 << "Student@Harbourside.example" << "WS4001"
-            << QByteArray("/workspace/resources/WS4001?useremail=Student%40Harbourside.example") << 103;
+            << 0 << "Student@Harbourside.example"
+            << "WS4001" << QByteArray("/workspace/resources/WS4001?useremail=Student%40Harbourside.example")
+            << 103;
         QTest::newRow("by user, escaped so neither can reach the other")
-            << 0 << "a+b&useremail=teacher@harbourside.example" << "WS4001/../102"
-            << QByteArray("/workspace/resources/WS4001%2F..%2F102?useremail=a%2Bb%26useremail%3Dteacher%40harbourside.example")
+            << 0 << "a+b&useremail=teacher@harbourside.example"
+            << "WS4001/../102"
+            << QByteArray("/workspace/resources/"
+                          "WS4001%2F..%2F102?useremail=a%2Bb%26useremail%3Dteacher%40harbourside.example")
             << 0;
     }
     void readsItems()
@@ -78,11 +82,12 @@ private slots:
             return;
         QVERIFY(item.has_value());
         QCOMPARE(item->Id, expectedId);
-        const QString problem = WireCheck::JsonSubset(JsonMapper::ToJson(*item), WireCheck::Json(expectedId == 102 ? R"(
+        const QString problem =
+            WireCheck::JsonSubset(JsonMapper::ToJson(*item), WireCheck::Json(expectedId == 102 ? R"(
             {"Id": 102, "UserId": "710001", "UserEmail": "teacher@harbourside.example", "Resource": "WS4002",
              "FileSize": 157286400, "Origin": "SKYVAULT", "ExternalId": null, "Progress": 100, "Status": "Complete",
              "Deleted": false, "CreatedDate": "2024-02-08T07:30:00Z", "ModifiedBy": null, "ModifiedDate": null})"
-                                                                                                     : R"(
+                                                                                               : R"(
             {"Id": 103, "UserEmail": "student@harbourside.example", "Progress": 40, "Status": "Processing"})"));
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
@@ -99,8 +104,9 @@ private slots:
         const QString headers = WireCheck::Headers(received, {{"x-workspaces-auth-token", KEY}});
         QVERIFY2(headers.isEmpty(), qPrintable(headers));
         const QJsonObject body = WireCheck::Json(received.body).toObject();
-        QCOMPARE(body.keys(), (QStringList{"CustomerId", "ExternalId", "FileSize", "ModifiedDate", "Origin", "Progress",
-                                           "Resource", "ResourceDetails", "Status", "UserEmail"}));
+        QCOMPARE(body.keys(),
+                 (QStringList{"CustomerId", "ExternalId", "FileSize", "ModifiedDate", "Origin", "Progress",
+                              "Resource", "ResourceDetails", "Status", "UserEmail"}));
         const QString problem = WireCheck::JsonSubset(body, WireCheck::Json(R"({
             "UserEmail": "teacher@harbourside.example", "CustomerId": "5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51",
             "Resource": "WS4003", "FileSize": 7340032, "Origin": "WINDOWS_APP", "ExternalId": "PXU-000200",
@@ -136,7 +142,8 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("status");
         QTest::newRow("refused details") << "" << QString() << 400;
-        QTest::newRow("another key") << "teacher@harbourside.example" << "3f9a4c1d-6b3e-4a7f-9d2c-8e1b5a3f6c04" << 401;
+        QTest::newRow("another key") << "teacher@harbourside.example"
+                                     << "3f9a4c1d-6b3e-4a7f-9d2c-8e1b5a3f6c04" << 401;
     }
     void registerFailures()
     {
