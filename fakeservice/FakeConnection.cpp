@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -20,7 +21,8 @@ constexpr auto READ_TIMEOUT = 5s;
 constexpr auto WRITE_TIMEOUT = 5s;
 // How often a wait looks at the stop flag.
 constexpr auto WAIT_SLICE = 20ms;
-constexpr size_t READ_CHUNK = 16384;
+// Large reads keep a megabyte upload to a few system calls.
+constexpr size_t READ_CHUNK = 262144;
 // Past this a head is handed on as it is, for the library to refuse.
 constexpr qsizetype HEAD_LIMIT = 65536;
 const QByteArray HIDDEN_PREFIX = "X-Fake-Hidden-";
@@ -235,13 +237,15 @@ bool FakeConnection::Fill(std::chrono::milliseconds timeout)
         _bufferOffset = 0;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    char chunk[READ_CHUNK];
+    // Too large for a server thread's stack frame; one per thread is enough.
+    static thread_local std::vector<char> buffer(READ_CHUNK);
+    char* const chunk = buffer.data();
     for (;;) {
         ssize_t count;
         short waitEvents = POLLIN;
         if (_ssl) {
             size_t got = 0;
-            const int result = SSL_read_ex(_ssl, chunk, sizeof chunk, &got);
+            const int result = SSL_read_ex(_ssl, chunk, READ_CHUNK, &got);
             if (result == 1) {
                 count = static_cast<ssize_t>(got);
             } else {
@@ -260,7 +264,7 @@ bool FakeConnection::Fill(std::chrono::milliseconds timeout)
                 errno = EAGAIN;
             }
         } else {
-            count = ::recv(_socket, chunk, sizeof chunk, 0);
+            count = ::recv(_socket, chunk, READ_CHUNK, 0);
             if (count == 0)
                 return false;
         }
