@@ -9,6 +9,8 @@
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -297,6 +299,40 @@ private slots:
                 QCOMPARE(error.StatusCode(), std::optional<int>(404));
             }
         }
+    }
+
+    // Qt does not hold the body back for the interim answer: a peer that never sends
+    // "100 Continue" still gets the whole chunk, and its final answer is read as usual.
+    void theBodyFollowsTheHeadWithoutWaiting()
+    {
+        QTcpServer peer;
+        QVERIFY(peer.listen(QHostAddress::LocalHost));
+        QByteArray received;
+        connect(&peer, &QTcpServer::newConnection, this, [&peer, &received] {
+            QTcpSocket* socket = peer.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, &received] {
+                received += socket->readAll();
+                const qsizetype headEnd = received.indexOf("\r\n\r\n");
+                const qsizetype lengthAt = received.indexOf("Content-Length: ");
+                if (headEnd < 0 || lengthAt < 0)
+                    return;
+                const qsizetype length =
+                    received.mid(lengthAt + 16, received.indexOf('\r', lengthAt) - lengthAt - 16)
+                        .toLongLong();
+                if (received.size() < headEnd + 4 + length)
+                    return;
+                const QByteArray answer =
+                    R"({"Success":true,"Message":"ok","SessionId":"3f2504e0-4f89-11d3-9a0c-0305e82c3301","ExternalId":"x","HttpStatusCode":200})";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                              QByteArray::number(answer.size()) + "\r\n\r\n" + answer);
+            });
+        });
+        const UploadApis client(QStringLiteral("http://127.0.0.1:%1").arg(peer.serverPort()));
+        const auto answer = TestSupport::Run(
+            client.UploadChunk(QUuid::createUuid(), ChunkOf(RandomBytes(256 * 1024), 0), {}), 10000);
+        QVERIFY(answer && answer->Success);
+        QVERIFY(received.contains("\r\nExpect: 100-continue\r\n"));
+        QVERIFY(received.endsWith("--\r\n"));
     }
 
     // The key is a setting read at each call, and it never shows in what the caller sees.
