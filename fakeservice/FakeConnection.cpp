@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -20,7 +21,8 @@ constexpr auto READ_TIMEOUT = 5s;
 constexpr auto WRITE_TIMEOUT = 5s;
 // How often a wait looks at the stop flag.
 constexpr auto WAIT_SLICE = 20ms;
-constexpr size_t READ_CHUNK = 16384;
+// Large reads keep a megabyte upload to a few system calls.
+constexpr size_t READ_CHUNK = 262144;
 // Past this a head is handed on as it is, for the library to refuse.
 constexpr qsizetype HEAD_LIMIT = 65536;
 const QByteArray HIDDEN_PREFIX = "X-Fake-Hidden-";
@@ -235,13 +237,15 @@ bool FakeConnection::Fill(std::chrono::milliseconds timeout)
         _bufferOffset = 0;
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    char chunk[READ_CHUNK];
+    // Too large for a server thread's stack frame; one per thread is enough.
+    static thread_local std::vector<char> buffer(READ_CHUNK);
+    char* const chunk = buffer.data();
     for (;;) {
         ssize_t count;
         short waitEvents = POLLIN;
         if (_ssl) {
             size_t got = 0;
-            const int result = SSL_read_ex(_ssl, chunk, sizeof chunk, &got);
+            const int result = SSL_read_ex(_ssl, chunk, READ_CHUNK, &got);
             if (result == 1) {
                 count = static_cast<ssize_t>(got);
             } else {
@@ -260,7 +264,7 @@ bool FakeConnection::Fill(std::chrono::milliseconds timeout)
                 errno = EAGAIN;
             }
         } else {
-            count = ::recv(_socket, chunk, sizeof chunk, 0);
+            count = ::recv(_socket, chunk, READ_CHUNK, 0);
             if (count == 0)
                 return false;
         }
@@ -346,15 +350,32 @@ QByteArray FakeConnection::HideHeaders(const QByteArray& head)
     QByteArray hidden;
     hidden.reserve(head.size() + 64);
     qsizetype position = 0;
+    bool statesLength = false;
     while (position < head.size()) {
         qsizetype lineEnd = head.indexOf('\n', position);
         lineEnd = lineEnd < 0 ? head.size() : lineEnd + 1;
         const QByteArray line = head.mid(position, lineEnd - position);
         const QByteArray lower = line.toLower();
-        if (position > 0 && (lower.startsWith("range:") || lower.startsWith("accept-encoding:")))
+        statesLength = statesLength || lower.startsWith("content-length:") || lower.startsWith("transfer-encoding:");
+        const qsizetype colon = line.indexOf(':');
+        if (position > 0 && colon > 0 && line.mid(colon + 1).trimmed().isEmpty()) {
+            // HTTP allows an empty value; the library refuses the whole request for one.
+            hidden += HIDDEN_PREFIX + "Empty: " + line.left(colon) + "\r\n";
+            position = lineEnd;
+            continue;
+        }
+        // The library would also parse form bodies itself and refuse what it cannot read,
+        // where the service judges the bytes as they came.
+        if (position > 0 && (lower.startsWith("range:") || lower.startsWith("accept-encoding:") ||
+                             lower.startsWith("content-type:")))
             hidden += HIDDEN_PREFIX;
         hidden += line;
         position = lineEnd;
     }
+    // A request that states no length has no body (RFC 9112, 6.3); the library would wait
+    // for one until the peer closes. The log keeps the head as sent.
+    const bool mayHaveBody = head.startsWith("POST ") || head.startsWith("PUT ") || head.startsWith("PATCH ");
+    if (mayHaveBody && !statesLength && hidden.endsWith("\r\n\r\n"))
+        hidden.insert(hidden.size() - 2, "Content-Length: 0\r\n");
     return hidden;
 }

@@ -25,9 +25,12 @@ public:
     bool WaitForRequest(std::chrono::milliseconds idle);
 
     // Starts the record of the next request's bytes. The library then reads a head in
-    // which "Range" and "Accept-Encoding" carry other names: it would otherwise refuse
-    // ranges it cannot parse, cut answers to the range and compress them, where the
-    // service answers exactly as scripted. Received() keeps the head as sent.
+    // which "Range", "Accept-Encoding" and "Content-Type" carry other names, and headers
+    // with an empty value are renamed: it would otherwise refuse ranges it cannot parse,
+    // cut answers to the range and compress them, parse and refuse form bodies, and refuse
+    // empty values, where the service judges and answers exactly as scripted. A POST, PUT
+    // or PATCH that states no length is read as having no body, as HTTP has it.
+    // Received() keeps the head as sent.
     void BeginRequest();
     // The bytes of the current request read so far, head and body as they came.
     const QByteArray& Received() const { return _received; }

@@ -77,8 +77,8 @@ QCoro::Task<std::optional<UploadResponse>> UploadApis::UploadChunk(QUuid session
                                                                    CancellationToken cancellationToken) const
 {
     RestRequest request("POST", RestArgs::WithVersion(ApiVersion, QStringLiteral("/uploadchunk")));
-    // Asks the service to accept the head before the body; a service that refuses a chunk
-    // (size, session) can say so without reading a megabyte first.
+    // The service may accept or refuse a chunk on its head alone. Qt's client does not wait
+    // for the interim "100 Continue" and sends the body at once, which HTTP allows.
     request.AddHeader(QStringLiteral("Expect"), QStringLiteral("100-continue"));
     const MultipartFormData form = ChunkForm(sessionId, chunk);
     request.SetContent(form.Body(), form.ContentType());

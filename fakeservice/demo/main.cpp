@@ -2,6 +2,7 @@
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
 #include "fakeservice/FakeAuthEndpoints.h"
 #include "fakeservice/FakeCacheDirectoryEndpoints.h"
+#include "fakeservice/FakeCatalogueEndpoints.h"
 #include "fakeservice/FakeCurriculumEndpoints.h"
 #include "fakeservice/FakeInternalEndpoints.h"
 #include "fakeservice/FakeNotificationEndpoints.h"
@@ -9,6 +10,9 @@
 #include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 #include "fakeservice/FakeService.h"
 #include "fakeservice/FakeTelevisionEndpoints.h"
+#include "fakeservice/FakeUploadEndpoints.h"
+#include "fakeservice/FakeWebPlayerEndpoints.h"
+#include "fakeservice/FakeWorkspaceEndpoints.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -82,6 +86,9 @@ void ServeMedia(FakeService& service, const QString& folder)
         service.ServeFile(FakeFamily::AlternativeServerMedia, QStringLiteral("/Media/") + file.fileName(),
                           file.absoluteFilePath());
     }
+    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
+    if (QFileInfo::exists(clip))
+        FakeWebPlayerEndpoints::ServeMedia(service, clip);
 }
 
 // A workspace toast as the school's notification sender would push it: the launch text is
@@ -193,6 +200,10 @@ int main(int argc, char* argv[])
         FakeCurriculumEndpoints::Install(service);
         FakeTelevisionEndpoints::Install(service);
         FakeRecordedTelevisionEndpoints::Install(service);
+        FakeCatalogueEndpoints::Install(service);
+        FakeUploadEndpoints::Install(service);
+        FakeWebPlayerEndpoints::Install(service);
+        FakeWorkspaceEndpoints::Install(service);
         if (parser.isSet(media)) {
             GenerateMedia(parser.value(media));
             ServeMedia(service, parser.value(media));
