@@ -27,8 +27,6 @@ class tst_RemoteFileProbe : public QObject
 private slots:
     void initTestCase()
     {
-        // Half a second of time-out: room for a loaded machine, short enough for the slow cases.
-        Timing::SetScale(0.25);
         _service.ServeBytes(MEDIA, FILE_PATH, QByteArray(64 * 1024, 'x'), "application/octet-stream");
         _service.Route(MEDIA, "GET", QStringLiteral("/moved"),
                        [](const FakeRequest&, FakeResponse& response) {
@@ -41,6 +39,9 @@ private slots:
 
     void init()
     {
+        // The real two-second time-out, so a loaded machine cannot make a quick answer late;
+        // the cases about slowness shorten it to one second.
+        Timing::SetScale(1.0);
         _service.ClearFaults();
         _service.SetIgnoreRanges(MEDIA, false);
         _service.Log().Clear();
@@ -94,6 +95,7 @@ private slots:
 
     void tooSlowIsFalse()
     {
+        Timing::SetScale(0.5);
         _service.Fault(MEDIA, "GET", FILE_PATH, FakeFault::Delay(TOO_SLOW));
         QVERIFY(!Probe(_base + FILE_PATH));
     }
@@ -139,6 +141,7 @@ private slots:
     // Probes run side by side: a slow candidate does not hold up a quick one.
     void concurrentProbes()
     {
+        Timing::SetScale(0.5);
         _service.Fault(MEDIA, "GET", QStringLiteral("/Media/slow.cache"), FakeFault::Delay(TOO_SLOW));
         auto slow = UtilityFuncs::DoesRemoteFileExists({}, _base + QStringLiteral("/Media/slow.cache"));
         auto quick = UtilityFuncs::DoesRemoteFileExists({}, _base + FILE_PATH);
