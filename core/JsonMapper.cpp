@@ -527,6 +527,9 @@ QByteArray ReadBytes(const QJsonValue& value)
     const QString text = value.toString();
     if (text.isEmpty())
         return QByteArray("");
+    // Json.NET (Convert.FromBase64String) requires the padding.
+    if (text.size() % 4 != 0)
+        ThrowError(QStringLiteral("\"%1\" is not base64").arg(Shorten(text)));
     for (const QChar c : text)
         if (c.unicode() > 0x7f)
             ThrowError(QStringLiteral("\"%1\" is not base64").arg(Shorten(text)));
