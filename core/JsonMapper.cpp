@@ -47,7 +47,7 @@ struct Registry
     QReadWriteLock lock;
     QHash<int, const TypeOps*> ops;
     QList<const QMetaObject*> records;
-    QHash<const QMetaObject*, const RecordInfo*> infos;
+    QHash<const QMetaObject*, std::shared_ptr<const RecordInfo>> infos;
 };
 
 Registry& TheRegistry()
@@ -138,9 +138,9 @@ const TypeOps* FindOps(QMetaType type)
     return FindOpsLocked(registry, type);
 }
 
-const RecordInfo* BuildInfo(const Registry& registry, const QMetaObject* metaObject)
+std::shared_ptr<const RecordInfo> BuildInfo(const Registry& registry, const QMetaObject* metaObject)
 {
-    auto* info = new RecordInfo;
+    auto info = std::make_shared<RecordInfo>();
     info->isObject = metaObject->inherits(&QObject::staticMetaObject);
     const int first = info->isObject ? QObject::staticMetaObject.propertyCount() : 0;
     for (int i = first; i < metaObject->propertyCount(); ++i) {
@@ -181,7 +181,7 @@ const RecordInfo& InfoOf(const QMetaObject* metaObject)
     QWriteLocker locker(&registry.lock);
     if (const auto it = registry.infos.constFind(metaObject); it != registry.infos.constEnd())
         return **it;
-    const RecordInfo* info = BuildInfo(registry, metaObject);
+    const auto info = BuildInfo(registry, metaObject);
     registry.infos.insert(metaObject, info);
     return *info;
 }
