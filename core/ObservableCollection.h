@@ -35,17 +35,24 @@ protected:
 
 namespace detail {
 template <typename T>
+concept QObjectPointer = std::is_pointer_v<T> && std::is_base_of_v<QObject, std::remove_pointer_t<T>>;
+template <typename T>
+concept SharedQObject = requires(const T& item) {
+    { item.get() } -> QObjectPointer;
+};
+template <typename T>
+concept QSharedQObject = requires(const T& item) {
+    { item.data() } -> QObjectPointer;
+};
+
+template <typename T>
 QVariant ToVariant(const T& item)
 {
-    if constexpr (std::is_pointer_v<T> && std::is_base_of_v<QObject, std::remove_pointer_t<T>>)
+    if constexpr (QObjectPointer<T>)
         return QVariant::fromValue(static_cast<QObject*>(item));
-    // Nested requirements, so that items without get()/data() (texts, optional values) fall
-    // through instead of failing to compile.
-    else if constexpr (requires { requires std::is_base_of_v<QObject, std::remove_pointer_t<decltype(item.get())>>; })
+    else if constexpr (SharedQObject<T>)
         return QVariant::fromValue(static_cast<QObject*>(item.get()));
-    else if constexpr (requires {
-                           requires std::is_base_of_v<QObject, std::remove_pointer_t<decltype(item.data())>>;
-                       })
+    else if constexpr (QSharedQObject<T>)
         return QVariant::fromValue(static_cast<QObject*>(item.data()));
     else
         return QVariant::fromValue(item);

@@ -1,6 +1,7 @@
 #include "records/RecordTypes.h"
 
 #include "core/JsonMapper.h"
+#include "records/AnalyticsRecords.h"
 #include "records/CacheServerRecords.h"
 #include "records/CatalogueRecords.h"
 #include "records/CurriculumRecords.h"
@@ -111,4 +112,12 @@ void RegisterRecordTypes()
     RegisterRecordNow<PlaybackDevice>();
     RegisterRecordNow<DeviceIpAddressViewModel>();
     RegisterRecordNow<PlaybackInformation>();
+
+    // Analytics
+    RegisterRecordNow<PemberluxEventUserInfo>();
+    RegisterRecordNow<PemberluxEventSchoolInfo>();
+    RegisterRecordNow<PemberluxEventProductInfo>();
+    RegisterRecordNow<PemberluxEventPlatformInfo>();
+    RegisterRecordNow<PemberluxEvent>();
+    RegisterRecordNow<AnalyticEvent>();
 }

@@ -11,4 +11,4 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" QT_QUICK_BACKEND="${QT_QU
 export PEMBERLUX_TIME_SCALE="${PEMBERLUX_TIME_SCALE:-0.01}"
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
-exec "$@"
+"$@"

@@ -1,0 +1,120 @@
+// What the REST frame costs per call: 2,000 sequential small GETs against the local service,
+// through RestClient and with a bare QNetworkAccessManager, both awaited the same way.
+// Target: the frame at most 20 % slower per call.
+#include "fakeservice/FakeService.h"
+#include "rest/RestClient.h"
+#include "tests/support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+#include <string>
+
+namespace {
+
+constexpr int CALLS = 2000;
+constexpr int REPETITIONS = 5;
+const QString PING = QStringLiteral("/v1/bench/ping");
+
+FakeService* g_service = nullptr;
+
+QCoro::Task<int> FrameCall(const RestClient* client)
+{
+    const RestResponse response =
+        co_await client->SendAsync(RestRequest("GET", QStringLiteral("v1/bench/ping")), {});
+    co_return int(response.Body.size());
+}
+
+QCoro::Task<int> BareCall(QNetworkAccessManager* manager, QNetworkRequest request)
+{
+    QNetworkReply* reply = manager->get(request);
+    co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    co_return int(body.size());
+}
+
+void BM_RestFrame(benchmark::State& state)
+{
+    const RestClient client(g_service->BaseUrl(FakeFamily::MainApi), RestClient::DEFAULT_TIMEOUT,
+                            {{QStringLiteral("Authorization"), QStringLiteral("Bearer bench-token")}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TestSupport::Run(FrameCall(&client)));
+}
+
+void BM_BareQNetworkAccessManager(benchmark::State& state)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(QUrl(g_service->BaseUrl(FakeFamily::MainApi) + PING));
+    request.setRawHeader("Authorization", "Bearer bench-token");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TestSupport::Run(BareCall(&manager, request)));
+}
+
+BENCHMARK(BM_BareQNetworkAccessManager)
+    ->Iterations(CALLS)
+    ->Repetitions(REPETITIONS)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(BM_RestFrame)
+    ->Iterations(CALLS)
+    ->Repetitions(REPETITIONS)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// Keeps the median and mean per-call time of each benchmark, for the closing comparison.
+class ComparingReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate &&
+                (run.aggregate_name == "mean" || run.aggregate_name == "median"))
+                microseconds[run.aggregate_name][run.run_name.function_name] =
+                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // By aggregate ("mean", "median"), then by benchmark.
+    std::map<std::string, std::map<std::string, double>> microseconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    FakeService service;
+    service.Route(FakeFamily::MainApi, "GET", PING, [](const FakeRequest&, FakeResponse& response) {
+        response.SetJson(QJsonObject{{QStringLiteral("pong"), true}});
+    });
+    service.Start();
+    g_service = &service;
+
+    benchmark::Initialize(&argc, argv);
+    ComparingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%d sequential GETs per run, %d runs\n", CALLS, REPETITIONS);
+    // The median is the figure that counts: other work on the machine only ever adds time.
+    for (const char* aggregate : {"median", "mean"}) {
+        auto& times = reporter.microseconds[aggregate];
+        const double bare = times["BM_BareQNetworkAccessManager"];
+        const double frame = times["BM_RestFrame"];
+        if (bare <= 0 || frame <= 0)
+            continue;
+        std::printf(
+            "%s: bare QNetworkAccessManager %.1f us per call (%.0f calls/s), REST frame %.1f us per call "
+            "(%.0f calls/s); frame / bare %.3f (%+.1f %% per call; target at most +20 %%)\n",
+            aggregate, bare, 1e6 / bare, frame, 1e6 / frame, frame / bare, (frame / bare - 1.0) * 100.0);
+    }
+    service.Stop();
+    return 0;
+}

@@ -1,0 +1,551 @@
+#include "fakeservice/FakeCatalogueEndpoints.h"
+
+#include "fakeservice/FakeAnswer.h"
+#include "fakeservice/FakeApiSupport.h"
+#include "fakeservice/FakeAuth.h"
+#include "fakeservice/FakeSections.h"
+#include "fakeservice/FakeService.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString SECTION = QStringLiteral("Catalogue");
+const QStringList PRIVATE_KEYS = {QStringLiteral("Views"), QStringLiteral("ProgrammeId")};
+
+QString Text(const QJsonObject& object, const char* key)
+{
+    return object.value(QLatin1String(key)).toString();
+}
+
+QUuid Guid(const QJsonObject& object, const char* key)
+{
+    return QUuid::fromString(object.value(QLatin1String(key)).toString());
+}
+
+QList<QJsonObject> Objects(const QJsonValue& value, const char* what)
+{
+    if (!value.isArray())
+        throw std::runtime_error(std::string("seed section Catalogue: \"") + what + "\" is not an array");
+    QList<QJsonObject> objects;
+    for (const QJsonValue& item : value.toArray()) {
+        if (!item.isObject())
+            throw std::runtime_error(std::string("seed section Catalogue: an entry of \"") + what +
+                                     "\" is not an object");
+        objects.append(item.toObject());
+    }
+    return objects;
+}
+
+// Title, series and description, the fields a search looks at.
+QString SearchableText(const QJsonObject& video)
+{
+    return Text(video, "Title") + QLatin1Char('\n') + Text(video, "Series") + QLatin1Char('\n') +
+           Text(video, "Description");
+}
+
+bool Matches(const QJsonObject& video, const QString& query, const QString& type)
+{
+    const QString text = SearchableText(video);
+    if (type == QLatin1String("EXACT"))
+        return text.contains(query.trimmed(), Qt::CaseInsensitive);
+    const QStringList words = query.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const auto contains = [&text](const QString& word) { return text.contains(word, Qt::CaseInsensitive); };
+    if (type == QLatin1String("ALL"))
+        return std::all_of(words.begin(), words.end(), contains);
+    return std::any_of(words.begin(), words.end(), contains);
+}
+
+int CompareTitles(const QJsonObject& a, const QJsonObject& b)
+{
+    return Text(a, "Title").compare(Text(b, "Title"), Qt::CaseInsensitive);
+}
+
+// The orders the sort-order names stand for; false for a name the service does not know.
+bool Sort(QList<QJsonObject>& list, const QString& orderBy)
+{
+    const QString order = orderBy.toLower();
+    const auto byDate = [](const QJsonObject& a, const QJsonObject& b) {
+        return Text(a, "DateCreated") < Text(b, "DateCreated");
+    };
+    if (order == QLatin1String("title") || order == QLatin1String("atoz")) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const QJsonObject& a, const QJsonObject& b) { return CompareTitles(a, b) < 0; });
+    } else if (order == QLatin1String("ztoa")) {
+        std::stable_sort(list.begin(), list.end(),
+                         [](const QJsonObject& a, const QJsonObject& b) { return CompareTitles(a, b) > 0; });
+    } else if (order == QLatin1String("date") || order == QLatin1String("mostrecent")) {
+        std::stable_sort(list.begin(), list.end(),
+                         [&byDate](const QJsonObject& a, const QJsonObject& b) { return byDate(b, a); });
+    } else if (order == QLatin1String("leastrecent")) {
+        std::stable_sort(list.begin(), list.end(), byDate);
+    } else if (order == QLatin1String("popular")) {
+        std::stable_sort(list.begin(), list.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            return a.value(QLatin1String("Views")).toInteger() > b.value(QLatin1String("Views")).toInteger();
+        });
+    } else if (order == QLatin1String("classic")) {
+        std::stable_sort(list.begin(), list.end(), [](const QJsonObject& a, const QJsonObject& b) {
+            const auto yearA = a.value(QLatin1String("Year")).toInt();
+            const auto yearB = b.value(QLatin1String("Year")).toInt();
+            return yearA != yearB ? yearA < yearB : CompareTitles(a, b) < 0;
+        });
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QJsonArray PublishedArray(const QList<QJsonObject>& videos)
+{
+    QJsonArray array;
+    for (const QJsonObject& video : videos)
+        array.append(FakeCatalogueEndpoints::Published(video));
+    return array;
+}
+
+std::optional<QUuid> GuidParam(const FakeRequest& request, FakeResponse& response, const QString& name,
+                               const QString& what)
+{
+    const auto id = FakeApiSupport::ParseGuid(request.Param(name));
+    if (!id)
+        FakeSections::Error(response, 404, QStringLiteral("No %1 %2.").arg(what, request.Param(name)));
+    return id;
+}
+
+} // namespace
+
+std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeService& service)
+{
+    std::shared_ptr<FakeCatalogueEndpoints> endpoints(new FakeCatalogueEndpoints(service));
+    {
+        auto lock = service.LockState();
+        const QJsonValue section = service.School().sections.value(SECTION);
+        if (!section.isObject())
+            throw std::runtime_error("seed section Catalogue is missing or not an object");
+        const QJsonObject seed = section.toObject();
+        endpoints->pageSize = seed.value(QLatin1String("PageSize")).toInt(4);
+        if (endpoints->pageSize < 1)
+            throw std::runtime_error("seed section Catalogue: PageSize must be at least 1");
+        // The workspace and the hosted collections join the school's libraries.
+        for (const QJsonObject& library : Objects(seed.value(QLatin1String("Libraries")), "Libraries")) {
+            if (QUuid::fromString(library.value(QLatin1String("Id")).toString()).isNull() ||
+                service.School().FindLibrary(Guid(library, "Id")))
+                throw std::runtime_error("seed section Catalogue: a library has no id or repeats one");
+            service.School().libraries.append(library);
+        }
+        endpoints->categories = Objects(seed.value(QLatin1String("Categories")), "Categories");
+        endpoints->videos = Objects(seed.value(QLatin1String("Videos")), "Videos");
+        endpoints->shares = Objects(seed.value(QLatin1String("Shares")), "Shares");
+        endpoints->programmes =
+            Objects(seed.value(QLatin1String("TelevisionProgrammes")), "TelevisionProgrammes");
+        const QJsonObject workspace = seed.value(QLatin1String("Workspace")).toObject();
+        endpoints->workspaceLibraryId = Guid(workspace, "LibraryId");
+        endpoints->allocationInBytes = workspace.value(QLatin1String("AllocationInBytes")).toInteger();
+        if (!service.School().FindLibrary(endpoints->workspaceLibraryId))
+            throw std::runtime_error(
+                "seed section Catalogue: the workspace library is not among the libraries");
+    }
+    Register(endpoints);
+    return endpoints;
+}
+
+void FakeCatalogueEndpoints::Register(const std::shared_ptr<FakeCatalogueEndpoints>& self)
+{
+    // The router keeps the handlers, and the handlers keep this state alive.
+    const auto route = [&self](const QByteArray& method, const QString& pattern,
+                               void (FakeCatalogueEndpoints::*handler)(const FakeRequest&, FakeResponse&)) {
+        self->_service.Route(FakeFamily::MainApi, method, pattern,
+                             [self, handler](const FakeRequest& request, FakeResponse& response) {
+                                 if (FakeApiSupport::RequireBearer(request, response, self->_service))
+                                     (self.get()->*handler)(request, response);
+                             });
+    };
+    route("GET", QStringLiteral("/v1/customers/{schoolId}/libraries"), &FakeCatalogueEndpoints::GetLibraries);
+    route("GET", QStringLiteral("/v1/libraries/{libraryId}/categories"),
+          &FakeCatalogueEndpoints::GetCategories);
+    route("GET", QStringLiteral("/v1/libraries/{libraryId}/videos"),
+          &FakeCatalogueEndpoints::GetLibraryVideos);
+    route("GET", QStringLiteral("/v1/libraries/{libraryId}/categories/{categoryId}/videos"),
+          &FakeCatalogueEndpoints::GetLibraryCategoryVideos);
+    route("GET", QStringLiteral("/v1/categories/{categoryId}/videos"),
+          &FakeCatalogueEndpoints::GetCategoryVideos);
+    route("GET", QStringLiteral("/v1/libraries/{libraryId}/search"), &FakeCatalogueEndpoints::SearchByQuery);
+    route("GET", QStringLiteral("/v1/libraries/{libraryId}/search/{query}"),
+          &FakeCatalogueEndpoints::SearchByPath);
+    route("DELETE", QStringLiteral("/v1/workspace"), &FakeCatalogueEndpoints::DeleteWorkspaceItem);
+    route("GET", QStringLiteral("/v1/workspace/size"), &FakeCatalogueEndpoints::GetWorkspaceSize);
+    route("POST", QStringLiteral("/v1/videos/{trackingCode}/share"), &FakeCatalogueEndpoints::Share);
+    route("POST", QStringLiteral("/v1/workspace/videos/{programmeId}"),
+          &FakeCatalogueEndpoints::AddProgrammeToWorkspace);
+}
+
+QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video)
+{
+    return FakeSections::Without(video, PRIVATE_KEYS);
+}
+
+QJsonObject* FakeCatalogueEndpoints::FindVideo(const QString& trackingCode)
+{
+    for (QJsonObject& video : videos) {
+        if (Text(video, "TrackingCode") == trackingCode)
+            return &video;
+    }
+    return nullptr;
+}
+
+QList<QJsonObject> FakeCatalogueEndpoints::VideosOf(const QUuid& libraryId) const
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject& video : videos) {
+        if (Guid(video, "LibraryId") == libraryId)
+            found.append(video);
+    }
+    return found;
+}
+
+qint64 FakeCatalogueEndpoints::WorkspaceSizeInBytes() const
+{
+    qint64 size = 0;
+    for (const QJsonObject& video : VideosOf(workspaceLibraryId))
+        size += video.value(QLatin1String("Filesize")).toInteger();
+    return size;
+}
+
+const QJsonObject* FakeCatalogueEndpoints::FindCategory(const QUuid& id) const
+{
+    for (const QJsonObject& category : categories) {
+        if (Guid(category, "Id") == id)
+            return &category;
+    }
+    return nullptr;
+}
+
+QJsonObject FakeCatalogueEndpoints::CategoryTree(const QJsonObject& category) const
+{
+    const QUuid id = Guid(category, "Id");
+    QJsonArray children;
+    for (const QJsonObject& other : categories) {
+        if (Guid(other, "ParentId") == id && !id.isNull())
+            children.append(CategoryTree(other));
+    }
+    qint32 videoCount = 0;
+    for (const QJsonObject& video : videos) {
+        if (Guid(video, "CategoryId") == id)
+            ++videoCount;
+    }
+    QJsonObject tree = category;
+    tree.insert(QStringLiteral("VideoCount"), videoCount);
+    tree.insert(QStringLiteral("SubCategoryCount"), children.size());
+    tree.insert(QStringLiteral("SubCategories"), children);
+    return tree;
+}
+
+void FakeCatalogueEndpoints::AnswerVideoPage(const FakeRequest& request, FakeResponse& response,
+                                             QList<QJsonObject> list)
+{
+    const auto page = FakeAnswer::RequirePage(request, response);
+    if (!page)
+        return;
+    const QString orderBy = request.QueryValue(QStringLiteral("orderBy"));
+    if (!orderBy.isNull() && !Sort(list, orderBy)) {
+        FakeSections::Error(response, 400, QStringLiteral("Unknown order \"%1\".").arg(orderBy));
+        return;
+    }
+    response.SetJson(PublishedArray(FakeAnswer::Page(list, *page, pageSize)));
+}
+
+void FakeCatalogueEndpoints::GetLibraries(const FakeRequest& request, FakeResponse& response)
+{
+    const auto schoolId =
+        GuidParam(request, response, QStringLiteral("schoolId"), QStringLiteral("customer"));
+    if (!schoolId)
+        return;
+    if (Guid(_service.School().school, "Id") != *schoolId) {
+        FakeSections::Error(response, 404, QStringLiteral("No customer %1.").arg(request.Param("schoolId")));
+        return;
+    }
+    QList<QJsonObject> libraries;
+    for (const QJsonObject& library : _service.School().libraries) {
+        const QUuid owner = Guid(library, "SchoolId");
+        if (owner.isNull() || owner == *schoolId)
+            libraries.append(library);
+    }
+    QJsonArray answer;
+    for (QJsonObject library : libraries) {
+        library.insert(QStringLiteral("VideoCount"), VideosOf(Guid(library, "Id")).size());
+        answer.append(library);
+    }
+    response.SetJson(answer);
+}
+
+void FakeCatalogueEndpoints::GetCategories(const FakeRequest& request, FakeResponse& response)
+{
+    const auto libraryId =
+        GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    if (!libraryId)
+        return;
+    if (!_service.School().FindLibrary(*libraryId)) {
+        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
+        return;
+    }
+    QJsonArray answer;
+    for (const QJsonObject& category : categories) {
+        if (Guid(category, "LibraryId") == *libraryId && Guid(category, "ParentId").isNull())
+            answer.append(CategoryTree(category));
+    }
+    response.SetJson(answer);
+}
+
+void FakeCatalogueEndpoints::GetLibraryVideos(const FakeRequest& request, FakeResponse& response)
+{
+    const auto libraryId =
+        GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    if (!libraryId)
+        return;
+    if (!_service.School().FindLibrary(*libraryId)) {
+        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
+        return;
+    }
+    AnswerVideoPage(request, response, VideosOf(*libraryId));
+}
+
+void FakeCatalogueEndpoints::GetLibraryCategoryVideos(const FakeRequest& request, FakeResponse& response)
+{
+    const auto libraryId =
+        GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    if (!libraryId)
+        return;
+    const auto categoryId =
+        GuidParam(request, response, QStringLiteral("categoryId"), QStringLiteral("category"));
+    if (!categoryId)
+        return;
+    const QJsonObject* category = FindCategory(*categoryId);
+    if (!category || Guid(*category, "LibraryId") != *libraryId) {
+        FakeSections::Error(response, 404,
+                            QStringLiteral("No category %1 in library %2.")
+                                .arg(request.Param("categoryId"), request.Param("libraryId")));
+        return;
+    }
+    QList<QJsonObject> list;
+    for (const QJsonObject& video : VideosOf(*libraryId)) {
+        if (Guid(video, "CategoryId") == *categoryId)
+            list.append(video);
+    }
+    AnswerVideoPage(request, response, list);
+}
+
+void FakeCatalogueEndpoints::GetCategoryVideos(const FakeRequest& request, FakeResponse& response)
+{
+    const auto categoryId =
+        GuidParam(request, response, QStringLiteral("categoryId"), QStringLiteral("category"));
+    if (!categoryId)
+        return;
+    if (!FindCategory(*categoryId)) {
+        FakeSections::Error(response, 404,
+                            QStringLiteral("No category %1.").arg(request.Param("categoryId")));
+        return;
+    }
+    QList<QJsonObject> list;
+    for (const QJsonObject& video : videos) {
+        if (Guid(video, "CategoryId") == *categoryId)
+            list.append(video);
+    }
+    AnswerVideoPage(request, response, list);
+}
+
+void FakeCatalogueEndpoints::SearchByQuery(const FakeRequest& request, FakeResponse& response)
+{
+    const auto libraryId =
+        GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    if (!libraryId)
+        return;
+    const QString query = request.QueryValue(QStringLiteral("query"));
+    const QString type = request.QueryValue(QStringLiteral("type"));
+    if (query.trimmed().isEmpty()) {
+        FakeSections::Error(response, 400, QStringLiteral("A search needs a query."));
+        return;
+    }
+    if (type != QLatin1String("ALL") && type != QLatin1String("EXACT") && type != QLatin1String("RELATED")) {
+        FakeSections::Error(response, 400, QStringLiteral("Unknown search type \"%1\".").arg(type));
+        return;
+    }
+    const auto page = FakeAnswer::RequirePage(request, response);
+    if (!page)
+        return;
+    QList<QJsonObject> hits;
+    if (_service.School().FindLibrary(*libraryId)) {
+        for (const QJsonObject& video : VideosOf(*libraryId)) {
+            if (Matches(video, query, type))
+                hits.append(video);
+        }
+    }
+    // This search answers "nothing found" (and a page past the hits) with 404.
+    const QList<QJsonObject> found = FakeAnswer::Page(hits, *page, pageSize);
+    if (found.isEmpty()) {
+        FakeSections::Error(response, 404, QStringLiteral("No videos match \"%1\".").arg(query));
+        return;
+    }
+    response.SetJson(PublishedArray(found));
+}
+
+void FakeCatalogueEndpoints::SearchByPath(const FakeRequest& request, FakeResponse& response)
+{
+    const auto libraryId =
+        GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    if (!libraryId)
+        return;
+    if (!_service.School().FindLibrary(*libraryId)) {
+        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
+        return;
+    }
+    const QString query = request.Param(QStringLiteral("query"));
+    // Member names, read the way an enumeration binder reads them.
+    const QString type = request.QueryValue(QStringLiteral("type")).toUpper();
+    if (type != QLatin1String("ALL") && type != QLatin1String("EXACT") && type != QLatin1String("RELATED")) {
+        FakeSections::Error(
+            response, 400,
+            QStringLiteral("Unknown search type \"%1\".").arg(request.QueryValue(QStringLiteral("type"))));
+        return;
+    }
+    const auto page = FakeAnswer::RequirePage(request, response);
+    if (!page)
+        return;
+    QList<QJsonObject> hits;
+    for (const QJsonObject& video : VideosOf(*libraryId)) {
+        if (Matches(video, query, type))
+            hits.append(video);
+    }
+    response.SetJson(PublishedArray(FakeAnswer::Page(hits, *page, pageSize)));
+}
+
+void FakeCatalogueEndpoints::DeleteWorkspaceItem(const FakeRequest& request, FakeResponse& response)
+{
+    const QString trackingCode = request.QueryValue(QStringLiteral("trackingCode"));
+    if (trackingCode.isEmpty()) {
+        FakeSections::Error(response, 400, QStringLiteral("A tracking code is needed."));
+        return;
+    }
+    for (qsizetype i = 0; i < videos.size(); ++i) {
+        if (Text(videos[i], "TrackingCode") == trackingCode &&
+            Guid(videos[i], "LibraryId") == workspaceLibraryId) {
+            videos.removeAt(i);
+            response.SetJson(QJsonValue(true));
+            return;
+        }
+    }
+    // The service tells "not in your workspace" by the answer, not by the status.
+    response.SetJson(QJsonValue(false));
+}
+
+void FakeCatalogueEndpoints::GetWorkspaceSize(const FakeRequest&, FakeResponse& response)
+{
+    response.SetJson(QJsonObject{{QStringLiteral("SizeInBytes"), WorkspaceSizeInBytes()},
+                                 {QStringLiteral("AllocationInBytes"), allocationInBytes}});
+}
+
+QJsonObject& FakeCatalogueEndpoints::ShareOf(const QString& trackingCode, const QString& emailAddress)
+{
+    for (QJsonObject& share : shares) {
+        if (Text(share, "ResourceId") == trackingCode)
+            return share;
+    }
+    const QJsonObject& school = _service.School().school;
+    const QString shortCode = QStringLiteral("px%1").arg(_nextShortCode++, 4, 10, QLatin1Char('0'));
+    const QString original =
+        QStringLiteral("https://%1.pemberlux.example/video/%2").arg(Text(school, "SubDomain"), trackingCode);
+    shares.append(QJsonObject{
+        {QStringLiteral("PrivacyId"), 1},
+        {QStringLiteral("ShortCode"), shortCode},
+        {QStringLiteral("ResourceId"), trackingCode},
+        {QStringLiteral("CustomerId"), school.value(QLatin1String("Id"))},
+        {QStringLiteral("EmailAddress"),
+         emailAddress.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(emailAddress)},
+        {QStringLiteral("LinkTemplate"), QStringLiteral("/video/{0}")},
+        {QStringLiteral("ShortenedUrl"),
+         QJsonObject{
+             {QStringLiteral("Hits"), 0},
+             {QStringLiteral("ShortUrl"), QStringLiteral("https://go.pemberlux.example/") + shortCode},
+             {QStringLiteral("ShortCode"), shortCode},
+             {QStringLiteral("OriginalUrl"), original}}},
+    });
+    return shares.last();
+}
+
+void FakeCatalogueEndpoints::Share(const FakeRequest& request, FakeResponse& response)
+{
+    const QString trackingCode = request.Param(QStringLiteral("trackingCode"));
+    if (!FindVideo(trackingCode)) {
+        FakeSections::Error(response, 404, QStringLiteral("No video %1.").arg(trackingCode));
+        return;
+    }
+    // The share is made in the name of whoever asks first.
+    const auto user = FakeAuth::BearerUser(request, _service);
+    const QString emailAddress = user ? user->value(QLatin1String("Username")).toString() : QString();
+    if (!request.HasQueryItem("privacyId")) {
+        response.SetJson(ShareOf(trackingCode, emailAddress));
+        return;
+    }
+    const auto privacyId = FakeAnswer::ParseInt(request.QueryValue(QStringLiteral("privacyId")));
+    if (!privacyId || *privacyId < 1 || *privacyId > 3) {
+        FakeSections::Error(response, 400, QStringLiteral("The privacy must be 1, 2 or 3."));
+        return;
+    }
+    ShareOf(trackingCode, emailAddress).insert(QStringLiteral("PrivacyId"), *privacyId);
+    response.status = 200;
+}
+
+void FakeCatalogueEndpoints::AddProgrammeToWorkspace(const FakeRequest& request, FakeResponse& response)
+{
+    const auto programmeId = FakeAnswer::ParseInt(request.Param(QStringLiteral("programmeId")));
+    const QJsonObject* programme = nullptr;
+    for (const QJsonObject& candidate : programmes) {
+        if (programmeId && candidate.value(QLatin1String("Id")).toInt() == *programmeId)
+            programme = &candidate;
+    }
+    if (!programme) {
+        FakeSections::Error(response, 404,
+                            QStringLiteral("No programme %1.").arg(request.Param("programmeId")));
+        return;
+    }
+    for (const QJsonObject& video : VideosOf(workspaceLibraryId)) {
+        if (video.value(QLatin1String("ProgrammeId")).toInt() == *programmeId) {
+            FakeSections::Error(response, 409, QStringLiteral("The programme is already in the workspace."));
+            return;
+        }
+    }
+    const qint64 filesize = programme->value(QLatin1String("Filesize")).toInteger();
+    if (WorkspaceSizeInBytes() + filesize > allocationInBytes) {
+        FakeSections::Error(response, 403, QStringLiteral("The workspace allocation would be exceeded."));
+        return;
+    }
+    QJsonObject video{
+        {QStringLiteral("Id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+        {QStringLiteral("LibraryId"), workspaceLibraryId.toString(QUuid::WithoutBraces)},
+        {QStringLiteral("DateCreated"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+        {QStringLiteral("Description"), programme->value(QLatin1String("Description"))},
+        {QStringLiteral("Producer"), programme->value(QLatin1String("Producer"))},
+        {QStringLiteral("Rating"), QJsonValue::Null},
+        {QStringLiteral("RatingValue"), 0},
+        {QStringLiteral("Series"), QJsonValue::Null},
+        {QStringLiteral("Title"), programme->value(QLatin1String("Title"))},
+        {QStringLiteral("Origin"), QStringLiteral("PXTV")},
+        {QStringLiteral("TrackingCode"), QStringLiteral("TV%1").arg(*programmeId)},
+        {QStringLiteral("Year"), QDateTime::currentDateTimeUtc().date().year()},
+        {QStringLiteral("CategoryId"), QJsonValue::Null},
+        {QStringLiteral("CategoryName"), QJsonValue::Null},
+        {QStringLiteral("Filesize"), filesize},
+        {QStringLiteral("ThumbUrl"), QJsonValue::Null},
+        {QStringLiteral("Module"), QStringLiteral("WORKSPACE")},
+        {QStringLiteral("Duration"), programme->value(QLatin1String("Duration"))},
+        {QStringLiteral("ShowLicence"), false},
+        {QStringLiteral("ProgrammeId"), *programmeId},
+    };
+    videos.append(video);
+    response.status = 201;
+    response.SetJson(Published(video));
+}

@@ -1,0 +1,90 @@
+#include "fakeservice/FakeInternalEndpoints.h"
+
+#include "fakeservice/FakeSections.h"
+#include "fakeservice/FakeService.h"
+
+#include <QUuid>
+
+namespace {
+
+const QString ANALYTICS_EVENTS = QStringLiteral("AnalyticsEvents");
+
+bool IsAccount(const QString& account)
+{
+    for (const QString& known : FakeService::AnalyticAccounts()) {
+        if (known.compare(account, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The body must be an array of {"Data": {...}, "EventName": "..."}; nothing is kept from a
+// body that is not.
+void PostEvents(FakeService& service, const FakeRequest& request, FakeResponse& response)
+{
+    const QString account = request.Param(QStringLiteral("account"));
+    if (!IsAccount(account))
+        return FakeSections::Error(response, 404, QStringLiteral("No such analytics account."));
+    if (!request.Header("Content-Type").toLower().startsWith("application/json"))
+        return FakeSections::Error(response, 415, QStringLiteral("Events are sent as application/json."));
+    QJsonParseError error;
+    const QJsonDocument document = request.Json(&error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return FakeSections::Error(response, 400, QStringLiteral("The body is not a JSON array of events."));
+    QList<QJsonObject> events;
+    for (const QJsonValue& value : document.array()) {
+        const QJsonObject event = value.toObject();
+        if (!value.isObject() || !event.value(QLatin1String("EventName")).isString() ||
+            !event.value(QLatin1String("Data")).isObject())
+            return FakeSections::Error(response, 400,
+                                       QStringLiteral("Each event needs \"Data\" and \"EventName\"."));
+        events.append(event);
+    }
+    for (const QJsonObject& event : events)
+        FakeSections::Append(
+            service.School(), ANALYTICS_EVENTS,
+            QJsonObject{{QStringLiteral("Account"), account}, {QStringLiteral("Event"), event}});
+    response.SetStatus(200);
+}
+
+void Allocations(FakeService& service, const FakeRequest& request, FakeResponse& response)
+{
+    const QUuid customerId = QUuid::fromString(request.Param(QStringLiteral("customer")));
+    if (customerId.isNull())
+        return FakeSections::Error(response, 400, QStringLiteral("The customer id is not a GUID."));
+    if (request.QueryValue(QStringLiteral("username")).isEmpty())
+        return FakeSections::Error(response, 400, QStringLiteral("A user name is required."));
+    if (QUuid::fromString(service.School().school.value(QLatin1String("Id")).toString()) != customerId)
+        return FakeSections::Error(response, 404, QStringLiteral("No such customer."));
+    QJsonArray answer;
+    for (const QJsonObject& allocation :
+         FakeSections::Objects(service.School(), QStringLiteral("QuotaAllocations"))) {
+        if (QUuid::fromString(allocation.value(QLatin1String("CustomerId")).toString()) == customerId)
+            answer.append(allocation);
+    }
+    response.SetJson(answer);
+}
+
+} // namespace
+
+void FakeInternalEndpoints::Install(FakeService& service)
+{
+    service.Route(FakeFamily::InternalApi, "POST", QStringLiteral("/v1/analytics/{account}/events"),
+                  [&service](const FakeRequest& request, FakeResponse& response) {
+                      PostEvents(service, request, response);
+                  });
+    service.Route(FakeFamily::InternalApi, "GET", QStringLiteral("/v1/customers/{customer}/allocations"),
+                  [&service](const FakeRequest& request, FakeResponse& response) {
+                      Allocations(service, request, response);
+                  });
+}
+
+QList<FakeInternalEndpoints::PostedEvent> FakeInternalEndpoints::Events(FakeService& service)
+{
+    const auto lock = service.LockState();
+    QList<PostedEvent> events;
+    for (const QJsonObject& entry : FakeSections::Objects(service.School(), ANALYTICS_EVENTS))
+        events.append({entry.value(QLatin1String("Account")).toString(),
+                       entry.value(QLatin1String("Event")).toObject()});
+    return events;
+}

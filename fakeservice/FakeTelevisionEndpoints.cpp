@@ -1,0 +1,280 @@
+#include "fakeservice/FakeTelevisionEndpoints.h"
+
+#include "fakeservice/FakeApiSupport.h"
+#include "fakeservice/FakeSections.h"
+#include "fakeservice/FakeService.h"
+
+#include <QJsonDocument>
+
+using namespace FakeApiSupport;
+
+namespace {
+
+const QString PROGRAMME_IDS = QStringLiteral("ProgrammeIds");
+constexpr int MAX_LIMIT = 100;
+
+QList<QJsonObject> Objects(const QJsonValue& value)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue& each : value.toArray())
+        objects.append(each.toObject());
+    return objects;
+}
+
+// The programme as a topic or subject lists it: the recorded-programme shape.
+QJsonObject ShortForm(const QJsonObject& programme)
+{
+    return {{QStringLiteral("Id"), programme.value(QLatin1String("Id"))},
+            {QStringLiteral("Title"), programme.value(QLatin1String("Title"))},
+            {QStringLiteral("TimeZone"), QJsonValue::Null},
+            {QStringLiteral("GlobalId"), QJsonValue::Null},
+            {QStringLiteral("StopTime"), QJsonValue::Null},
+            {QStringLiteral("ProgramId"), programme.value(QLatin1String("TrackingCode"))},
+            {QStringLiteral("Thumbnail"), programme.value(QLatin1String("Thumbnail"))},
+            {QStringLiteral("StartTime"), programme.value(QLatin1String("StartTime"))},
+            {QStringLiteral("RegionCode"), QJsonValue::Null},
+            {QStringLiteral("PreviewUrl"), QJsonValue::Null},
+            {QStringLiteral("RatingCode"), programme.value(QLatin1String("Rating"))},
+            {QStringLiteral("Description"), programme.value(QLatin1String("Description"))},
+            {QStringLiteral("ChannelName"), programme.value(QLatin1String("ChannelName"))},
+            {QStringLiteral("CreatedDate"), QJsonValue::Null},
+            {QStringLiteral("CridItem"), QJsonValue::Null},
+            {QStringLiteral("CridSeries"), QJsonValue::Null}};
+}
+
+} // namespace
+
+FakeTelevisionEndpoints::FakeTelevisionEndpoints(FakeService& service) : _service(service)
+{
+    const QJsonObject seed = Section(service, QStringLiteral("TelevisionCatalogue"));
+    _key = seed.value(QLatin1String("CatalogueKey")).toString();
+    _pageSize = seed.value(QLatin1String("PageSize")).toInt(_pageSize);
+    _previewCount = seed.value(QLatin1String("PreviewCount")).toInt(_previewCount);
+    _programmes = Objects(seed.value(QLatin1String("Programmes")));
+    _topics = Objects(seed.value(QLatin1String("Topics")));
+    _subjects = Objects(seed.value(QLatin1String("Subjects")));
+    _curators = Objects(seed.value(QLatin1String("Curators")));
+}
+
+std::shared_ptr<FakeTelevisionEndpoints> FakeTelevisionEndpoints::Install(FakeService& service)
+{
+    std::shared_ptr<FakeTelevisionEndpoints> self(new FakeTelevisionEndpoints(service));
+    using Handler = void (FakeTelevisionEndpoints::*)(const FakeRequest&, FakeResponse&);
+    const auto route = [&service, self](const QByteArray& method, const QString& pattern, Handler handler) {
+        service.Route(FakeFamily::MainApi, method, pattern,
+                      [self, handler](const FakeRequest& request, FakeResponse& response) {
+                          if (self->HasKey(request, response))
+                              (self.get()->*handler)(request, response);
+                      });
+    };
+    route("GET", QStringLiteral("/v1/topics/featured"), &FakeTelevisionEndpoints::GetFeatured);
+    route("GET", QStringLiteral("/v1/topics"), &FakeTelevisionEndpoints::GetTopics);
+    route("GET", QStringLiteral("/v1/topics/{id}/programmes"), &FakeTelevisionEndpoints::GetTopicProgrammes);
+    route("GET", QStringLiteral("/v1/subjects"), &FakeTelevisionEndpoints::GetSubjects);
+    route("GET", QStringLiteral("/v1/subjects/{slug}/programmes"),
+          &FakeTelevisionEndpoints::GetSubjectProgrammes);
+    route("GET", QStringLiteral("/v1/curators"), &FakeTelevisionEndpoints::GetCurators);
+    route("GET", QStringLiteral("/v1/curators/{id}"), &FakeTelevisionEndpoints::GetCurator);
+    route("POST", QStringLiteral("/v1/pxtv/share"), &FakeTelevisionEndpoints::Share);
+    return self;
+}
+
+QString FakeTelevisionEndpoints::CatalogueKey()
+{
+    auto lock = _service.LockState();
+    return _key;
+}
+
+void FakeTelevisionEndpoints::SetCatalogueKey(const QString& key)
+{
+    auto lock = _service.LockState();
+    _key = key;
+}
+
+QList<QJsonObject> FakeTelevisionEndpoints::Shares()
+{
+    auto lock = _service.LockState();
+    return _shares;
+}
+
+bool FakeTelevisionEndpoints::HasKey(const FakeRequest& request, FakeResponse& response) const
+{
+    if (!_key.isEmpty() && request.Header("x-api-auth-token") == _key.toLatin1())
+        return true;
+    FakeSections::Error(response, 401, QStringLiteral("A valid API token is required."));
+    return false;
+}
+
+const QJsonObject* FakeTelevisionEndpoints::FindById(const QList<QJsonObject>& list, int id)
+{
+    for (const QJsonObject& each : list) {
+        if (each.value(QLatin1String("Id")).toInt() == id)
+            return &each;
+    }
+    return nullptr;
+}
+
+QJsonObject FakeTelevisionEndpoints::Programmes(const QJsonArray& ids, int page) const
+{
+    QJsonArray programmes;
+    for (const QJsonValue& id : ids) {
+        if (const QJsonObject* programme = FindById(_programmes, id.toInt()))
+            programmes.append(*programme);
+    }
+    return {{QStringLiteral("Data"), Page(programmes, page, _pageSize)},
+            {QStringLiteral("Pagination"), Pagination(page, int(programmes.size()), _pageSize)}};
+}
+
+QJsonObject FakeTelevisionEndpoints::Listed(const QJsonObject& entry) const
+{
+    QJsonObject listed = FakeSections::Without(entry, {PROGRAMME_IDS});
+    QJsonArray preview;
+    for (const QJsonValue& id : entry.value(PROGRAMME_IDS).toArray()) {
+        if (preview.size() >= _previewCount)
+            break;
+        if (const QJsonObject* programme = FindById(_programmes, id.toInt()))
+            preview.append(ShortForm(*programme));
+    }
+    listed.insert(QStringLiteral("Programmes"), preview);
+    return listed;
+}
+
+void FakeTelevisionEndpoints::ListPage(const QList<QJsonObject>& list, const FakeRequest& request,
+                                       FakeResponse& response) const
+{
+    int limit = 0;
+    int page = 0;
+    if (!IntQuery(request, response, QStringLiteral("limit"), 1, &limit) ||
+        !IntQuery(request, response, QStringLiteral("page"), 1, &page))
+        return;
+    if (limit > MAX_LIMIT) {
+        FakeSections::Error(response, 400, QStringLiteral("The limit may be at most %1.").arg(MAX_LIMIT));
+        return;
+    }
+    QJsonArray all;
+    for (const QJsonObject& entry : list)
+        all.append(Listed(entry));
+    response.SetJson(QJsonObject{{QStringLiteral("data"), Page(all, page, limit)},
+                                 {QStringLiteral("Pagination"), Pagination(page, int(all.size()), limit)}});
+}
+
+void FakeTelevisionEndpoints::GetFeatured(const FakeRequest&, FakeResponse& response)
+{
+    for (const QJsonObject& topic : _topics) {
+        if (!topic.value(QLatin1String("IsFeatured")).toBool())
+            continue;
+        QJsonObject featured = FakeSections::Without(topic, {PROGRAMME_IDS, QStringLiteral("IsFeatured")});
+        featured.insert(QStringLiteral("isFeatured"), true);
+        featured.insert(QStringLiteral("Programmes"), Programmes(topic.value(PROGRAMME_IDS).toArray(), 1));
+        response.SetJson(featured);
+        return;
+    }
+    response.SetJsonNull();
+}
+
+void FakeTelevisionEndpoints::GetTopics(const FakeRequest& request, FakeResponse& response)
+{
+    ListPage(_topics, request, response);
+}
+
+void FakeTelevisionEndpoints::GetSubjects(const FakeRequest& request, FakeResponse& response)
+{
+    ListPage(_subjects, request, response);
+}
+
+void FakeTelevisionEndpoints::GetTopicProgrammes(const FakeRequest& request, FakeResponse& response)
+{
+    bool isNumber = false;
+    const int id = request.Param(QStringLiteral("id")).toInt(&isNumber);
+    const QJsonObject* topic = isNumber ? FindById(_topics, id) : nullptr;
+    int page = 0;
+    if (!topic) {
+        FakeSections::Error(response, 404, QStringLiteral("The topic could not be found."));
+        return;
+    }
+    if (IntQuery(request, response, QStringLiteral("page"), 1, &page))
+        response.SetJson(Programmes(topic->value(PROGRAMME_IDS).toArray(), page));
+}
+
+void FakeTelevisionEndpoints::GetSubjectProgrammes(const FakeRequest& request, FakeResponse& response)
+{
+    // The slug is one path segment, whatever characters it has once decoded.
+    const QString slug = request.Param(QStringLiteral("slug"));
+    for (const QJsonObject& subject : _subjects) {
+        if (subject.value(QLatin1String("Slug")).toString() != slug)
+            continue;
+        int page = 0;
+        if (IntQuery(request, response, QStringLiteral("page"), 1, &page))
+            response.SetJson(Programmes(subject.value(PROGRAMME_IDS).toArray(), page));
+        return;
+    }
+    FakeSections::Error(response, 404, QStringLiteral("The subject could not be found."));
+}
+
+void FakeTelevisionEndpoints::GetCurators(const FakeRequest&, FakeResponse& response)
+{
+    QJsonArray curators;
+    for (const QJsonObject& curator : _curators)
+        curators.append(FakeSections::Without(
+            curator, {PROGRAMME_IDS, QStringLiteral("Slug"), QStringLiteral("Banner")}));
+    response.SetJson(QJsonObject{
+        {QStringLiteral("data"), curators},
+        {QStringLiteral("Pagination"), Pagination(1, int(curators.size()), int(curators.size()))}});
+}
+
+void FakeTelevisionEndpoints::GetCurator(const FakeRequest& request, FakeResponse& response)
+{
+    bool isNumber = false;
+    const int id = request.Param(QStringLiteral("id")).toInt(&isNumber);
+    const QJsonObject* curator = isNumber ? FindById(_curators, id) : nullptr;
+    if (!curator) {
+        FakeSections::Error(response, 404, QStringLiteral("The curator could not be found."));
+        return;
+    }
+    int page = 0;
+    if (!IntQuery(request, response, QStringLiteral("page"), 1, &page))
+        return;
+    const QString name = curator->value(QLatin1String("FirstName")).toString() + QLatin1Char(' ') +
+                         curator->value(QLatin1String("LastName")).toString();
+    response.SetJson(QJsonObject{
+        {QStringLiteral("Id"), id},
+        {QStringLiteral("Slug"), curator->value(QLatin1String("Slug"))},
+        {QStringLiteral("Name"), name},
+        {QStringLiteral("Banner"), curator->value(QLatin1String("Banner"))},
+        {QStringLiteral("Programmes"), Programmes(curator->value(PROGRAMME_IDS).toArray(), page)}});
+}
+
+void FakeTelevisionEndpoints::Share(const FakeRequest& request, FakeResponse& response)
+{
+    if (!request.Header("Content-Type").startsWith("application/json")) {
+        FakeSections::Error(response, 415, QStringLiteral("The request body must be JSON."));
+        return;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = request.Json(&error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        FakeSections::Error(response, 400, QStringLiteral("The request body is not a link object."));
+        return;
+    }
+    const QJsonObject link = document.object();
+    _shares.append(link);
+    const QString code = link.value(QLatin1String("TrackingCode")).toString();
+    bool known = false;
+    for (const QJsonObject& programme : _programmes)
+        known = known || programme.value(QLatin1String("TrackingCode")).toString() == code;
+    if (!known) {
+        FakeSections::Error(response, 404, QStringLiteral("The programme could not be found."));
+        return;
+    }
+    if (!link.value(QLatin1String("LinkTemplate")).isString()) {
+        FakeSections::Error(response, 400, QStringLiteral("A link template is required."));
+        return;
+    }
+    const QString key = code + QLatin1Char(' ') + link.value(QLatin1String("LinkTemplate")).toString();
+    if (!_shareCodes.contains(key))
+        _shareCodes.insert(key, QStringLiteral("TV%1").arg(_shareCodes.size() + 1, 4, 10, QLatin1Char('0')));
+    const QString shareCode = _shareCodes.value(key);
+    response.SetJson(
+        QJsonObject{{QStringLiteral("ShortUrl"), _service.BaseUrl(FakeFamily::Web) + "/tv/" + shareCode},
+                    {QStringLiteral("ShareCode"), shareCode}});
+}

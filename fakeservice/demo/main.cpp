@@ -1,0 +1,245 @@
+// The local service as a process, for the demo: the seed school on free loopback ports,
+// the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
+#include "fakeservice/FakeAuthEndpoints.h"
+#include "fakeservice/FakeCacheDirectoryEndpoints.h"
+#include "fakeservice/FakeCatalogueEndpoints.h"
+#include "fakeservice/FakeCurriculumEndpoints.h"
+#include "fakeservice/FakeInternalEndpoints.h"
+#include "fakeservice/FakeNotificationEndpoints.h"
+#include "fakeservice/FakePlaylistEndpoints.h"
+#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
+#include "fakeservice/FakeService.h"
+#include "fakeservice/FakeTelevisionEndpoints.h"
+#include "fakeservice/FakeUploadEndpoints.h"
+#include "fakeservice/FakeWebPlayerEndpoints.h"
+#include "fakeservice/FakeWorkspaceEndpoints.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+constexpr auto DEMO_CLIP = "demo-clip.mp4";
+
+// A short test clip, made once per media folder. Without ffmpeg there is simply none.
+void GenerateMedia(const QString& folder)
+{
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "Cannot create the media folder %s\n", qPrintable(folder));
+        return;
+    }
+    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
+    if (QFileInfo::exists(clip))
+        return;
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return;
+    const QString partial = clip + QStringLiteral(".part.mp4");
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(ffmpeg,
+                  {QStringLiteral("-nostdin"),   QStringLiteral("-loglevel"),
+                   QStringLiteral("error"),      QStringLiteral("-y"),
+                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
+                   QStringLiteral("-i"),         QStringLiteral("testsrc=duration=3:size=320x240:rate=25"),
+                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
+                   QStringLiteral("-i"),         QStringLiteral("sine=frequency=440:duration=3"),
+                   QStringLiteral("-c:v"),       QStringLiteral("libx264"),
+                   QStringLiteral("-pix_fmt"),   QStringLiteral("yuv420p"),
+                   QStringLiteral("-c:a"),       QStringLiteral("aac"),
+                   QStringLiteral("-shortest"),  QStringLiteral("-movflags"),
+                   QStringLiteral("+faststart"), partial});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg could not make the demo clip: %s\n", process.readAll().constData());
+        QFile::remove(partial);
+        return;
+    }
+    // Renamed only when whole, so a cut run never leaves half a clip under the real name.
+    if (!QFile::rename(partial, clip))
+        QFile::remove(partial);
+}
+
+// Each file of the media folder, on both media hosts.
+void ServeMedia(FakeService& service, const QString& folder)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        service.ServeFile(FakeFamily::CacheServerMedia, QStringLiteral("/media/") + file.fileName(),
+                          file.absoluteFilePath());
+        service.ServeFile(FakeFamily::AlternativeServerMedia, QStringLiteral("/Media/") + file.fileName(),
+                          file.absoluteFilePath());
+    }
+    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
+    if (QFileInfo::exists(clip))
+        FakeWebPlayerEndpoints::ServeMedia(service, clip);
+}
+
+// A workspace toast as the school's notification sender would push it: the launch text is
+// the notification record.
+QString SampleToast(int number)
+{
+    const QJsonObject record{
+        {QStringLiteral("UserId"), 0},
+        {QStringLiteral("AlertType"), 1},
+        {QStringLiteral("Name"), QStringLiteral("New video in your workspace (%1)").arg(number)},
+        {QStringLiteral("Link"), QJsonValue::Null},
+        {QStringLiteral("NotificationType"), QStringLiteral("WORKSPACE")},
+        {QStringLiteral("Id"), 900000 + number},
+        {QStringLiteral("DateCreated"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("DateModified"), QJsonValue::Null},
+        {QStringLiteral("DateDeleted"), QJsonValue::Null},
+        {QStringLiteral("Deleted"), false},
+        {QStringLiteral("IsRead"), false}};
+    return QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+}
+
+// Pushes a sample toast to every open channel at each interval until stopped.
+class DemoPusher
+{
+public:
+    DemoPusher(FakeService& service, std::chrono::seconds interval)
+        : _thread([this, &service, interval] { Run(service, interval); })
+    {
+    }
+    ~DemoPusher()
+    {
+        {
+            std::scoped_lock lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+
+private:
+    void Run(FakeService& service, std::chrono::seconds interval)
+    {
+        int number = 0;
+        std::unique_lock lock(_mutex);
+        while (!_wake.wait_for(lock, interval, [this] { return _stop; })) {
+            const int pushed = service.PushToAll(FakePushKind::Toast, SampleToast(++number));
+            std::printf("Pushed notification %d to %d channel(s)\n", number, pushed);
+            std::fflush(stdout);
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _stop = false;
+    std::thread _thread;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Blocked before any server thread starts, so only sigwait below takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pemberlux-demo-service"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The local stand-in of the school video service."));
+    parser.addHelpOption();
+    const QCommandLineOption writeConfig(QStringLiteral("write-config"),
+                                         QStringLiteral("Write the deployment file once listening."),
+                                         QStringLiteral("path"));
+    const QCommandLineOption media(QStringLiteral("media"),
+                                   QStringLiteral("Folder of the generated demo media."),
+                                   QStringLiteral("dir"));
+    const QCommandLineOption tls(QStringLiteral("tls"),
+                                 QStringLiteral("Serve HTTPS with a run-made authority."));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Folder of the seed files."),
+                                  QStringLiteral("dir"), FakeSeed::DefaultFolder());
+    const QCommandLineOption pushEvery(QStringLiteral("push-every"),
+                                       QStringLiteral("Push a sample workspace toast to every open channel "
+                                                      "each so many seconds."),
+                                       QStringLiteral("seconds"));
+    parser.addOptions({writeConfig, media, tls, seed, pushEvery});
+    parser.process(app);
+
+    int pushInterval = 0;
+    if (parser.isSet(pushEvery)) {
+        bool ok = false;
+        pushInterval = parser.value(pushEvery).toInt(&ok);
+        if (!ok || pushInterval < 1) {
+            std::fprintf(stderr,
+                         "pemberlux-demo-service: --push-every takes a whole number of seconds, 1 or more\n");
+            return 1;
+        }
+    }
+
+    try {
+        FakeService service(parser.value(seed));
+        FakeAuthEndpoints::Install(service);
+        FakeCacheDirectoryEndpoints::Install(service);
+        FakeInternalEndpoints::Install(service);
+        FakeNotificationEndpoints::Install(service);
+        FakePlaylistEndpoints::Install(service);
+        FakeCurriculumEndpoints::Install(service);
+        FakeTelevisionEndpoints::Install(service);
+        FakeRecordedTelevisionEndpoints::Install(service);
+        FakeCatalogueEndpoints::Install(service);
+        FakeUploadEndpoints::Install(service);
+        FakeWebPlayerEndpoints::Install(service);
+        FakeWorkspaceEndpoints::Install(service);
+        if (parser.isSet(media)) {
+            GenerateMedia(parser.value(media));
+            ServeMedia(service, parser.value(media));
+        }
+        FakeServiceOptions options;
+        options.tls = parser.isSet(tls);
+        service.Start(options);
+        for (const FakeFamily family : ALL_FAKE_FAMILIES)
+            std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)),
+                        qPrintable(service.BaseUrl(family)));
+        std::printf("%-24s %s\n", "PushRelay", qPrintable(service.PushRelayUrl()));
+        if (options.tls)
+            std::printf("%-24s %s\n", "CA certificate", qPrintable(service.CaCertificatePath()));
+        const QStringList users = service.WithState([](const FakeSchool& school) {
+            QStringList names;
+            for (const auto& user : school.users)
+                names.append(user.value(QLatin1String("Username")).toString());
+            return names;
+        });
+        std::printf("Seed users: %s (passwords in the seed files)\n",
+                    qPrintable(users.join(QLatin1String(", "))));
+        if (parser.isSet(writeConfig))
+            service.WriteDeploymentConfig(parser.value(writeConfig));
+        std::fflush(stdout);
+
+        std::unique_ptr<DemoPusher> pusher;
+        if (pushInterval > 0)
+            pusher = std::make_unique<DemoPusher>(service, std::chrono::seconds(pushInterval));
+
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        pusher.reset();
+        service.Stop();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "pemberlux-demo-service: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

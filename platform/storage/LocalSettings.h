@@ -1,0 +1,67 @@
+#pragma once
+// The application's plain key-value settings container. Values keep the kind they were
+// stored with, so reading a text where a boolean was stored is told apart from an absent
+// key. Every change is written through to one file, atomically: a crash mid-write leaves
+// either the old or the new file. Safe to use from any thread.
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <map>
+#include <optional>
+#include <variant>
+
+class LocalSettings
+{
+public:
+    enum class ValueKind
+    {
+        String,
+        Boolean,
+        Int64,
+        Double
+    };
+    using Value = std::variant<QString, bool, qint64, double>;
+
+    // Loads the file when it exists. A file that cannot be read back is kept aside next to
+    // it (".corrupt") and the container starts empty.
+    explicit LocalSettings(QString filePath);
+    LocalSettings(const LocalSettings&) = delete;
+    LocalSettings& operator=(const LocalSettings&) = delete;
+
+    const QString& FilePath() const { return _filePath; }
+
+    bool Contains(const QString& key) const;
+    std::optional<ValueKind> KindOf(const QString& key) const;
+    std::optional<Value> Lookup(const QString& key) const;
+    QStringList Keys() const;
+
+    // Absent keys give nullopt; a value stored under another kind throws
+    // InvalidOperationException naming the key and both kinds.
+    std::optional<QString> GetString(const QString& key) const;
+    std::optional<bool> GetBoolean(const QString& key) const;
+    std::optional<qint64> GetInt64(const QString& key) const;
+    std::optional<double> GetDouble(const QString& key) const;
+
+    // Each write is saved before it returns. When the file cannot be written the change is
+    // undone and InvalidOperationException is thrown.
+    void Set(const QString& key, Value value);
+    void SetString(const QString& key, const QString& value) { Set(key, Value(value)); }
+    void SetBoolean(const QString& key, bool value) { Set(key, Value(value)); }
+    void SetInt64(const QString& key, qint64 value) { Set(key, Value(value)); }
+    void SetDouble(const QString& key, double value) { Set(key, Value(value)); }
+    // True when the key was present.
+    bool Remove(const QString& key);
+
+    static QString KindName(ValueKind kind);
+    static ValueKind KindOfValue(const Value& value) { return static_cast<ValueKind>(value.index()); }
+
+private:
+    void Load();
+    void SaveLocked() const;
+    template <typename T> std::optional<T> GetTyped(const QString& key, ValueKind expected) const;
+
+    QString _filePath;
+    mutable QMutex _mutex;
+    std::map<QString, Value> _values;
+};

@@ -1,0 +1,61 @@
+#include "platform/ui/Page.h"
+
+#include "platform/ui/Frame.h"
+#include "platform/ui/ItemFinder.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QQuickItem>
+
+Page::Page(QObject* parent) : QObject(parent) {}
+
+Page::~Page()
+{
+    // The QML goes first: bound to the page, it would otherwise see the page vanish.
+    delete _visualRoot.data();
+}
+
+Frame* Page::GetFrame() const
+{
+    return _frame;
+}
+
+QQuickItem* Page::VisualRoot() const
+{
+    return _visualRoot;
+}
+
+QObject* Page::FindName(const QString& name) const
+{
+    return ItemFinder::FindByName(_visualRoot, name);
+}
+
+void Page::OnPropertyChanged(const QString& propertyName)
+{
+    emit PropertyChanged(propertyName);
+    const QMetaObject* meta = metaObject();
+    if (propertyName.isEmpty()) {
+        for (int i = Page::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i)
+            NotifyProperty(i);
+        return;
+    }
+    const int index = meta->indexOfProperty(propertyName.toLatin1().constData());
+    if (index >= 0)
+        NotifyProperty(index);
+}
+
+void Page::NotifyProperty(int propertyIndex)
+{
+    static const QMetaMethod propertyChanged = QMetaMethod::fromSignal(&Page::PropertyChanged);
+    const QMetaMethod notify = metaObject()->property(propertyIndex).notifySignal();
+    // A property that notifies through PropertyChanged itself has just been notified.
+    if (!notify.isValid() || notify == propertyChanged || notify.parameterCount() != 0)
+        return;
+    notify.invoke(this, Qt::DirectConnection);
+}
+
+void Page::OnNavigatedTo(const NavigationEventArgs&) {}
+
+void Page::OnNavigatingFrom(NavigatingCancelEventArgs&) {}
+
+void Page::OnNavigatedFrom(const NavigationEventArgs&) {}

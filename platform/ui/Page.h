@@ -1,0 +1,63 @@
+#pragma once
+// The base of every page: a QObject with the page's view state, shown by a Frame. Its QML
+// file (qrc:/pages/<ClassName>.qml) only lays out and binds; all logic lives here and runs
+// without any QML, so pages are tested headless.
+#include "platform/ui/NavigatingCancelEventArgs.h"
+#include "platform/ui/NavigationEventArgs.h"
+
+#include <QObject>
+#include <QPointer>
+
+class Frame;
+class QQuickItem;
+
+enum class NavigationCacheMode
+{
+    Disabled = 0,
+    Required = 1,
+    Enabled = 2
+};
+
+class Page : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Page(QObject* parent = nullptr);
+    ~Page() override;
+
+    // The frame that shows (or last showed) the page; none before its first navigation.
+    Frame* GetFrame() const;
+
+    // Read by the frame each time the page is left: Disabled drops the instance, Enabled
+    // keeps it within the frame's cache size, Required always keeps it.
+    NavigationCacheMode GetNavigationCacheMode() const { return _navigationCacheMode; }
+    void SetNavigationCacheMode(NavigationCacheMode mode) { _navigationCacheMode = mode; }
+
+    // The page's laid-out QML while a frame shows it in a window; none in headless use.
+    QQuickItem* VisualRoot() const;
+    // An element of the page's QML by its objectName, or none.
+    QObject* FindName(const QString& name) const;
+
+    // Raises PropertyChanged(name) and the property's own NOTIFY signal, so the bindings of
+    // that property read it again; an empty name makes every binding of the page read again.
+    void OnPropertyChanged(const QString& propertyName = {});
+
+signals:
+    void PropertyChanged(const QString& propertyName);
+    // The page's QML has been laid out in its frame's host (each time the page is shown).
+    void Loaded();
+
+protected:
+    // The base implementations do nothing; pages call them as the framework's pages do.
+    virtual void OnNavigatedTo(const NavigationEventArgs& e);
+    virtual void OnNavigatingFrom(NavigatingCancelEventArgs& e);
+    virtual void OnNavigatedFrom(const NavigationEventArgs& e);
+
+private:
+    friend class Frame;
+    void NotifyProperty(int propertyIndex);
+
+    QPointer<Frame> _frame;
+    QPointer<QQuickItem> _visualRoot;
+    NavigationCacheMode _navigationCacheMode = NavigationCacheMode::Disabled;
+};

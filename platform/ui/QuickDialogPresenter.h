@@ -1,0 +1,38 @@
+#pragma once
+// Shows dialogs as modal overlays of the window: a message dialog in the plain message look,
+// a content dialog in its own style (qrc:/dialogs/<DefaultStyleKey>.qml) or the plain one.
+// Each view gets the dialog object as `dialog` and answers through it.
+#include "platform/ui/DialogPresenter.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QQmlEngine;
+class QQuickItem;
+
+class QuickDialogPresenter : public QObject, public DialogPresenter
+{
+    Q_OBJECT
+public:
+    QuickDialogPresenter(QQmlEngine* engine, QQuickItem* overlayParent, QObject* parent = nullptr);
+    ~QuickDialogPresenter() override;
+
+    void PresentMessage(MessageDialog* dialog) override;
+    void PresentContent(ContentDialog* dialog) override;
+    void Withdraw(QObject* dialog) override;
+
+    // The view of a dialog on the screen, or none.
+    QQuickItem* ViewOf(QObject* dialog) const;
+
+    static void SetStyleBase(const QUrl& base);
+    static QUrl StyleBase();
+
+private:
+    QQuickItem* CreateView(QObject* dialog, const QUrl& source);
+
+    QPointer<QQmlEngine> _engine;
+    QPointer<QQuickItem> _overlayParent;
+    QHash<QObject*, QPointer<QQuickItem>> _views;
+};

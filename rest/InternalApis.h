@@ -1,0 +1,35 @@
+#pragma once
+// The internal API of the user's region: usage events for analytics, and a school's
+// storage quotas. The events endpoint takes no authentication; the analytics account is
+// part of the address.
+#include "records/AnalyticEvent.h"
+#include "records/OnlineQuotaAllocation.h"
+#include "rest/RestClient.h"
+
+#include <QUuid>
+#include <optional>
+
+class InternalApis
+{
+public:
+    static inline const QString ApiVersion = QStringLiteral("v1");
+    static inline const QString MimeJson = QStringLiteral("application/json");
+
+    // FormatException when the endpoint text is not an absolute address.
+    explicit InternalApis(const QString& endpointText);
+
+    const QUrl& Endpoint() const { return _client.Endpoint(); }
+
+    // Posts the event as a JSON array of one AnalyticEvent. Never fails: an event that cannot
+    // be sent (no network, time-out, refusal, any status) is dropped. Only the client's
+    // time-out bounds it.
+    QCoro::Task<void> LogEvent(const QString& accountId, const QString& eventName,
+                               const PemberluxEvent& event) const;
+
+    QCoro::Task<std::optional<QList<OnlineQuotaAllocation>>>
+    GetWorkspaceAllocations(const QUuid& customerId, const QString& userName,
+                            CancellationToken cancellationToken = {}) const;
+
+private:
+    RestClient _client;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// How a client class turns an answer into its result: the operation's own status rules
+// first, then the general rule (anything outside 200..299 fails), then the body read as
+// JSON into the result type. JSON null is "no result": nullptr for a notifying record,
+// std::nullopt for everything else (plain records, lists, flags).
+#include "core/JsonMapper.h"
+#include "rest/RestClient.h"
+
+#include <memory>
+#include <optional>
+#include <qcoro/qcorotask.h>
+#include <type_traits>
+
+namespace RestDecode {
+
+template <class T> struct ResultOf
+{
+    using type = std::optional<T>;
+};
+template <class R> struct ResultOf<std::shared_ptr<R>>
+{
+    using type = std::shared_ptr<R>;
+};
+// What an operation that decodes T returns.
+template <class T> using Result = typename ResultOf<T>::type;
+
+// The body as T. Text that is not JSON, or JSON of the wrong shape, is a JsonException.
+template <class T> Result<T> Decode(const RestResponse& response)
+{
+    if constexpr (std::is_same_v<Result<T>, T>)
+        return JsonMapper::Deserialize<T>(response.Utf8());
+    else
+        return JsonMapper::Deserialize<std::optional<T>>(response.Utf8());
+}
+
+// The body as one JSON Boolean; null or any other value is a JsonException.
+bool DecodeBoolean(const RestResponse& response);
+
+// The special status rules an operation may list, applied before the general rule.
+struct StatusRules
+{
+    // HTTP 404 finishes the call with no result; nothing is decoded.
+    bool notFoundIsNoResult = false;
+    // HTTP 401 fails with UnauthorizedAccessException.
+    bool unauthorizedIsDenied = false;
+};
+
+// Applies the listed rules, then the general rule. Returns true when the call finishes
+// with no result; throws for a status that fails it.
+bool ApplyStatusRules(const RestResponse& response, StatusRules rules);
+
+// One call: send, status rules, decode. Takes its own copies of everything it uses, so the
+// client object that built the request may go while the call runs.
+template <class T>
+QCoro::Task<Result<T>> Send(RestClient client, RestRequest request, CancellationToken cancellationToken,
+                            StatusRules rules = {})
+{
+    const RestResponse response = co_await client.SendAsync(std::move(request), cancellationToken);
+    if (ApplyStatusRules(response, rules))
+        co_return Result<T>{};
+    co_return Decode<T>(response);
+}
+
+// A call whose answer body is not read: only the status rules apply.
+QCoro::Task<void> SendWithoutResult(RestClient client, RestRequest request,
+                                    CancellationToken cancellationToken, StatusRules rules = {});
+
+// A call whose result is the answer body as text, undecoded.
+QCoro::Task<QString> SendForText(RestClient client, RestRequest request, CancellationToken cancellationToken,
+                                 StatusRules rules = {});
+
+// A call whose result is whether the status lies within 200..299. It never fails on the
+// status; network failures, time-out and cancellation still reach the caller.
+QCoro::Task<bool> SendForSuccessFlag(RestClient client, RestRequest request,
+                                     CancellationToken cancellationToken);
+
+} // namespace RestDecode
