@@ -361,19 +361,31 @@ class TestRecordSchema : public QObject
     Q_OBJECT
 
 private slots:
-    void everyRecordIsInTheTableAndRegistered()
+    void everyTableRecordIsRegistered()
     {
+        // Records of other families (the analytics events, say) are registered too; the
+        // table holds these families' 73.
         const QList<Entry> entries = ParseTable();
-        QStringList tableNames;
+        QCOMPARE(entries.size(), 73);
         for (const Entry& entry : entries)
-            tableNames.append(entry.name);
-        QStringList registered;
-        for (const QMetaObject* metaObject : JsonMapper::RegisteredRecords())
-            registered.append(QString::fromLatin1(metaObject->className()));
-        tableNames.sort();
-        registered.sort();
-        QCOMPARE(registered, tableNames);
-        QCOMPARE(tableNames.size(), 73);
+            QVERIFY2(RegisteredMetaObject(entry.name),
+                     qPrintable(entry.name + QStringLiteral(" is not registered")));
+    }
+
+    void everyRegisteredPropertyHasAMapping()
+    {
+        for (const QMetaObject* metaObject : JsonMapper::RegisteredRecords()) {
+            const int first = metaObject->inherits(&QObject::staticMetaObject)
+                                  ? QObject::staticMetaObject.propertyCount()
+                                  : 0;
+            for (int i = first; i < metaObject->propertyCount(); ++i) {
+                const QMetaProperty property = metaObject->property(i);
+                if (property.isStored())
+                    QVERIFY2(
+                        JsonMapper::HasMapping(property.metaType()),
+                        qPrintable(QString::fromLatin1(metaObject->className()) + u'.' + property.name()));
+            }
+        }
     }
 
     void propertiesMatchTheTable_data()
