@@ -8,6 +8,7 @@
 #include <QReadWriteLock>
 #include <QTimeZone>
 #include <QVariant>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -21,8 +22,13 @@ struct PropertyInfo
 {
     QMetaProperty property;
     QString name;
+    QLatin1StringView latin1Name; // points into the meta-object's static string data
     QMetaType type;
     const TypeOps* ops = nullptr;
+    // The moc-generated accessor of the class that declares the property, and the
+    // property's index there: what QMetaProperty::write/writeOnGadget end up calling.
+    QMetaObject::Data::StaticMetacallFunction metacall = nullptr;
+    int relativeIndex = 0;
 };
 
 // What the mapper needs of one record type, worked out once from its meta-object.
@@ -31,9 +37,9 @@ struct RecordInfo
     bool isObject = false;
     std::vector<PropertyInfo> written;  // readable and stored, computed ones included
     std::vector<PropertyInfo> assigned; // writable and stored, in declaration order
-    std::vector<QString> skippedNames;  // readable only: accepted keys that are not read
-    QHash<QString, int> known;          // every stored name, as spelled
+    QHash<QString, int> known;          // every stored name, as spelled -> index into `assigned`, or -1
     QHash<QString, int> folded;         // case-folded name -> index into `assigned`
+    std::vector<QLatin1StringView> readOnlyNames; // written, not read: keys to recognise
 };
 
 struct Registry
@@ -41,7 +47,7 @@ struct Registry
     QReadWriteLock lock;
     QHash<int, const TypeOps*> ops;
     QList<const QMetaObject*> records;
-    QHash<const QMetaObject*, const RecordInfo*> infos;
+    QHash<const QMetaObject*, std::shared_ptr<const RecordInfo>> infos;
 };
 
 Registry& TheRegistry()
@@ -50,7 +56,7 @@ Registry& TheRegistry()
     return registry;
 }
 
-void ReadAnyGadget(const QJsonValue& json, void* destination, QMetaType type, Context& context)
+template <class V> void ReadAnyGadget(const V& json, void* destination, QMetaType type, Context& context)
 {
     if (!json.isObject())
         ThrowKind(json, "an object");
@@ -62,9 +68,9 @@ QJsonValue WriteAnyGadget(const void* source, QMetaType type, Context& context)
     return WriteGadget(source, type.metaObject(), context);
 }
 
-constexpr TypeOps GADGET_OPS{&ReadAnyGadget, &WriteAnyGadget};
+constexpr TypeOps GADGET_OPS{&ReadAnyGadget<QJsonValue>, &ReadAnyGadget<QJsonValueConstRef>, &WriteAnyGadget};
 
-void ReadAnyEnum(const QJsonValue& json, void* destination, QMetaType type, Context&)
+template <class V> void ReadAnyEnum(const V& json, void* destination, QMetaType type, Context&)
 {
     const qint64 value = ReadEnum(json, type);
     switch (type.sizeOf()) {
@@ -112,7 +118,7 @@ QJsonValue WriteAnyEnum(const void* source, QMetaType type, Context&)
     }
 }
 
-constexpr TypeOps ENUM_OPS{&ReadAnyEnum, &WriteAnyEnum};
+constexpr TypeOps ENUM_OPS{&ReadAnyEnum<QJsonValue>, &ReadAnyEnum<QJsonValueConstRef>, &WriteAnyEnum};
 
 const TypeOps* FindOpsLocked(const Registry& registry, QMetaType type)
 {
@@ -132,27 +138,33 @@ const TypeOps* FindOps(QMetaType type)
     return FindOpsLocked(registry, type);
 }
 
-const RecordInfo* BuildInfo(const Registry& registry, const QMetaObject* metaObject)
+std::shared_ptr<const RecordInfo> BuildInfo(const Registry& registry, const QMetaObject* metaObject)
 {
-    auto* info = new RecordInfo;
+    auto info = std::make_shared<RecordInfo>();
     info->isObject = metaObject->inherits(&QObject::staticMetaObject);
     const int first = info->isObject ? QObject::staticMetaObject.propertyCount() : 0;
     for (int i = first; i < metaObject->propertyCount(); ++i) {
         const QMetaProperty property = metaObject->property(i);
         if (!property.isStored())
             continue;
-        PropertyInfo p{property, QString::fromLatin1(property.name()), property.metaType(),
-                       FindOpsLocked(registry, property.metaType())};
-        info->known.insert(p.name, i);
+        const QMetaObject* enclosing = property.enclosingMetaObject();
+        PropertyInfo p{property,
+                       QString::fromLatin1(property.name()),
+                       QLatin1StringView(property.name()),
+                       property.metaType(),
+                       FindOpsLocked(registry, property.metaType()),
+                       enclosing->d.static_metacall,
+                       property.propertyIndex() - enclosing->propertyOffset()};
+        info->known.insert(p.name, property.isWritable() ? int(info->assigned.size()) : -1);
         if (property.isReadable())
             info->written.push_back(p);
+        if (property.isReadable() && !property.isWritable())
+            info->readOnlyNames.push_back(p.latin1Name);
         if (property.isWritable()) {
             const QString folded = p.name.toCaseFolded();
             if (!info->folded.contains(folded))
                 info->folded.insert(folded, int(info->assigned.size()));
             info->assigned.push_back(p);
-        } else if (property.isReadable()) {
-            info->skippedNames.push_back(p.name);
         }
     }
     return info;
@@ -169,7 +181,7 @@ const RecordInfo& InfoOf(const QMetaObject* metaObject)
     QWriteLocker locker(&registry.lock);
     if (const auto it = registry.infos.constFind(metaObject); it != registry.infos.constEnd())
         return **it;
-    const RecordInfo* info = BuildInfo(registry, metaObject);
+    const auto info = BuildInfo(registry, metaObject);
     registry.infos.insert(metaObject, info);
     return *info;
 }
@@ -200,52 +212,121 @@ private:
     Context& _context;
 };
 
+// A value of a property's type, constructed in place when it is small enough.
+class PropertyValue
+{
+public:
+    explicit PropertyValue(QMetaType type) : _type(type)
+    {
+        if (type.sizeOf() <= qsizetype(sizeof(_buffer)) &&
+            type.alignOf() <= qsizetype(alignof(std::max_align_t)))
+            _data = type.construct(_buffer);
+        else
+            _data = type.create();
+    }
+    ~PropertyValue()
+    {
+        if (_data == static_cast<void*>(_buffer))
+            _type.destruct(_data);
+        else
+            _type.destroy(_data);
+    }
+    PropertyValue(const PropertyValue&) = delete;
+    PropertyValue& operator=(const PropertyValue&) = delete;
+    void* Data() const { return _data; }
+
+private:
+    QMetaType _type;
+    void* _data = nullptr;
+    alignas(std::max_align_t) unsigned char _buffer[96];
+};
+
 // `record` is a QObject* when the record is an object, else the gadget's address.
-void Assign(const RecordInfo& info, const PropertyInfo& p, const QMetaObject* metaObject, void* record,
-            const QJsonValue& json, Context& context)
+void Assign(const PropertyInfo& p, const QMetaObject* metaObject, void* record,
+            const QJsonValueConstRef& json, Context& context)
 {
     try {
         const TypeOps& ops = OpsOf(p, metaObject);
-        QVariant value(p.type);
-        ops.read(json, value.data(), p.type, context);
-        const bool stored = info.isObject ? p.property.write(static_cast<QObject*>(record), value)
-                                          : p.property.writeOnGadget(record, value);
-        if (!stored)
-            ThrowError(QStringLiteral("the value could not be assigned"));
+        PropertyValue value(p.type);
+        ops.readRef(json, value.Data(), p.type, context);
+        // QMetaProperty::write and writeOnGadget do this once the value has the property's
+        // own type; calling it directly saves a QVariant copy of every value.
+        int status = -1;
+        int flags = 0;
+        void* argv[] = {value.Data(), nullptr, &status, &flags};
+        p.metacall(reinterpret_cast<QObject*>(record), QMetaObject::WriteProperty, p.relativeIndex, argv);
     } catch (MappingError& error) {
         error.reversedPath.append(p.name);
         throw;
     }
 }
 
+// A key not spelled like its property matches ignoring case, unless the exact key is there too.
+void AssignCaseVariant(const RecordInfo& info, const QMetaObject* metaObject, void* record,
+                       const QJsonObject& json, const QString& key, const QJsonValueConstRef& value,
+                       Context& context)
+{
+    const auto folded = info.folded.constFind(key.toCaseFolded());
+    if (folded == info.folded.constEnd())
+        return;
+    const PropertyInfo& p = info.assigned[*folded];
+    if (!json.contains(p.latin1Name))
+        Assign(p, metaObject, record, value, context);
+}
+
+// Looking a key up costs about as much as reading one from the object, so the cheaper walk
+// is the shorter one: over the keys present, or over the record's properties.
 void ReadRecord(const RecordInfo& info, const QMetaObject* metaObject, void* record, const QJsonObject& json,
                 Context& context)
 {
     DepthGuard guard(context);
-    qsizetype matched = 0;
-    for (const PropertyInfo& p : info.assigned) {
-        const auto it = json.constFind(p.name);
-        if (it == json.constEnd())
-            continue;
-        ++matched;
-        Assign(info, p, metaObject, record, *it, context);
-    }
-    for (const QString& name : info.skippedNames)
-        matched += json.contains(name) ? 1 : 0;
-    if (matched == json.size())
+    const qsizetype keys = json.size();
+    if (qsizetype(info.assigned.size() + info.readOnlyNames.size()) <= keys) {
+        qsizetype matched = 0;
+        for (const PropertyInfo& p : info.assigned) {
+            const auto it = json.constFind(p.latin1Name);
+            if (it == json.constEnd())
+                continue;
+            ++matched;
+            Assign(p, metaObject, record, it.value(), context);
+        }
+        for (const QLatin1StringView name : info.readOnlyNames)
+            matched += json.contains(name) ? 1 : 0;
+        if (matched == keys)
+            return;
+        for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
+            const QString key = it.key();
+            if (!info.known.contains(key))
+                AssignCaseVariant(info, metaObject, record, json, key, it.value(), context);
+        }
         return;
-    // Keys that are not spelled like their property: match them ignoring case.
+    }
     for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
         const QString key = it.key();
-        if (info.known.contains(key))
+        if (const auto exact = info.known.constFind(key); exact != info.known.constEnd()) {
+            if (*exact >= 0)
+                Assign(info.assigned[*exact], metaObject, record, it.value(), context);
             continue;
-        const auto found = info.folded.constFind(key.toCaseFolded());
-        if (found == info.folded.constEnd())
-            continue;
-        const PropertyInfo& p = info.assigned[*found];
-        if (json.contains(p.name))
-            continue;
-        Assign(info, p, metaObject, record, it.value(), context);
+        }
+        AssignCaseVariant(info, metaObject, record, json, key, it.value(), context);
+    }
+}
+
+// As ReadRecord, assigning in the declaration order of the record's properties.
+void ReadRecordInOrder(const RecordInfo& info, const QMetaObject* metaObject, void* record,
+                       const QJsonObject& json, Context& context)
+{
+    DepthGuard guard(context);
+    for (const PropertyInfo& p : info.assigned) {
+        auto it = json.constFind(p.name);
+        if (it == json.constEnd()) {
+            for (it = json.constBegin(); it != json.constEnd(); ++it)
+                if (it.key().compare(p.name, Qt::CaseInsensitive) == 0)
+                    break;
+            if (it == json.constEnd())
+                continue;
+        }
+        Assign(p, metaObject, record, it.value(), context);
     }
 }
 
@@ -268,7 +349,7 @@ QJsonObject WriteRecord(const RecordInfo& info, const QMetaObject* metaObject, c
     return json;
 }
 
-const char* KindOf(const QJsonValue& value)
+template <class V> const char* KindOf(const V& value)
 {
     switch (value.type()) {
     case QJsonValue::Null:
@@ -295,21 +376,104 @@ QString Shorten(const QString& text)
     return text.size() <= LIMIT ? text : text.left(LIMIT) + QStringLiteral("...");
 }
 
-bool IsHex(QChar c)
+constexpr auto HEX_VALUES = [] {
+    std::array<qint8, 128> values{};
+    for (auto& v : values)
+        v = -1;
+    for (int c = '0'; c <= '9'; ++c)
+        values[c] = qint8(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        values[c] = qint8(c - 'a' + 10);
+    for (int c = 'A'; c <= 'F'; ++c)
+        values[c] = qint8(c - 'A' + 10);
+    return values;
+}();
+
+inline int HexValue(char16_t c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    return c < 128 ? HEX_VALUES[c] : -1;
 }
 
-bool IsHyphenatedGuid(QStringView text)
+// Reads `count` decimal digits at `at`; -1 when they are not all digits.
+int Digits(QStringView text, qsizetype at, int count)
 {
-    if (text.size() != 36)
-        return false;
-    for (qsizetype i = 0; i < 36; ++i) {
-        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
-        if (hyphen ? text[i] != u'-' : !IsHex(text[i]))
-            return false;
+    if (at + count > text.size())
+        return -1;
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text[at + i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
     }
-    return true;
+    return value;
+}
+
+// The forms the service and Json.NET write, "yyyy-MM-dd[THH:mm[:ss[.f...]]][Z|+hh:mm|+hhmm|+hh]";
+// nullopt for anything else, which Qt's own parser then gets to read.
+std::optional<QDateTime> ParseCommonDate(QStringView text)
+{
+    const int year = Digits(text, 0, 4);
+    const int month = Digits(text, 5, 2);
+    const int day = Digits(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    qsizetype at = 10;
+    int hour = 0, minute = 0, second = 0, ms = 0;
+    if (at < text.size() && text[at] == u'T') {
+        hour = Digits(text, at + 1, 2);
+        minute = Digits(text, at + 4, 2);
+        if (hour < 0 || minute < 0 || text[at + 3] != u':')
+            return std::nullopt;
+        at += 6;
+        if (at < text.size() && text[at] == u':') {
+            second = Digits(text, at + 1, 2);
+            if (second < 0)
+                return std::nullopt;
+            at += 3;
+            if (at < text.size() && text[at] == u'.') {
+                ++at;
+                int digits = 0;
+                while (at < text.size() && text[at].isDigit() && text[at].unicode() < 0x80) {
+                    if (digits < 3)
+                        ms = ms * 10 + (text[at].unicode() - u'0');
+                    ++digits;
+                    ++at;
+                }
+                if (digits == 0)
+                    return std::nullopt;
+                for (int i = digits; i < 3; ++i)
+                    ms *= 10;
+            }
+        }
+    }
+    const QTime time(hour, minute, second, ms);
+    if (!time.isValid())
+        return std::nullopt;
+    if (at == text.size())
+        return QDateTime(date, time, Qt::LocalTime);
+    if ((text[at] == u'Z' || text[at] == u'z') && at + 1 == text.size())
+        return QDateTime(date, time, Qt::UTC);
+    if (text[at] != u'+' && text[at] != u'-')
+        return std::nullopt;
+    const int sign = text[at] == u'-' ? -1 : 1;
+    const int offsetHours = Digits(text, at + 1, 2);
+    int offsetMinutes = 0;
+    qsizetype end = at + 3;
+    if (end < text.size()) {
+        if (text[end] == u':')
+            ++end;
+        offsetMinutes = Digits(text, end, 2);
+        end += 2;
+    }
+    if (offsetHours < 0 || offsetHours > 14 || offsetMinutes < 0 || offsetMinutes > 59 || end != text.size())
+        return std::nullopt;
+    // A text with an offset is a local time of this device.
+    return QDateTime(date, time, Qt::OffsetFromUTC, sign * (offsetHours * 3600 + offsetMinutes * 60))
+        .toTimeZone(QTimeZone::systemTimeZone());
 }
 
 void SkipLeadingSpace(const QByteArray& json, qsizetype& start)
@@ -332,7 +496,7 @@ void SkipLeadingSpace(const QByteArray& json, qsizetype& start)
 
 } // namespace
 
-[[noreturn]] void ThrowKind(const QJsonValue& value, const char* expected)
+template <class V> [[noreturn]] void ThrowKind(const V& value, const char* expected)
 {
     QString found = QLatin1StringView(KindOf(value));
     if (value.isString())
@@ -418,6 +582,11 @@ void ReadObject(QObject* record, const QMetaObject* asType, const QJsonObject& j
     ReadRecord(InfoOf(asType), asType, record, json, context);
 }
 
+void ReadObjectInOrder(QObject* record, const QMetaObject* asType, const QJsonObject& json, Context& context)
+{
+    ReadRecordInOrder(InfoOf(asType), asType, record, json, context);
+}
+
 void ReadGadget(void* gadget, const QMetaObject* metaObject, const QJsonObject& json, Context& context)
 {
     ReadRecord(InfoOf(metaObject), metaObject, gadget, json, context);
@@ -433,14 +602,14 @@ QJsonObject WriteGadget(const void* gadget, const QMetaObject* metaObject, Conte
     return WriteRecord(InfoOf(metaObject), metaObject, gadget, context);
 }
 
-bool ReadBool(const QJsonValue& value)
+template <class V> bool ReadBool(const V& value)
 {
     if (!value.isBool())
         ThrowKind(value, "true or false");
     return value.toBool();
 }
 
-QString ReadString(const QJsonValue& value)
+template <class V> QString ReadString(const V& value)
 {
     if (value.isString())
         return value.toString();
@@ -455,7 +624,7 @@ QJsonValue WriteString(const QString& value)
     return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
 }
 
-qint64 ReadSigned(const QJsonValue& value, qint64 min, qint64 max)
+template <class V> qint64 ReadSigned(const V& value, qint64 min, qint64 max)
 {
     if (!value.isDouble())
         ThrowKind(value, "an integer");
@@ -468,7 +637,7 @@ qint64 ReadSigned(const QJsonValue& value, qint64 min, qint64 max)
     return number;
 }
 
-quint64 ReadUnsigned(const QJsonValue& value, quint64 max)
+template <class V> quint64 ReadUnsigned(const V& value, quint64 max)
 {
     if (!value.isDouble())
         ThrowKind(value, "an integer");
@@ -492,7 +661,7 @@ quint64 ReadUnsigned(const QJsonValue& value, quint64 max)
     return number;
 }
 
-double ReadDouble(const QJsonValue& value)
+template <class V> double ReadDouble(const V& value)
 {
     if (value.isDouble())
         return value.toDouble();
@@ -518,7 +687,7 @@ QJsonValue WriteDouble(double value)
     return value;
 }
 
-QByteArray ReadBytes(const QJsonValue& value)
+template <class V> QByteArray ReadBytes(const V& value)
 {
     if (value.isNull())
         return QByteArray();
@@ -527,6 +696,9 @@ QByteArray ReadBytes(const QJsonValue& value)
     const QString text = value.toString();
     if (text.isEmpty())
         return QByteArray("");
+    // Json.NET (Convert.FromBase64String) requires the padding.
+    if (text.size() % 4 != 0)
+        ThrowError(QStringLiteral("\"%1\" is not base64").arg(Shorten(text)));
     for (const QChar c : text)
         if (c.unicode() > 0x7f)
             ThrowError(QStringLiteral("\"%1\" is not base64").arg(Shorten(text)));
@@ -545,26 +717,32 @@ QJsonValue WriteBytes(const QByteArray& value)
 
 QUuid ParseGuid(const QString& text)
 {
-    QStringView view(text);
-    if (view.size() == 38 && view.front() == u'{' && view.back() == u'}')
-        view = view.mid(1, 36);
-    if (view.size() == 32) {
-        for (const QChar c : view)
-            if (!IsHex(c))
-                ThrowError(QStringLiteral("\"%1\" is not a GUID").arg(Shorten(text)));
-        QString hyphenated;
-        hyphenated.reserve(36);
-        hyphenated.append(view.mid(0, 8)).append(u'-').append(view.mid(8, 4)).append(u'-');
-        hyphenated.append(view.mid(12, 4))
-            .append(u'-')
-            .append(view.mid(16, 4))
-            .append(u'-')
-            .append(view.mid(20));
-        return QUuid::fromString(hyphenated);
+    // Where each byte's two digits start, in the hyphenated and in the 32-digit form.
+    static constexpr int HYPHENATED[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
+    static constexpr int PLAIN[16] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    const char16_t* c = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype size = text.size();
+    if (size == 38 && c[0] == u'{' && c[37] == u'}') {
+        ++c;
+        size = 36;
     }
-    if (!IsHyphenatedGuid(view))
+    const bool hyphenated = size == 36;
+    if (hyphenated ? (c[8] != u'-' || c[13] != u'-' || c[18] != u'-' || c[23] != u'-') : size != 32)
         ThrowError(QStringLiteral("\"%1\" is not a GUID").arg(Shorten(text)));
-    return QUuid::fromString(view);
+    const int* offsets = hyphenated ? HYPHENATED : PLAIN;
+    char bytes[16];
+    int failed = 0;
+    for (int i = 0; i < 16; ++i) {
+        const char16_t h = c[offsets[i]];
+        const char16_t l = c[offsets[i] + 1];
+        const int high = HexValue(h);
+        const int low = HexValue(l);
+        failed |= high | low;
+        bytes[i] = char((high << 4) | (low & 0xf));
+    }
+    if (failed < 0)
+        ThrowError(QStringLiteral("\"%1\" is not a GUID").arg(Shorten(text)));
+    return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
 }
 
 QString GuidText(const QUuid& value)
@@ -572,7 +750,7 @@ QString GuidText(const QUuid& value)
     return value.toString(QUuid::WithoutBraces);
 }
 
-QUuid ReadGuid(const QJsonValue& value)
+template <class V> QUuid ReadGuid(const V& value)
 {
     if (!value.isString())
         ThrowKind(value, "a GUID text");
@@ -581,6 +759,8 @@ QUuid ReadGuid(const QJsonValue& value)
 
 QDateTime ParseDate(const QString& text)
 {
+    if (const auto common = ParseCommonDate(text); common && common->isValid())
+        return *common;
     const qsizetype t = text.indexOf(u'T');
     // Qt also reads a space between date and time and some other looser forms; a date must
     // at least start with its four-digit year.
@@ -632,14 +812,14 @@ QString DateText(const QDateTime& value)
     return text;
 }
 
-QDateTime ReadDate(const QJsonValue& value)
+template <class V> QDateTime ReadDate(const V& value)
 {
     if (!value.isString())
         ThrowKind(value, "an ISO 8601 date text");
     return ParseDate(value.toString());
 }
 
-qint64 ReadEnum(const QJsonValue& value, QMetaType type)
+template <class V> qint64 ReadEnum(const V& value, QMetaType type)
 {
     const int size = type.sizeOf();
     const bool isUnsigned = type.flags().testFlag(QMetaType::IsUnsignedEnumeration);
@@ -667,6 +847,21 @@ qint64 ReadEnum(const QJsonValue& value, QMetaType type)
         return qint64(ReadUnsigned(value, (quint64(1) << bits) - 1));
     return ReadSigned(value, -(qint64(1) << (bits - 1)), (qint64(1) << (bits - 1)) - 1);
 }
+
+#define PX_JSON_READERS_(V)                                                                                  \
+    template void ThrowKind(const V&, const char*);                                                          \
+    template bool ReadBool(const V&);                                                                        \
+    template QString ReadString(const V&);                                                                   \
+    template qint64 ReadSigned(const V&, qint64, qint64);                                                    \
+    template quint64 ReadUnsigned(const V&, quint64);                                                        \
+    template double ReadDouble(const V&);                                                                    \
+    template QByteArray ReadBytes(const V&);                                                                 \
+    template QUuid ReadGuid(const V&);                                                                       \
+    template QDateTime ReadDate(const V&);                                                                   \
+    template qint64 ReadEnum(const V&, QMetaType);
+PX_JSON_READERS_(QJsonValue)
+PX_JSON_READERS_(QJsonValueConstRef)
+#undef PX_JSON_READERS_
 
 } // namespace detail
 
@@ -721,7 +916,7 @@ void CopyProperties(const QObject& source, QObject& target, const QMetaObject& a
     detail::Context context;
     try {
         const QJsonObject json = detail::WriteObject(&source, source.metaObject(), context);
-        detail::ReadObject(&target, &asType, json, context);
+        detail::ReadObjectInOrder(&target, &asType, json, context);
     } catch (const detail::MappingError& error) {
         detail::Rethrow(error, asType.className());
     }

@@ -110,7 +110,9 @@ struct MappingError
     QStringList reversedPath;
 };
 
-[[noreturn]] void ThrowKind(const QJsonValue& value, const char* expected);
+// The readers take a value or a reference into an object or array (QJsonValueConstRef),
+// which saves making a QJsonValue of every member read.
+template <class V> [[noreturn]] void ThrowKind(const V& value, const char* expected);
 [[noreturn]] void ThrowError(QString message);
 [[noreturn]] void Rethrow(const MappingError& error, const char* typeName);
 void EnsureInitialised();
@@ -118,33 +120,51 @@ void EnsureInitialised();
 struct TypeOps
 {
     void (*read)(const QJsonValue& json, void* destination, QMetaType type, Context& context);
+    void (*readRef)(const QJsonValueConstRef& json, void* destination, QMetaType type, Context& context);
     QJsonValue (*write)(const void* source, QMetaType type, Context& context);
 };
 void RegisterOps(QMetaType type, const TypeOps* ops);
 void RegisterRecordMetaObject(const QMetaObject* metaObject);
 
 void ReadObject(QObject* record, const QMetaObject* asType, const QJsonObject& json, Context& context);
+void ReadObjectInOrder(QObject* record, const QMetaObject* asType, const QJsonObject& json, Context& context);
 void ReadGadget(void* gadget, const QMetaObject* metaObject, const QJsonObject& json, Context& context);
 QJsonObject WriteObject(const QObject* record, const QMetaObject* asType, Context& context);
 QJsonObject WriteGadget(const void* gadget, const QMetaObject* metaObject, Context& context);
 
-bool ReadBool(const QJsonValue& value);
-QString ReadString(const QJsonValue& value);
+template <class V> bool ReadBool(const V& value);
+template <class V> QString ReadString(const V& value);
 QJsonValue WriteString(const QString& value);
-qint64 ReadSigned(const QJsonValue& value, qint64 min, qint64 max);
-quint64 ReadUnsigned(const QJsonValue& value, quint64 max);
-double ReadDouble(const QJsonValue& value);
+template <class V> qint64 ReadSigned(const V& value, qint64 min, qint64 max);
+template <class V> quint64 ReadUnsigned(const V& value, quint64 max);
+template <class V> double ReadDouble(const V& value);
 QJsonValue WriteDouble(double value);
-QByteArray ReadBytes(const QJsonValue& value);
+template <class V> QByteArray ReadBytes(const V& value);
 QJsonValue WriteBytes(const QByteArray& value);
 // `text` is a GUID in the 36-character, braced or 32-digit form; anything else throws.
 QUuid ParseGuid(const QString& text);
 QString GuidText(const QUuid& value);
-QUuid ReadGuid(const QJsonValue& value);
+template <class V> QUuid ReadGuid(const V& value);
 QDateTime ParseDate(const QString& text);
 QString DateText(const QDateTime& value);
-QDateTime ReadDate(const QJsonValue& value);
-qint64 ReadEnum(const QJsonValue& value, QMetaType type);
+template <class V> QDateTime ReadDate(const V& value);
+template <class V> qint64 ReadEnum(const V& value, QMetaType type);
+
+// Instantiated in JsonMapper.cpp for both kinds of value.
+#define PX_JSON_READERS_(V)                                                                                  \
+    extern template void ThrowKind(const V&, const char*);                                                   \
+    extern template bool ReadBool(const V&);                                                                 \
+    extern template QString ReadString(const V&);                                                            \
+    extern template qint64 ReadSigned(const V&, qint64, qint64);                                             \
+    extern template quint64 ReadUnsigned(const V&, quint64);                                                 \
+    extern template double ReadDouble(const V&);                                                             \
+    extern template QByteArray ReadBytes(const V&);                                                          \
+    extern template QUuid ReadGuid(const V&);                                                                \
+    extern template QDateTime ReadDate(const V&);                                                            \
+    extern template qint64 ReadEnum(const V&, QMetaType);
+PX_JSON_READERS_(QJsonValue)
+PX_JSON_READERS_(QJsonValueConstRef)
+#undef PX_JSON_READERS_
 
 template <class T> inline constexpr bool always_false = false;
 
@@ -166,19 +186,19 @@ template <class T, class Enable = void> struct Traits
 
 template <> struct Traits<bool>
 {
-    static bool Read(const QJsonValue& v, Context&) { return ReadBool(v); }
+    template <class V> static bool Read(const V& v, Context&) { return ReadBool(v); }
     static QJsonValue Write(bool v, Context&) { return v; }
 };
 
 template <> struct Traits<QString>
 {
-    static QString Read(const QJsonValue& v, Context&) { return ReadString(v); }
+    template <class V> static QString Read(const V& v, Context&) { return ReadString(v); }
     static QJsonValue Write(const QString& v, Context&) { return WriteString(v); }
 };
 
 template <class I> struct Traits<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>>
 {
-    static I Read(const QJsonValue& v, Context&)
+    template <class V> static I Read(const V& v, Context&)
     {
         if constexpr (std::is_signed_v<I>)
             return I(ReadSigned(v, std::numeric_limits<I>::min(), std::numeric_limits<I>::max()));
@@ -197,20 +217,20 @@ template <class I> struct Traits<I, std::enable_if_t<std::is_integral_v<I> && !s
 
 template <> struct Traits<double>
 {
-    static double Read(const QJsonValue& v, Context&) { return ReadDouble(v); }
+    template <class V> static double Read(const V& v, Context&) { return ReadDouble(v); }
     static QJsonValue Write(double v, Context&) { return WriteDouble(v); }
 };
 
 template <> struct Traits<QByteArray>
 {
-    static QByteArray Read(const QJsonValue& v, Context&) { return ReadBytes(v); }
+    template <class V> static QByteArray Read(const V& v, Context&) { return ReadBytes(v); }
     static QJsonValue Write(const QByteArray& v, Context&) { return WriteBytes(v); }
 };
 
 // A GUID that cannot be null; std::optional<QUuid> is the one that can.
 template <> struct Traits<QUuid>
 {
-    static QUuid Read(const QJsonValue& v, Context&) { return ReadGuid(v); }
+    template <class V> static QUuid Read(const V& v, Context&) { return ReadGuid(v); }
     static QJsonValue Write(const QUuid& v, Context&) { return GuidText(v); }
 };
 
@@ -218,7 +238,7 @@ template <> struct Traits<QUuid>
 // value is written as null.
 template <> struct Traits<QDateTime>
 {
-    static QDateTime Read(const QJsonValue& v, Context&) { return ReadDate(v); }
+    template <class V> static QDateTime Read(const V& v, Context&) { return ReadDate(v); }
     static QJsonValue Write(const QDateTime& v, Context&)
     {
         return v.isValid() ? QJsonValue(DateText(v)) : QJsonValue(QJsonValue::Null);
@@ -227,13 +247,19 @@ template <> struct Traits<QDateTime>
 
 template <> struct Traits<QJsonValue>
 {
-    static QJsonValue Read(const QJsonValue& v, Context&) { return v.isUndefined() ? QJsonValue() : v; }
-    static QJsonValue Write(const QJsonValue& v, Context&) { return v.isUndefined() ? QJsonValue() : v; }
+    template <class V> static QJsonValue Read(const V& v, Context&)
+    {
+        return v.isUndefined() ? QJsonValue() : QJsonValue(v);
+    }
+    static QJsonValue Write(const QJsonValue& v, Context&)
+    {
+        return v.isUndefined() ? QJsonValue() : QJsonValue(v);
+    }
 };
 
 template <> struct Traits<QJsonObject>
 {
-    static QJsonObject Read(const QJsonValue& v, Context&)
+    template <class V> static QJsonObject Read(const V& v, Context&)
     {
         if (v.isNull())
             return {};
@@ -246,23 +272,30 @@ template <> struct Traits<QJsonObject>
 
 template <class E> struct Traits<E, std::enable_if_t<std::is_enum_v<E>>>
 {
-    static E Read(const QJsonValue& v, Context&) { return E(ReadEnum(v, QMetaType::fromType<E>())); }
+    template <class V> static E Read(const V& v, Context&)
+    {
+        return E(ReadEnum(v, QMetaType::fromType<E>()));
+    }
     static QJsonValue Write(E v, Context&) { return QJsonValue(qint64(std::underlying_type_t<E>(v))); }
 };
 
 template <class U> struct Traits<std::optional<U>>
 {
-    static std::optional<U> Read(const QJsonValue& v, Context& c)
+    template <class V> static std::optional<U> Read(const V& v, Context& c)
     {
         if (v.isNull() || v.isUndefined())
             return std::nullopt;
         if constexpr (std::is_same_v<U, QUuid> || std::is_same_v<U, QDateTime>) {
+            if (!v.isString())
+                ThrowKind(v, std::is_same_v<U, QUuid> ? "a GUID text" : "an ISO 8601 date text");
             // Json.NET's nullable reading: an empty text is no value.
-            if (v.isString() && v.toString().isEmpty())
+            const QString text = v.toString();
+            if (text.isEmpty())
                 return std::nullopt;
-        }
-        if constexpr (std::is_same_v<U, QDateTime>) {
-            return ReadDate(v);
+            if constexpr (std::is_same_v<U, QUuid>)
+                return ParseGuid(text);
+            else
+                return ParseDate(text);
         } else {
             return Traits<U>::Read(v, c);
         }
@@ -277,7 +310,7 @@ template <class U> struct Traits<std::optional<U>>
 
 template <class U> struct Traits<QList<U>>
 {
-    static QList<U> Read(const QJsonValue& v, Context& c)
+    template <class V> static QList<U> Read(const V& v, Context& c)
     {
         if (v.isNull())
             return {};
@@ -286,9 +319,10 @@ template <class U> struct Traits<QList<U>>
         const QJsonArray array = v.toArray();
         QList<U> result;
         result.reserve(array.size());
-        for (qsizetype i = 0; i < array.size(); ++i) {
+        qsizetype i = 0;
+        for (auto it = array.constBegin(); it != array.constEnd(); ++it, ++i) {
             try {
-                result.append(Traits<U>::Read(array.at(i), c));
+                result.append(Traits<U>::Read(*it, c));
             } catch (MappingError& error) {
                 error.reversedPath.append(QStringLiteral("[%1]").arg(i));
                 throw;
@@ -325,7 +359,7 @@ template <> struct MapKey<QUuid>
 
 template <class K, class U> struct Traits<QMap<K, U>>
 {
-    static QMap<K, U> Read(const QJsonValue& v, Context& c)
+    template <class V> static QMap<K, U> Read(const V& v, Context& c)
     {
         if (v.isNull())
             return {};
@@ -336,7 +370,7 @@ template <class K, class U> struct Traits<QMap<K, U>>
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
             const QString key = it.key();
             try {
-                result.insert(MapKey<K>::Read(key), Traits<U>::Read(it.value(), c));
+                result.insert(MapKey<K>::Read(key), Traits<U>::Read(*it, c));
             } catch (MappingError& error) {
                 error.reversedPath.append(key);
                 throw;
@@ -355,7 +389,7 @@ template <class K, class U> struct Traits<QMap<K, U>>
 
 template <class U> struct Traits<std::shared_ptr<ObservableCollection<U>>>
 {
-    static std::shared_ptr<ObservableCollection<U>> Read(const QJsonValue& v, Context& c)
+    template <class V> static std::shared_ptr<ObservableCollection<U>> Read(const V& v, Context& c)
     {
         if (v.isNull())
             return nullptr;
@@ -375,7 +409,7 @@ template <class U> struct Traits<std::shared_ptr<ObservableCollection<U>>>
 
 template <ObjectRecord R> struct Traits<std::shared_ptr<R>>
 {
-    static std::shared_ptr<R> Read(const QJsonValue& v, Context& c)
+    template <class V> static std::shared_ptr<R> Read(const V& v, Context& c)
     {
         if (v.isNull())
             return nullptr;
@@ -407,7 +441,7 @@ template <ObjectRecord R> struct Traits<R>
 
 template <GadgetRecord G> struct Traits<G>
 {
-    static G Read(const QJsonValue& v, Context& c)
+    template <class V> static G Read(const V& v, Context& c)
     {
         if (!v.isObject())
             ThrowKind(v, "an object");
@@ -420,7 +454,7 @@ template <GadgetRecord G> struct Traits<G>
 
 template <class T> struct OpsFor
 {
-    static void Read(const QJsonValue& json, void* destination, QMetaType, Context& context)
+    template <class V> static void Read(const V& json, void* destination, QMetaType, Context& context)
     {
         *static_cast<T*>(destination) = Traits<T>::Read(json, context);
     }
@@ -428,7 +462,7 @@ template <class T> struct OpsFor
     {
         return Traits<T>::Write(*static_cast<const T*>(source), context);
     }
-    static constexpr TypeOps ops{&Read, &Write};
+    static constexpr TypeOps ops{&Read<QJsonValue>, &Read<QJsonValueConstRef>, &Write};
 };
 
 template <class T> void RegisterTypeNow()

@@ -2,7 +2,7 @@
 
 QString Category::VideosAndCategoriesCountMadePretty() const
 {
-    QString text;
+    QString text = QStringLiteral("");
     if (!_pSubCategories.isEmpty()) {
         const auto count = _pSubCategories.size();
         text += QString::number(count) +

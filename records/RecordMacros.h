@@ -2,7 +2,7 @@
 // One line per record property: the Q_PROPERTY that the JSON mapper and QML read, and the
 // C++ accessors. Every macro leaves the access at public.
 //
-// Plain records (Q_GADGET value types; give each `PX_GADGET_EQUALITY(Record)`):
+// Plain records (Q_GADGET value types; `PX_GADGET_EQUALITY(Record)` gives them ==):
 //   PX_FIELD(Type, Name [, initial])      public member `Type Name`, property "Name"
 //   PX_FIELD_COMMAND(Name)                `std::shared_ptr<RelayCommand> Name`; QML reads it, JSON does not
 //
@@ -20,7 +20,7 @@
 //   PX_COMMAND(Name)                      Name(), SetName(std::shared_ptr<RelayCommand>): silent,
 //                                         not in JSON; QML reads the RelayCommand*
 //   PX_INHERITED(Type, Name)              a public member inherited from a plain base record,
-//                                         published as a property of this record
+//                                         published as a property of this record; stores silently
 //
 // A type with a comma in it needs an alias first (`using YearsById = QMap<QUuid, ...>;`).
 // A type named like the property is spelled with its scope: PX_FIELD(::LoginToken, LoginToken).
@@ -35,10 +35,24 @@
 public:                                                                                                      \
     friend bool operator==(const Record&, const Record&) = default;
 
+// Accessors rather than MEMBER: a MEMBER write is skipped when the values compare equal,
+// and a null and an empty text, or a UTC and a local date of the same instant, do.
 #define PX_FIELD(Type, Name, ...)                                                                            \
-    Q_PROPERTY(Type Name MEMBER Name)                                                                        \
+    Q_PROPERTY(Type Name READ _pxRead##Name WRITE _pxWrite##Name)                                            \
 public:                                                                                                      \
-    Type Name{__VA_ARGS__};
+    Type Name{__VA_ARGS__};                                                                                  \
+                                                                                                             \
+private:                                                                                                     \
+    const Type& _pxRead##Name() const                                                                        \
+    {                                                                                                        \
+        return Name;                                                                                         \
+    }                                                                                                        \
+    void _pxWrite##Name(const Type& value)                                                                   \
+    {                                                                                                        \
+        Name = value;                                                                                        \
+    }                                                                                                        \
+                                                                                                             \
+public:
 
 #define PX_FIELD_COMMAND(Name)                                                                               \
     Q_PROPERTY(RelayCommand* Name READ Name##Object STORED false)                                            \
@@ -150,6 +164,18 @@ public:                                                                         
     PX_PROPERTY_STORAGE_(std::shared_ptr<RelayCommand>, Name)
 
 #define PX_INHERITED(Type, Name)                                                                             \
-    Q_PROPERTY(Type Name MEMBER Name NOTIFY Name##Changed)                                                   \
+    Q_PROPERTY(Type Name READ _pxRead##Name WRITE _pxWrite##Name NOTIFY Name##Changed)                       \
 public:                                                                                                      \
-    Q_SIGNAL void Name##Changed();
+    Q_SIGNAL void Name##Changed();                                                                           \
+                                                                                                             \
+private:                                                                                                     \
+    const Type& _pxRead##Name() const                                                                        \
+    {                                                                                                        \
+        return Name;                                                                                         \
+    }                                                                                                        \
+    void _pxWrite##Name(const Type& value)                                                                   \
+    {                                                                                                        \
+        Name = value;                                                                                        \
+    }                                                                                                        \
+                                                                                                             \
+public:

@@ -7,6 +7,7 @@
 #include "records/OnlineUser.h"
 #include "records/Playlist.h"
 #include "records/SelectablePlaylist.h"
+#include "records/SkyvSearchVideo.h"
 #include "records/UserLoginDetail.h"
 #include "records/Video.h"
 
@@ -113,6 +114,32 @@ private slots:
         QVERIFY(!back->Series().isNull());
         QVERIFY(back->Series().isEmpty());
         QCOMPARE(back->Id(), std::optional<QUuid>(QUuid()));
+    }
+
+    void plainRecordsKeepEmptyTextAndDateKind()
+    {
+        // Plain records go through accessors too: an empty text over a null one, or a UTC
+        // date over a local one of the same instant, is still assigned.
+        const auto token = JsonMapper::Deserialize<LoginToken>(R"({"access_token":"","token_type":null})");
+        QVERIFY(!token.access_token.isNull());
+        QVERIFY(token.access_token.isEmpty());
+        QVERIFY(token.token_type.isNull());
+        QVERIFY(JsonMapper::Serialize(token).contains(R"("access_token":"")"));
+
+        SkyvProgramme programme;
+        programme.StartTime =
+            QDateTime::fromString(QStringLiteral("2024-03-01T10:00:00Z"), Qt::ISODate).toLocalTime();
+        const auto back = JsonMapper::Deserialize<SkyvProgramme>(JsonMapper::Serialize(programme));
+        QCOMPARE(back.StartTime->timeSpec(), Qt::LocalTime);
+        programme.StartTime = programme.StartTime->toUTC();
+        QCOMPARE(
+            JsonMapper::Deserialize<SkyvProgramme>(JsonMapper::Serialize(programme)).StartTime->timeSpec(),
+            Qt::UTC);
+
+        const auto found =
+            JsonMapper::Deserialize<std::shared_ptr<SkyvSearchVideo>>(R"({"Title":"","Id":4})");
+        QVERIFY(!found->Title.isNull());
+        QCOMPARE(found->Id, 4);
     }
 
     void missingKeysKeepTheConstructorValues()
