@@ -246,17 +246,10 @@ void FakeTelevisionEndpoints::GetCurator(const FakeRequest& request, FakeRespons
 
 void FakeTelevisionEndpoints::Share(const FakeRequest& request, FakeResponse& response)
 {
-    if (!request.Header("Content-Type").startsWith("application/json")) {
-        FakeSections::Error(response, 415, QStringLiteral("The request body must be JSON."));
+    QJsonObject link;
+    if (!FakeApiSupport::JsonObjectBody(request, response,
+                                        QStringLiteral("The request body is not a link object."), &link))
         return;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = request.Json(&error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        FakeSections::Error(response, 400, QStringLiteral("The request body is not a link object."));
-        return;
-    }
-    const QJsonObject link = document.object();
     _shares.append(link);
     const QString code = link.value(QLatin1String("TrackingCode")).toString();
     bool known = false;

@@ -141,7 +141,8 @@ private slots:
         QFETCH(ExpectedRequest, expected);
         Service service;
         FakeRequest received;
-        CallAndCompareRequest(service.fixture, [&] { call(service.client); }, expected, received);
+        CallAndCompareRequest(
+            service.fixture, [&] { call(service.client); }, expected, received);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(received.HeaderValues("Authorization"),

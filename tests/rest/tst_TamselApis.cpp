@@ -121,7 +121,8 @@ private slots:
         QFETCH(ExpectedRequest, expected);
         Service service;
         FakeRequest received;
-        CallAndCompareRequest(service.fixture, [&] { call(service.client); }, expected, received);
+        CallAndCompareRequest(
+            service.fixture, [&] { call(service.client); }, expected, received);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(received.HeaderValues("Authorization"),
@@ -288,7 +289,8 @@ private slots:
         service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "^.*$",
                                         FakeFault::Delay(Timing::Scaled(17s)));
         QVERIFY_THROWS_EXCEPTION(OperationCanceledException, TestSupport::Run(service.client.GetVersion({})));
-        OnlineApis::PlaylistApis playlists(service.fixture.Service().BaseUrl(FakeFamily::MainApi), SignedInToken());
+        OnlineApis::PlaylistApis playlists(service.fixture.Service().BaseUrl(FakeFamily::MainApi),
+                                           SignedInToken());
         service.fixture.Service().Route(
             FakeFamily::MainApi, "GET", "/v1/favourites",
             [](const FakeRequest&, FakeResponse& response) { response.SetJsonNull(); });

@@ -4,7 +4,8 @@
 //
 //     struct Service : ClientHarness<TamselApis>
 //     {
-//         std::shared_ptr<FakeCurriculumEndpoints> curriculum = FakeCurriculumEndpoints::Install(fixture.Service());
+//         std::shared_ptr<FakeCurriculumEndpoints> curriculum =
+//         FakeCurriculumEndpoints::Install(fixture.Service());
 //     };
 #include "fakeservice/FakeAuth.h"
 #include "records/LoginToken.h"
@@ -20,8 +21,7 @@ inline LoginToken SignedInToken(const QString& user = QStringLiteral("teacher@ha
     return token;
 }
 
-template <typename Client>
-struct ClientHarness
+template <typename Client> struct ClientHarness
 {
     FakeServiceFixture fixture;
     LoginToken token = SignedInToken();
