@@ -16,6 +16,14 @@ bool RequireBearer(const FakeRequest& request, FakeResponse& response, FakeServi
     return false;
 }
 
+QList<QJsonObject> Objects(const QJsonValue& value)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue& each : value.toArray())
+        objects.append(each.toObject());
+    return objects;
+}
+
 bool JsonObjectBody(const FakeRequest& request, FakeResponse& response, const QString& notAnObject,
                     QJsonObject* body)
 {

@@ -32,6 +32,9 @@ std::optional<QUuid> GuidParam(const FakeRequest& request, const QString& name);
 std::optional<QUuid> ParseGuid(const QString& text);
 QString GuidText(const QUuid& id);
 
+// The elements of an array as objects, an element of any other kind as an empty one.
+QList<QJsonObject> Objects(const QJsonValue& value);
+
 // {"Page", "TotalItems", "PageSize", "TotalPages"} of a list cut into pages of pageSize.
 QJsonObject Pagination(int page, int totalItems, int pageSize);
 // Page `page` (from 1) of the items; empty past the end.

@@ -13,14 +13,6 @@ namespace {
 const QString PROGRAMME_IDS = QStringLiteral("ProgrammeIds");
 constexpr int MAX_LIMIT = 100;
 
-QList<QJsonObject> Objects(const QJsonValue& value)
-{
-    QList<QJsonObject> objects;
-    for (const QJsonValue& each : value.toArray())
-        objects.append(each.toObject());
-    return objects;
-}
-
 // The programme as a topic or subject lists it: the recorded-programme shape.
 QJsonObject ShortForm(const QJsonObject& programme)
 {
