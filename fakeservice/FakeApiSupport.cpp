@@ -16,6 +16,31 @@ bool RequireBearer(const FakeRequest& request, FakeResponse& response, FakeServi
     return false;
 }
 
+QList<QJsonObject> Objects(const QJsonValue& value)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue& each : value.toArray())
+        objects.append(each.toObject());
+    return objects;
+}
+
+bool JsonObjectBody(const FakeRequest& request, FakeResponse& response, const QString& notAnObject,
+                    QJsonObject* body)
+{
+    if (!request.Header("Content-Type").startsWith("application/json")) {
+        FakeSections::Error(response, 415, QStringLiteral("The request body must be JSON."));
+        return false;
+    }
+    QJsonParseError error;
+    const QJsonDocument document = request.Json(&error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        FakeSections::Error(response, 400, notAnObject);
+        return false;
+    }
+    *body = document.object();
+    return true;
+}
+
 bool IntQuery(const FakeRequest& request, FakeResponse& response, const QString& name, int minimum,
               int* value)
 {

@@ -22,11 +22,18 @@ bool IntQuery(const FakeRequest& request, FakeResponse& response, const QString&
               int* value);
 // A GUID query value; 400 when it is missing or is not one.
 bool GuidQuery(const FakeRequest& request, FakeResponse& response, const QString& name, QUuid* value);
+// The JSON object the body holds; 415 unless the body is declared JSON, 400 with `notAnObject`
+// unless it parses to an object.
+bool JsonObjectBody(const FakeRequest& request, FakeResponse& response, const QString& notAnObject,
+                    QJsonObject* body);
 // A route placeholder holding a GUID in any of its text forms; nullopt when it does not.
 std::optional<QUuid> GuidParam(const FakeRequest& request, const QString& name);
 // A text whose only form is the hyphenated GUID of any case.
 std::optional<QUuid> ParseGuid(const QString& text);
 QString GuidText(const QUuid& id);
+
+// The elements of an array as objects, an element of any other kind as an empty one.
+QList<QJsonObject> Objects(const QJsonValue& value);
 
 // {"Page", "TotalItems", "PageSize", "TotalPages"} of a list cut into pages of pageSize.
 QJsonObject Pagination(int page, int totalItems, int pageSize);

@@ -117,6 +117,18 @@ std::optional<QUuid> GuidParam(const FakeRequest& request, FakeResponse& respons
     return id;
 }
 
+// The school's library the route's "libraryId" names; 404 when it is not a GUID or no library.
+std::optional<QUuid> KnownLibrary(const FakeRequest& request, FakeResponse& response,
+                                  const FakeSchool& school)
+{
+    auto libraryId = GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    if (libraryId && !school.FindLibrary(*libraryId)) {
+        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
+        libraryId.reset();
+    }
+    return libraryId;
+}
+
 } // namespace
 
 std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeService& service)
@@ -285,14 +297,9 @@ void FakeCatalogueEndpoints::GetLibraries(const FakeRequest& request, FakeRespon
 
 void FakeCatalogueEndpoints::GetCategories(const FakeRequest& request, FakeResponse& response)
 {
-    const auto libraryId =
-        GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    const auto libraryId = KnownLibrary(request, response, _service.School());
     if (!libraryId)
         return;
-    if (!_service.School().FindLibrary(*libraryId)) {
-        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
-        return;
-    }
     QJsonArray answer;
     for (const QJsonObject& category : categories) {
         if (Guid(category, "LibraryId") == *libraryId && Guid(category, "ParentId").isNull())
@@ -303,14 +310,9 @@ void FakeCatalogueEndpoints::GetCategories(const FakeRequest& request, FakeRespo
 
 void FakeCatalogueEndpoints::GetLibraryVideos(const FakeRequest& request, FakeResponse& response)
 {
-    const auto libraryId =
-        GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    const auto libraryId = KnownLibrary(request, response, _service.School());
     if (!libraryId)
         return;
-    if (!_service.School().FindLibrary(*libraryId)) {
-        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
-        return;
-    }
     AnswerVideoPage(request, response, VideosOf(*libraryId));
 }
 
@@ -395,14 +397,9 @@ void FakeCatalogueEndpoints::SearchByQuery(const FakeRequest& request, FakeRespo
 
 void FakeCatalogueEndpoints::SearchByPath(const FakeRequest& request, FakeResponse& response)
 {
-    const auto libraryId =
-        GuidParam(request, response, QStringLiteral("libraryId"), QStringLiteral("library"));
+    const auto libraryId = KnownLibrary(request, response, _service.School());
     if (!libraryId)
         return;
-    if (!_service.School().FindLibrary(*libraryId)) {
-        FakeSections::Error(response, 404, QStringLiteral("No library %1.").arg(request.Param("libraryId")));
-        return;
-    }
     const QString query = request.Param(QStringLiteral("query"));
     // Member names, read the way an enumeration binder reads them.
     const QString type = request.QueryValue(QStringLiteral("type")).toUpper();

@@ -196,17 +196,10 @@ void FakePlaylistEndpoints::GetPlaylists(const FakeRequest&, FakeResponse& respo
 
 void FakePlaylistEndpoints::CreatePlaylist(const FakeRequest& request, FakeResponse& response)
 {
-    if (!request.Header("Content-Type").startsWith("application/json")) {
-        FakeSections::Error(response, 415, QStringLiteral("The request body must be JSON."));
+    QJsonObject body;
+    if (!FakeApiSupport::JsonObjectBody(request, response,
+                                        QStringLiteral("The request body is not a playlist."), &body))
         return;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = request.Json(&error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        FakeSections::Error(response, 400, QStringLiteral("The request body is not a playlist."));
-        return;
-    }
-    const QJsonObject body = document.object();
     const QString name = body.value(QLatin1String("Name")).toString();
     if (name.trimmed().isEmpty()) {
         FakeSections::Error(response, 400, QStringLiteral("A playlist name is required."));

@@ -18,14 +18,6 @@ const QStringList PROGRAMME_INTERNALS = {QStringLiteral("ChannelId"), QStringLit
 const QStringList REGION_INTERNALS = {QStringLiteral("Channels"), QStringLiteral("RegionGuid")};
 constexpr int MAX_LIMIT = 100;
 
-QList<QJsonObject> Objects(const QJsonValue& value)
-{
-    QList<QJsonObject> objects;
-    for (const QJsonValue& each : value.toArray())
-        objects.append(each.toObject());
-    return objects;
-}
-
 // The broadcast's own calendar day, as its text gives it.
 QString DayOf(const QJsonObject& programme)
 {

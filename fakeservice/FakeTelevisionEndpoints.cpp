@@ -13,14 +13,6 @@ namespace {
 const QString PROGRAMME_IDS = QStringLiteral("ProgrammeIds");
 constexpr int MAX_LIMIT = 100;
 
-QList<QJsonObject> Objects(const QJsonValue& value)
-{
-    QList<QJsonObject> objects;
-    for (const QJsonValue& each : value.toArray())
-        objects.append(each.toObject());
-    return objects;
-}
-
 // The programme as a topic or subject lists it: the recorded-programme shape.
 QJsonObject ShortForm(const QJsonObject& programme)
 {
@@ -246,17 +238,10 @@ void FakeTelevisionEndpoints::GetCurator(const FakeRequest& request, FakeRespons
 
 void FakeTelevisionEndpoints::Share(const FakeRequest& request, FakeResponse& response)
 {
-    if (!request.Header("Content-Type").startsWith("application/json")) {
-        FakeSections::Error(response, 415, QStringLiteral("The request body must be JSON."));
+    QJsonObject link;
+    if (!FakeApiSupport::JsonObjectBody(request, response,
+                                        QStringLiteral("The request body is not a link object."), &link))
         return;
-    }
-    QJsonParseError error;
-    const QJsonDocument document = request.Json(&error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        FakeSections::Error(response, 400, QStringLiteral("The request body is not a link object."));
-        return;
-    }
-    const QJsonObject link = document.object();
     _shares.append(link);
     const QString code = link.value(QLatin1String("TrackingCode")).toString();
     bool known = false;

@@ -1,6 +1,7 @@
 #include "fakeservice/FakeTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/PemberluxTVApis.h"
+#include "tests/support/ClientHarness.h"
 #include "tests/support/ExpectedRequest.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
@@ -52,13 +53,9 @@ TVLinkObject Link(std::optional<QUuid> customer)
     return link;
 }
 
-struct Service
+struct Service : ClientHarness<PemberluxTVApis>
 {
-    FakeServiceFixture fixture;
     std::shared_ptr<FakeTelevisionEndpoints> television = FakeTelevisionEndpoints::Install(fixture.Service());
-    PemberluxTVApis client{fixture.Service().BaseUrl(FakeFamily::MainApi)};
-
-    FakeRequest Last() { return *fixture.Log().Last(FakeFamily::MainApi); }
 };
 
 QStringList Titles(const QList<TVProgrammesData>& programmes)
@@ -130,14 +127,9 @@ private slots:
         QFETCH(Call, call);
         QFETCH(ExpectedRequest, expected);
         Service service;
-        try {
-            call(service.client);
-        } catch (const std::exception& error) {
-            QFAIL(error.what());
-        }
-        QCOMPARE(service.fixture.Log().Count(), 1);
-        const FakeRequest received = service.Last();
-        CompareRequest(received, expected);
+        FakeRequest received;
+        CallAndCompareRequest(
+            service.fixture, [&] { call(service.client); }, expected, received);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(received.HeaderValues("x-api-auth-token"),

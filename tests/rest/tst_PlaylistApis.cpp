@@ -1,7 +1,7 @@
-#include "fakeservice/FakeAuth.h"
 #include "fakeservice/FakePlaylistEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/PlaylistApis.h"
+#include "tests/support/ClientHarness.h"
 #include "tests/support/ExpectedRequest.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
@@ -24,14 +24,6 @@ const QUuid WEATHER("{2b8d4f63-0c15-4e7a-9f32-4d6c8b0e1a25}");
 const QUuid FRACTIONS("{3c9e5a74-1d26-4f8b-8a43-5e7d9c1f2b36}");
 const QUuid ADAPTATIONS("{4daf6b85-2e37-4a9c-9b54-6f8e0d2a3c47}");
 
-LoginToken Token(const QString& accessToken)
-{
-    LoginToken token;
-    token.access_token = accessToken;
-    token.token_type = QStringLiteral("bearer");
-    return token;
-}
-
 std::shared_ptr<Playlist> PlaylistWithId(std::optional<QUuid> id)
 {
     auto playlist = std::make_shared<Playlist>();
@@ -40,14 +32,10 @@ std::shared_ptr<Playlist> PlaylistWithId(std::optional<QUuid> id)
     return playlist;
 }
 
-struct Service
+struct Service : ClientHarness<PlaylistApis>
 {
-    FakeServiceFixture fixture;
     std::shared_ptr<FakePlaylistEndpoints> playlists = FakePlaylistEndpoints::Install(fixture.Service());
-    QString token = FakeAuth::IssueToken(QStringLiteral("teacher@harbourside.example"));
-    PlaylistApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), Token(token)};
 
-    FakeRequest Last() { return *fixture.Log().Last(FakeFamily::MainApi); }
     QString NameOf(const QUuid& id)
     {
         for (const QJsonObject& playlist : playlists->Playlists()) {
@@ -152,18 +140,13 @@ private slots:
         QFETCH(Call, call);
         QFETCH(ExpectedRequest, expected);
         Service service;
-        try {
-            call(service.client);
-        } catch (const std::exception& error) {
-            QFAIL(error.what());
-        }
-        QCOMPARE(service.fixture.Log().Count(), 1);
-        const FakeRequest received = service.Last();
-        CompareRequest(received, expected);
+        FakeRequest received;
+        CallAndCompareRequest(
+            service.fixture, [&] { call(service.client); }, expected, received);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(received.HeaderValues("Authorization"),
-                 QList<QByteArray>{"Bearer " + service.token.toLatin1()});
+                 QList<QByteArray>{"Bearer " + service.token.access_token.toLatin1()});
         QVERIFY(!received.HasHeader("x-api-auth-token"));
         QCOMPARE(received.answerStatus, 200);
     }

@@ -1,7 +1,7 @@
-#include "fakeservice/FakeAuth.h"
 #include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/SkyvaultApis.h"
+#include "tests/support/ClientHarness.h"
 #include "tests/support/ExpectedRequest.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
@@ -54,22 +54,11 @@ QDateTime Day(int year, int month, int day, QTime time = QTime(12, 0))
     return QDateTime(QDate(year, month, day), time, Qt::LocalTime);
 }
 
-LoginToken Token()
+struct Service : ClientHarness<SkyvaultApis>
 {
-    LoginToken token;
-    token.access_token = FakeAuth::IssueToken(QStringLiteral("teacher@harbourside.example"));
-    return token;
-}
-
-struct Service
-{
-    FakeServiceFixture fixture;
     std::shared_ptr<FakeRecordedTelevisionEndpoints> recorded =
         FakeRecordedTelevisionEndpoints::Install(fixture.Service());
-    LoginToken token = Token();
-    SkyvaultApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), token};
 
-    FakeRequest Last() { return *fixture.Log().Last(FakeFamily::MainApi); }
     void Answer(const QByteArray& method, const QString& pattern, int status, const QByteArray& body)
     {
         fixture.Service().Fault(FakeFamily::MainApi, method, pattern,
@@ -166,14 +155,9 @@ private slots:
         QFETCH(Call, call);
         QFETCH(ExpectedRequest, expected);
         Service service;
-        try {
-            call(service.client);
-        } catch (const std::exception& error) {
-            QFAIL(error.what());
-        }
-        QCOMPARE(service.fixture.Log().Count(), 1);
-        const FakeRequest received = service.Last();
-        CompareRequest(received, expected);
+        FakeRequest received;
+        CallAndCompareRequest(
+            service.fixture, [&] { call(service.client); }, expected, received);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(received.HeaderValues("Authorization"),

@@ -1,8 +1,8 @@
-#include "fakeservice/FakeAuth.h"
 #include "fakeservice/FakeCurriculumEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/PlaylistApis.h"
 #include "rest/TamselApis.h"
+#include "tests/support/ClientHarness.h"
 #include "tests/support/ExpectedRequest.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
@@ -23,21 +23,9 @@ const QUuid BIOLOGICAL("{c6d7e8f9-a0b1-4c2d-9e45-f6a7b8c9d0e1}");
 const QUuid LIVING_THINGS("{F9A0B1C2-D3E4-4F5A-8B78-C9D0E1F2A3B4}");
 const QUuid ADAPTATIONS("{a0b1c2d3-e4f5-4a6b-9c89-d0e1f2a3b4c5}");
 
-LoginToken Token()
+struct Service : ClientHarness<TamselApis>
 {
-    LoginToken token;
-    token.access_token = FakeAuth::IssueToken(QStringLiteral("teacher@harbourside.example"));
-    return token;
-}
-
-struct Service
-{
-    FakeServiceFixture fixture;
     std::shared_ptr<FakeCurriculumEndpoints> curriculum = FakeCurriculumEndpoints::Install(fixture.Service());
-    LoginToken token = Token();
-    TamselApis client{fixture.Service().BaseUrl(FakeFamily::MainApi), token};
-
-    FakeRequest Last() { return *fixture.Log().Last(FakeFamily::MainApi); }
 };
 
 QStringList Titles(const std::optional<TamselApis::VideoList>& videos)
@@ -132,14 +120,9 @@ private slots:
         QFETCH(Call, call);
         QFETCH(ExpectedRequest, expected);
         Service service;
-        try {
-            call(service.client);
-        } catch (const std::exception& error) {
-            QFAIL(error.what());
-        }
-        QCOMPARE(service.fixture.Log().Count(), 1);
-        const FakeRequest received = service.Last();
-        CompareRequest(received, expected);
+        FakeRequest received;
+        CallAndCompareRequest(
+            service.fixture, [&] { call(service.client); }, expected, received);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(received.HeaderValues("Authorization"),
@@ -306,7 +289,8 @@ private slots:
         service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "^.*$",
                                         FakeFault::Delay(Timing::Scaled(17s)));
         QVERIFY_THROWS_EXCEPTION(OperationCanceledException, TestSupport::Run(service.client.GetVersion({})));
-        OnlineApis::PlaylistApis playlists(service.fixture.Service().BaseUrl(FakeFamily::MainApi), Token());
+        OnlineApis::PlaylistApis playlists(service.fixture.Service().BaseUrl(FakeFamily::MainApi),
+                                           SignedInToken());
         service.fixture.Service().Route(
             FakeFamily::MainApi, "GET", "/v1/favourites",
             [](const FakeRequest&, FakeResponse& response) { response.SetJsonNull(); });

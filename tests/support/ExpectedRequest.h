@@ -3,10 +3,12 @@
 // The comparisons are Qt Test checks: after CompareRequest, the caller returns when
 // QTest::currentTestFailed().
 #include "fakeservice/FakeRequest.h"
+#include "tests/support/FakeServiceFixture.h"
 
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QTest>
+#include <functional>
 
 struct ExpectedRequest
 {
@@ -33,4 +35,20 @@ inline void CompareRequest(const FakeRequest& received, const ExpectedRequest& e
     } else {
         QCOMPARE(received.body, expected.body);
     }
+}
+
+// Runs the call, which must not throw, then checks that it was the one request the main API
+// received and that it is the expected one; `received` is that request. As with
+// CompareRequest, the caller returns when QTest::currentTestFailed().
+inline void CallAndCompareRequest(FakeServiceFixture& fixture, const std::function<void()>& call,
+                                  const ExpectedRequest& expected, FakeRequest& received)
+{
+    try {
+        call();
+    } catch (const std::exception& error) {
+        QFAIL(error.what());
+    }
+    QCOMPARE(fixture.Log().Count(), 1);
+    received = *fixture.Log().Last(FakeFamily::MainApi);
+    CompareRequest(received, expected);
 }
