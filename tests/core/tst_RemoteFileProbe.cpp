@@ -89,7 +89,12 @@ private slots:
     void redirectIsFollowed()
     {
         QVERIFY(Probe(_base + QStringLiteral("/moved")));
-        QTRY_COMPARE(_service.Log().Count(MEDIA), 2);
+        // Qt may resend a request once on a kept-alive connection the server closed, so
+        // what counts is that the probe asked the redirect, then the target with its range.
+        QTRY_VERIFY(_service.Log().Last(MEDIA) && _service.Log().Last(MEDIA)->rawPath == FILE_PATH.toUtf8());
+        const auto entries = _service.Log().Entries(MEDIA);
+        QVERIFY(std::any_of(entries.begin(), entries.end(),
+                            [](const FakeRequest& request) { return request.rawPath == "/moved"; }));
         QCOMPARE(_service.Log().Last(MEDIA)->Header("Range"), QByteArray("bytes=0-4"));
     }
 
