@@ -8,6 +8,7 @@
 #include <QReadWriteLock>
 #include <QTimeZone>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -40,6 +41,10 @@ struct RecordInfo
     QHash<QString, int> known;          // every stored name, as spelled -> index into `assigned`, or -1
     QHash<QString, int> folded;         // case-folded name -> index into `assigned`
     std::vector<QLatin1StringView> readOnlyNames; // written, not read: keys to recognise
+    // Every stored name in the order a QJsonObject keeps its keys, with its `known` value:
+    // the keys of an object mostly come in this order, so the next one is usually found by
+    // comparing with the name after the last one found.
+    std::vector<std::pair<QString, int>> sortedNames;
 };
 
 struct Registry
@@ -167,6 +172,9 @@ std::shared_ptr<const RecordInfo> BuildInfo(const Registry& registry, const QMet
             info->assigned.push_back(p);
         }
     }
+    for (auto it = info->known.constBegin(); it != info->known.constEnd(); ++it)
+        info->sortedNames.emplace_back(it.key(), it.value());
+    std::sort(info->sortedNames.begin(), info->sortedNames.end());
     return info;
 }
 
@@ -301,14 +309,29 @@ void ReadRecord(const RecordInfo& info, const QMetaObject* metaObject, void* rec
         }
         return;
     }
+    constexpr std::size_t LOOK_AHEAD = 8;
+    const auto& names = info.sortedNames;
+    std::size_t next = 0;
     for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
         const QString key = it.key();
-        if (const auto exact = info.known.constFind(key); exact != info.known.constEnd()) {
-            if (*exact >= 0)
-                Assign(info.assigned[*exact], metaObject, record, it.value(), context);
-            continue;
+        int index = -2;
+        for (std::size_t i = next; i < names.size() && i < next + LOOK_AHEAD; ++i) {
+            if (names[i].first == key) {
+                index = names[i].second;
+                next = i + 1;
+                break;
+            }
         }
-        AssignCaseVariant(info, metaObject, record, json, key, it.value(), context);
+        if (index == -2) {
+            const auto exact = info.known.constFind(key);
+            if (exact == info.known.constEnd()) {
+                AssignCaseVariant(info, metaObject, record, json, key, it.value(), context);
+                continue;
+            }
+            index = *exact;
+        }
+        if (index >= 0)
+            Assign(info.assigned[index], metaObject, record, it.value(), context);
     }
 }
 

@@ -42,6 +42,7 @@
 // registration throws JsonException naming the type.
 #include "core/ObservableCollection.h"
 #include "platform/system/Errors.h"
+#include "records/NotifyingRecord.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -407,6 +408,19 @@ template <class U> struct Traits<std::shared_ptr<ObservableCollection<U>>>
     }
 };
 
+// Marks a record the reader has just made, for the time it fills it.
+class FreshRecord
+{
+public:
+    explicit FreshRecord(NotifyingRecord& record) : _record(record) { _record._beingRead = true; }
+    ~FreshRecord() { _record._beingRead = false; }
+    FreshRecord(const FreshRecord&) = delete;
+    FreshRecord& operator=(const FreshRecord&) = delete;
+
+private:
+    NotifyingRecord& _record;
+};
+
 template <ObjectRecord R> struct Traits<std::shared_ptr<R>>
 {
     template <class V> static std::shared_ptr<R> Read(const V& v, Context& c)
@@ -417,7 +431,12 @@ template <ObjectRecord R> struct Traits<std::shared_ptr<R>>
             ThrowKind(v, "an object");
         if constexpr (std::is_default_constructible_v<R>) {
             auto record = std::make_shared<R>();
-            ReadObject(record.get(), &R::staticMetaObject, v.toObject(), c);
+            if constexpr (std::is_base_of_v<NotifyingRecord, R>) {
+                FreshRecord fresh(*record);
+                ReadObject(record.get(), &R::staticMetaObject, v.toObject(), c);
+            } else {
+                ReadObject(record.get(), &R::staticMetaObject, v.toObject(), c);
+            }
             return record;
         } else {
             ThrowError(QStringLiteral("%1 is built from another record and cannot be read from JSON")

@@ -9,6 +9,10 @@
 #include <QString>
 #include <memory>
 
+namespace JsonMapper::detail {
+class FreshRecord;
+}
+
 class NotifyingRecord : public QObject, public std::enable_shared_from_this<NotifyingRecord>
 {
     Q_OBJECT
@@ -21,4 +25,13 @@ public:
 
 signals:
     void PropertyChanged(const QString& name);
+
+protected:
+    // While the JSON reader fills a record it has just made, nothing can be connected to it
+    // yet: the setters store without raising events that no one could receive.
+    bool IsBeingRead() const { return _beingRead; }
+
+private:
+    friend class JsonMapper::detail::FreshRecord;
+    bool _beingRead = false;
 };

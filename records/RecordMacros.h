@@ -86,6 +86,8 @@ public:                                                                         
 protected:                                                                                                   \
     void Notify##Name()                                                                                      \
     {                                                                                                        \
+        if (IsBeingRead())                                                                                   \
+            return;                                                                                          \
         OnPropertyChanged(QStringLiteral(#Name));                                                            \
         emit Name##Changed();                                                                                \
     }                                                                                                        \
@@ -104,6 +106,8 @@ public:                                                                         
 protected:                                                                                                   \
     void Notify##Name()                                                                                      \
     {                                                                                                        \
+        if (IsBeingRead())                                                                                   \
+            return;                                                                                          \
         OnPropertyChanged(QStringLiteral(#Name));                                                            \
         emit Name##Changed();                                                                                \
     }                                                                                                        \
@@ -119,6 +123,8 @@ public:                                                                         
     void Set##Name(Type value)                                                                               \
     {                                                                                                        \
         _p##Name = std::move(value);                                                                         \
+        if (IsBeingRead())                                                                                   \
+            return;                                                                                          \
         OnPropertyChanged(QStringLiteral(#Name));                                                            \
         emit Name##Changed();                                                                                \
     }                                                                                                        \

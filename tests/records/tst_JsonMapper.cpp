@@ -51,6 +51,26 @@ private slots:
         QCOMPARE(userChanged.count(), 0);
     }
 
+    void readRecordsNotifyOnceReturned()
+    {
+        // The reader fills new records without events; once returned they notify as usual,
+        // nested records included.
+        const auto playlist =
+            JsonMapper::Deserialize<std::shared_ptr<Playlist>>(R"({"Name":"p","Videos":[{"Title":"a"}]})");
+        QSignalSpy changed(playlist.get(), &NotifyingRecord::PropertyChanged);
+        playlist->SetName(QStringLiteral("p"));
+        QCOMPARE(changed.count(), 1);
+        const auto video = playlist->Videos()->at(0);
+        QSignalSpy videoChanged(video.get(), &Video::TitleChanged);
+        video->SetTitle(QStringLiteral("a"));
+        QCOMPARE(videoChanged.count(), 1);
+        // Filling an existing record raises its events.
+        QSignalSpy populated(playlist.get(), &NotifyingRecord::PropertyChanged);
+        JsonMapper::Populate(*playlist, ObjectOf(R"({"ShortCode":"x"})"));
+        QCOMPARE(populated.count(), 1);
+        QCOMPARE(populated.at(0).at(0).toString(), QStringLiteral("ShortCode"));
+    }
+
     void keysDifferingInCaseFillTheProperties_data()
     {
         QTest::addColumn<QByteArray>("json");
