@@ -27,11 +27,24 @@ QString Escape(const QString& text)
     return out;
 }
 
-QString PathSegment(const QString& text)
+namespace {
+void RejectDotSegment(const QString& text)
 {
     // Escaping cannot help here: "%2E" is a dot again once the address is normalised.
     if (text == QLatin1String(".") || text == QLatin1String(".."))
         throw ArgumentException(QStringLiteral("'%1' cannot be sent as a path segment.").arg(text));
+}
+} // namespace
+
+QString EscapeSegment(const QString& text)
+{
+    RejectDotSegment(text);
+    return Escape(text);
+}
+
+QString PathSegment(const QString& text)
+{
+    RejectDotSegment(text);
     static constexpr char hex[] = "0123456789ABCDEF";
     static constexpr char kept[] = "-._~!$&'()*+,;=:@";
     const QByteArray utf8 = text.toUtf8();
@@ -77,8 +90,9 @@ QString Format(const QString& pathTemplate, const QStringList& args)
             bool ok = false;
             const int index = close > i ? pathTemplate.mid(i + 1, close - i - 1).toInt(&ok) : -1;
             if (!ok || index < 0 || index >= args.size())
-                throw FormatException(QStringLiteral("Index (zero based) must be greater than or equal to zero and "
-                                                     "less than the size of the argument list."));
+                throw FormatException(
+                    QStringLiteral("Index (zero based) must be greater than or equal to zero and "
+                                   "less than the size of the argument list."));
             out += args.at(index);
             i = close;
         } else if (c == QLatin1Char('}')) {

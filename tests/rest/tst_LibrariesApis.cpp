@@ -399,7 +399,7 @@ private slots:
     {
         Catalogue catalogue;
         catalogue.fixture.Service().Fault(FakeFamily::MainApi, "POST", "/v1/videos/{code}/share",
-                                          FakeFault::Body("<html>saved</html>", "text/html").OnlyCall(1));
+                                          FakeFault::Body("saved", "text/plain").OnlyCall(1));
         TestSupport::Run(catalogue.Client().SetSharedResource(QStringLiteral("HB1001"), 1, {}));
         catalogue.fixture.Service().Fault(FakeFamily::MainApi, "POST", "/v1/videos/{code}/share",
                                           FakeFault::Status(500));
