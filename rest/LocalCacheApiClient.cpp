@@ -12,8 +12,7 @@ LocalCacheApiClient::GetPlaybackDevices(const QString& masterToken, Cancellation
                                                "videoidtype={2}"),
                                 {QString::number(customerId), RestArgs::Escape(videoId),
                                  RestArgs::EnumName(videoIdType)}));
-    const RestHeader bearer = BearerHeader(masterToken);
-    request.AddHeader(bearer.Name, bearer.Value);
+    request.AddHeader(BearerHeader(masterToken));
     co_return co_await Send<QList<PlaybackDevice>>(std::move(request), cancellationToken,
                                                    RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }

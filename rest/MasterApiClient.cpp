@@ -8,8 +8,7 @@ MasterApiClient::GetMasterCustomer(qint32 crmId, const QString& masterToken,
 {
     RestRequest request("GET",
                         RestArgs::Format(QStringLiteral("v1/customers?crmid={0}"), {RestArgs::Int(crmId)}));
-    const RestHeader bearer = BearerHeader(masterToken);
-    request.AddHeader(bearer.Name, bearer.Value);
+    request.AddHeader(BearerHeader(masterToken));
     co_return co_await Send<MasterCustomer>(std::move(request), cancellationToken,
                                             RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }

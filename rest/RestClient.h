@@ -66,6 +66,7 @@ public:
     // Checked when the call is sent: a name that is not a token, or a value with a line
     // break or other control character, fails the call before anything leaves the machine.
     void AddHeader(const QString& name, const QString& value);
+    void AddHeader(const RestHeader& header) { AddHeader(header.Name, header.Value); }
     void SetContent(QByteArray body, QByteArray contentType);
     void SetJsonContent(QByteArray json);
     void SetFormContent(const RestArgs::FormFields& fields);

@@ -8,8 +8,7 @@ QCoro::Task<std::shared_ptr<OnlineUser>> UserApis::GetCurrentUser(const QString&
                                                                   CancellationToken cancellationToken) const
 {
     RestRequest request("GET", QStringLiteral("v1/users/current"));
-    const RestHeader bearer = BearerHeader(accessToken);
-    request.AddHeader(bearer.Name, bearer.Value);
+    request.AddHeader(BearerHeader(accessToken));
     co_return co_await Send<std::shared_ptr<OnlineUser>>(
         std::move(request), cancellationToken, RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }
@@ -18,8 +17,7 @@ QCoro::Task<std::optional<MasterAuthResponse>>
 UserApis::GetMasterToken(const QString& accessToken, CancellationToken cancellationToken) const
 {
     RestRequest request("POST", QStringLiteral("v1/mastertoken"));
-    const RestHeader bearer = BearerHeader(accessToken);
-    request.AddHeader(bearer.Name, bearer.Value);
+    request.AddHeader(BearerHeader(accessToken));
     co_return co_await Send<MasterAuthResponse>(std::move(request), cancellationToken,
                                                 RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }

@@ -127,6 +127,17 @@ private slots:
                                "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d?newname=a%23b%3Fc%2Fd%3De",
                                {},
                                {}};
+        // The new name is a query value: "." and ".." are only text there.
+        for (const char* dots : {".", ".."}) {
+            QTest::addRow("RenamePlaylist to %s", dots)
+                << Call([science, dots](PlaylistApis& c) {
+                       TestSupport::Run(c.RenamePlaylist(science, QString::fromLatin1(dots), {}));
+                   })
+                << ExpectedRequest{"PUT",
+                                   "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d?newname=" + QByteArray(dots),
+                                   {},
+                                   {}};
+        }
         QTest::newRow("DeletePlaylist")
             << Call([](PlaylistApis& c) { TestSupport::Run(c.DeletePlaylist(PlaylistWithId(MATHS), {})); })
             << ExpectedRequest{"DELETE", "/v1/playlists/b2c3d4e5-f6a7-4b8c-9d0e-1f2a3b4c5d6e", {}, {}};
