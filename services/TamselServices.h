@@ -45,12 +45,11 @@ public:
     QCoro::Task<std::optional<QList<std::shared_ptr<AssignedCurriculums>>>>
     GetVideoLinks(CancellationToken cancellationToken, QString trackingCode) const;
 
+private:
     // Years under their subject's id, strands under their year's, sub-strands under their
     // strand's, each in answer order; a child whose parent is missing is left out and a
     // parent without children has no key.
     static CurriculumLearningAreasDictionary Index(const CurriculumLearningAreas& learningAreas);
-
-private:
     // None when the file is missing, unreadable or not a dictionary.
     static std::optional<CurriculumLearningAreasDictionary>
     GetStoredLearningAreasDictionary(const QString& userName);
