@@ -26,6 +26,15 @@ TVProgrammes& ProgrammesOf(std::optional<TVProgrammes>& programmes)
     return *programmes;
 }
 
+// Every programme of a page gets the path it has under the page's source.
+void SetLinkTemplates(QList<TVProgrammesData>& programmes, Source source, const QString& topicId,
+                      const QString& topicName, const QString& slug, const QString& curatorId,
+                      const QString& curatorName)
+{
+    for (TVProgrammesData& programme : programmes)
+        programme.MakeLinkTemplate(source, topicId, topicName, slug, curatorId, curatorName);
+}
+
 } // namespace
 
 PemberluxTVServices::PemberluxTVServices(Settings& settings)
@@ -52,9 +61,8 @@ QCoro::Task<TVProgrammes> PemberluxTVServices::GetProgramsByTopic(CancellationTo
 {
     TVProgrammes programmes =
         Answered(co_await _pemberluxTVApis.GetProgramsByTopic(topic, page, std::move(cancellationToken)));
-    for (TVProgrammesData& programme : programmes.Data)
-        programme.MakeLinkTemplate(Source::Topics, QString::number(topic.Id), topic.Name, QString(),
-                                   QString(), QString());
+    SetLinkTemplates(programmes.Data, Source::Topics, QString::number(topic.Id), topic.Name, QString(),
+                     QString(), QString());
     co_return programmes;
 }
 
@@ -69,9 +77,8 @@ QCoro::Task<TVProgrammes> PemberluxTVServices::GetProgramsBySubject(Cancellation
 {
     TVProgrammes programmes =
         Answered(co_await _pemberluxTVApis.GetProgramsBySubject(subject, page, std::move(cancellationToken)));
-    for (TVProgrammesData& programme : programmes.Data)
-        programme.MakeLinkTemplate(Source::Subjects, QString(), QString(), subject.Slug, QString(),
-                                   QString());
+    SetLinkTemplates(programmes.Data, Source::Subjects, QString(), QString(), subject.Slug, QString(),
+                     QString());
     co_return programmes;
 }
 
@@ -87,9 +94,8 @@ PemberluxTVServices::GetCuratorRecommendations(CancellationToken cancellationTok
 {
     TVCuratorRecommendations recommendations = Answered(
         co_await _pemberluxTVApis.GetCuratorRecommedations(curator, page, std::move(cancellationToken)));
-    for (TVProgrammesData& programme : ProgrammesOf(recommendations.Programmes).Data)
-        programme.MakeLinkTemplate(Source::Curators, QString(), QString(), QString(),
-                                   QString::number(curator.Id), curator.Username);
+    SetLinkTemplates(ProgrammesOf(recommendations.Programmes).Data, Source::Curators, QString(), QString(),
+                     QString(), QString::number(curator.Id), curator.Username);
     co_return recommendations;
 }
 

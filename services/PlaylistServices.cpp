@@ -96,30 +96,34 @@ QCoro::Task<void> PlaylistServices::AddToPlaylist(CancellationToken cancellation
                                                   std::shared_ptr<Playlist> playlist,
                                                   std::shared_ptr<Video> video) const
 {
-    const Playlist& checked = Checked(playlist);
-    switch (checked.Type()) {
-    case PlaylistType::Playlist: {
-        const QUuid playlistId = IdOf(checked.Id());
-        return _playlistApis.AddToPlaylist(playlistId, VideoIdOf(video), std::move(cancellationToken));
-    }
-    case PlaylistType::Favourites:
-        return _playlistApis.AddToFavouritesPlaylist(VideoIdOf(video), std::move(cancellationToken));
-    }
-    ThrowUnexpectedType();
+    return ChangeVideos(std::move(cancellationToken), playlist, video,
+                        &OnlineApis::PlaylistApis::AddToPlaylist,
+                        &OnlineApis::PlaylistApis::AddToFavouritesPlaylist);
 }
 
 QCoro::Task<void> PlaylistServices::RemoveFromPlaylist(CancellationToken cancellationToken,
                                                        std::shared_ptr<Playlist> playlist,
                                                        std::shared_ptr<Video> video) const
 {
+    return ChangeVideos(std::move(cancellationToken), playlist, video,
+                        &OnlineApis::PlaylistApis::RemoveFromPlaylist,
+                        &OnlineApis::PlaylistApis::RemoveFromFavouritesPlaylist);
+}
+
+QCoro::Task<void> PlaylistServices::ChangeVideos(CancellationToken cancellationToken,
+                                                 const std::shared_ptr<Playlist>& playlist,
+                                                 const std::shared_ptr<Video>& video,
+                                                 PlaylistChange playlistCall,
+                                                 FavouritesChange favouritesCall) const
+{
     const Playlist& checked = Checked(playlist);
     switch (checked.Type()) {
     case PlaylistType::Playlist: {
         const QUuid playlistId = IdOf(checked.Id());
-        return _playlistApis.RemoveFromPlaylist(playlistId, VideoIdOf(video), std::move(cancellationToken));
+        return (_playlistApis.*playlistCall)(playlistId, VideoIdOf(video), std::move(cancellationToken));
     }
     case PlaylistType::Favourites:
-        return _playlistApis.RemoveFromFavouritesPlaylist(VideoIdOf(video), std::move(cancellationToken));
+        return (_playlistApis.*favouritesCall)(VideoIdOf(video), std::move(cancellationToken));
     }
     ThrowUnexpectedType();
 }

@@ -47,6 +47,16 @@ public:
     static inline const QString CANNOT_RENAME_FAVOURITES = QStringLiteral("Cannot rename favorites playlist");
 
 private:
+    using PlaylistChange = QCoro::Task<void> (OnlineApis::PlaylistApis::*)(QUuid, QUuid,
+                                                                           CancellationToken) const;
+    using FavouritesChange = QCoro::Task<void> (OnlineApis::PlaylistApis::*)(QUuid, CancellationToken) const;
+
+    // Adding and removing: routed by the playlist's type, checked before anything is sent.
+    QCoro::Task<void> ChangeVideos(CancellationToken cancellationToken,
+                                   const std::shared_ptr<Playlist>& playlist,
+                                   const std::shared_ptr<Video>& video, PlaylistChange playlistCall,
+                                   FavouritesChange favouritesCall) const;
+
     ::LoginToken _loginToken;
     OnlineApis::PlaylistApis _playlistApis;
 };

@@ -35,22 +35,26 @@ QCoro::Task<SearchServices::SearchVideoList>
 SearchServices::SearchCommonry(CancellationToken cancellationToken, LibraryList libraries, QString query,
                                SearchMatchType matchType, qint32 page) const
 {
-    const auto commonry = LibrariesServices::GetCommonry(libraries);
-    if (!commonry)
-        co_return SearchVideoList();
-    co_return co_await SearchLibrary(std::move(cancellationToken), commonry, std::move(query), matchType,
-                                     page);
+    return SearchPicked(std::move(cancellationToken), LibrariesServices::GetCommonry(libraries),
+                        std::move(query), matchType, page);
 }
 
 QCoro::Task<SearchServices::SearchVideoList>
 SearchServices::SearchWorkspace(CancellationToken cancellationToken, LibraryList libraries, QString query,
                                 SearchMatchType matchType, qint32 page) const
 {
-    const auto workspace = LibrariesServices::GetWorkspace(libraries);
-    if (!workspace)
+    return SearchPicked(std::move(cancellationToken), LibrariesServices::GetWorkspace(libraries),
+                        std::move(query), matchType, page);
+}
+
+QCoro::Task<SearchServices::SearchVideoList>
+SearchServices::SearchPicked(CancellationToken cancellationToken, std::shared_ptr<Library> picked,
+                             QString query, SearchMatchType matchType, qint32 page) const
+{
+    if (!picked)
         co_return SearchVideoList();
-    co_return co_await SearchLibrary(std::move(cancellationToken), workspace, std::move(query), matchType,
-                                     page);
+    co_return co_await SearchLibrary(std::move(cancellationToken), std::move(picked), std::move(query),
+                                     matchType, page);
 }
 
 QCoro::Task<SearchServices::SkyvSearchVideoList>

@@ -50,6 +50,11 @@ public:
     SearchLocalStorage(LocalStorageServices& localStorage, QString query) const;
 
 private:
+    // The library picked out of the school's list searched; none picked is an empty list.
+    QCoro::Task<SearchVideoList> SearchPicked(CancellationToken cancellationToken,
+                                              std::shared_ptr<Library> picked, QString query,
+                                              SearchMatchType matchType, qint32 page) const;
+
     ::LoginToken _loginToken;
     OnlineApis::SearchApis _searchApis;
 };

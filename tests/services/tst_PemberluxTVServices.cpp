@@ -21,29 +21,16 @@ struct Bed
     PemberluxTVServices service{bed.AppSettings()};
     PemberluxTVApis client{bed.Service().BaseUrl(FakeFamily::MainApi)};
 
-    TVTopic Topic(qint32 id)
+    TVTopic Topic(qint32 id) { return ById<TVTopic>(Run(client.GetTopics(1, {})), id); }
+    TVSubject Subject(qint32 id) { return ById<TVSubject>(Run(client.GetSubjects(1, {})), id); }
+    TVCurator Curator(qint32 id) { return ById<TVCurator>(Run(client.GetCurators({})), id); }
+
+    template <class Item, class Answer> static Item ById(const std::optional<Answer>& answer, qint32 id)
     {
-        const auto topics = Run(client.GetTopics(1, {}));
-        for (const TVTopic& topic : topics->data)
-            if (topic.Id == id)
-                return topic;
-        qFatal("no topic %d", id);
-    }
-    TVSubject Subject(qint32 id)
-    {
-        const auto subjects = Run(client.GetSubjects(1, {}));
-        for (const TVSubject& subject : subjects->data)
-            if (subject.Id == id)
-                return subject;
-        qFatal("no subject %d", id);
-    }
-    TVCurator Curator(qint32 id)
-    {
-        const auto curators = Run(client.GetCurators({}));
-        for (const TVCurator& curator : curators->data)
-            if (curator.Id == id)
-                return curator;
-        qFatal("no curator %d", id);
+        for (const Item& item : answer->data)
+            if (item.Id == id)
+                return item;
+        qFatal("no catalogue item %d", id);
     }
 };
 

@@ -110,6 +110,22 @@ private slots:
         const QList<SkyvChannel> channels = Run(skyvault.GetChannelsInRegion({}, Australia()));
         QVERIFY(!channels.isEmpty());
         QCOMPARE(count("/v1/skyvault/regions/{region}/channels"), 1);
+        const QList<SkyvChannel> byId = Run(skyvault.GetChannelsInRegionsById(
+            {}, QUuid::fromString(QStringLiteral("0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"))));
+        QCOMPARE(byId.size(), channels.size());
+        QCOMPARE(byId.first().Id, channels.first().Id);
+        QCOMPARE(count("/v1/skyvault/regions/{region}/channels"), 2);
+
+        const SkyvDateRange range = Run(skyvault.GetDateRangeForRegionRecording({}, Australia()));
+        QVERIFY(range.StartDate && range.EndDate);
+        const QList<SkyvProgramme> inChannel = Run(skyvault.GetProgrammesInChannelByDates(
+            {}, Australia(), channels.first(), *range.StartDate, *range.EndDate));
+        QCOMPARE(count("/v1/skyvault/regions/{region}/channels/{channel}/programmes"), 1);
+        const FakeRequest byDates = *bed.Log().Last(FakeFamily::MainApi);
+        QCOMPARE(byDates.RawQueryValue("from"), range.StartDate->date().toString(Qt::ISODate).toLatin1());
+        QCOMPARE(byDates.RawQueryValue("to"), range.EndDate->date().toString(Qt::ISODate).toLatin1());
+        QVERIFY(!inChannel.isEmpty());
+
         QVERIFY(!Run(skyvault.GetTitlesByLetter({}, Australia(), QStringLiteral("C"))).isEmpty());
         QCOMPARE(count("/v1/skyvault/regions/{region}/letters/{letter}"), 1);
         Run(skyvault.GetProgrammesNamesByLetter({}, Australia(), QStringLiteral("C")));
