@@ -6,7 +6,7 @@
 // Every call hands out a new collection, so a caller may change what it gets without
 // touching the cache. Only successful, non-null answers are cached: a failed or empty-handed
 // request leaves the cache as it was, and the next call asks again.
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "records/LoginToken.h"
 #include "rest/LibrariesApis.h"
 

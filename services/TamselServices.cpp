@@ -1,7 +1,7 @@
 #include "services/TamselServices.h"
 
 #include "core/Config.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 

@@ -1,7 +1,7 @@
 // The curriculum service against the local service: the learning-area tree fetched once per
 // version and user, its indexing by parent id, the stored file (its bytes, its atomic
 // replacement, a corrupt or missing one) and the forwards.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/UserFolders.h"
 #include "fakeservice/FakeCurriculumEndpoints.h"
 #include "fakeservice/FakeRouteCounter.h"
