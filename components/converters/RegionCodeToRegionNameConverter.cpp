@@ -16,7 +16,7 @@ QVariant RegionCodeToRegionNameConverter::Convert(const QVariant& value, QMetaTy
     if (code->trimmed().isEmpty() || regions->isEmpty())
         return QString();
     for (const SkyvRegion& region : *regions)
-        if (region.Code().compare(*code, Qt::CaseInsensitive) == 0)
-            return region.Name();
+        if (region.Code.compare(*code, Qt::CaseInsensitive) == 0)
+            return region.Name;
     return *code;
 }
