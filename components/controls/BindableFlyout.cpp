@@ -40,14 +40,14 @@ void BindableFlyout::SetItemTemplate(QObject* flyout, QQmlComponent* itemTemplat
 void BindableFlyout::SetItemsSource(const QVariant& source)
 {
     _itemsSource = source;
-    emit ItemsSourceChanged();
+    emit itemsSourceChanged();
     ItemsSourceChanged_();
 }
 
 void BindableFlyout::SetItemTemplate(QQmlComponent* itemTemplate)
 {
     _itemTemplate = itemTemplate;
-    emit ItemTemplateChanged();
+    emit itemTemplateChanged();
     ItemsTemplateChanged();
 }
 

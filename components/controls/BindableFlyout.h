@@ -14,8 +14,8 @@ class BindableFlyout : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("BindableFlyout only has attached properties.")
     QML_ATTACHED(BindableFlyout)
-    Q_PROPERTY(QVariant ItemsSource READ ItemsSource WRITE SetItemsSource NOTIFY ItemsSourceChanged)
-    Q_PROPERTY(QQmlComponent* ItemTemplate READ ItemTemplate WRITE SetItemTemplate NOTIFY ItemTemplateChanged)
+    Q_PROPERTY(QVariant itemsSource READ ItemsSource WRITE SetItemsSource NOTIFY itemsSourceChanged)
+    Q_PROPERTY(QQmlComponent* itemTemplate READ ItemTemplate WRITE SetItemTemplate NOTIFY itemTemplateChanged)
 
 public:
     explicit BindableFlyout(QObject* flyout = nullptr);
@@ -33,8 +33,8 @@ public:
     void SetItemTemplate(QQmlComponent* itemTemplate);
 
 signals:
-    void ItemsSourceChanged();
-    void ItemTemplateChanged();
+    void itemsSourceChanged();
+    void itemTemplateChanged();
 
 private:
     static BindableFlyout* Attached(QObject* flyout);

@@ -16,18 +16,18 @@ void CustomMediaTransportControls::SetPlayer(QMediaPlayer* player)
         _player->disconnect(this);
     _player = player;
     if (_player) {
-        connect(_player, &QMediaPlayer::playbackStateChanged, this, &CustomMediaTransportControls::PlaybackChanged);
-        connect(_player, &QMediaPlayer::positionChanged, this, &CustomMediaTransportControls::PositionChanged);
-        connect(_player, &QMediaPlayer::durationChanged, this, &CustomMediaTransportControls::DurationChanged);
-        connect(_player, &QMediaPlayer::playbackRateChanged, this, &CustomMediaTransportControls::PlaybackRateChanged);
+        connect(_player, &QMediaPlayer::playbackStateChanged, this, &CustomMediaTransportControls::playbackChanged);
+        connect(_player, &QMediaPlayer::positionChanged, this, &CustomMediaTransportControls::positionChanged);
+        connect(_player, &QMediaPlayer::durationChanged, this, &CustomMediaTransportControls::durationChanged);
+        connect(_player, &QMediaPlayer::playbackRateChanged, this, &CustomMediaTransportControls::playbackRateChanged);
         connect(_player, &QMediaPlayer::audioOutputChanged, this, &CustomMediaTransportControls::FollowAudio);
     }
     FollowAudio();
-    emit PlayerChanged();
-    emit PlaybackChanged();
-    emit PositionChanged();
-    emit DurationChanged();
-    emit PlaybackRateChanged();
+    emit playerChanged();
+    emit playbackChanged();
+    emit positionChanged();
+    emit durationChanged();
+    emit playbackRateChanged();
 }
 
 QAudioOutput* CustomMediaTransportControls::Audio() const
@@ -40,11 +40,11 @@ void CustomMediaTransportControls::FollowAudio()
     for (auto& connection : _audioConnection)
         disconnect(connection);
     if (QAudioOutput* audio = Audio()) {
-        _audioConnection[0] = connect(audio, &QAudioOutput::volumeChanged, this, &CustomMediaTransportControls::AudioChanged);
-        _audioConnection[1] = connect(audio, &QAudioOutput::mutedChanged, this, &CustomMediaTransportControls::AudioChanged);
-        _audioConnection[2] = connect(audio, &QObject::destroyed, this, &CustomMediaTransportControls::AudioChanged);
+        _audioConnection[0] = connect(audio, &QAudioOutput::volumeChanged, this, &CustomMediaTransportControls::audioChanged);
+        _audioConnection[1] = connect(audio, &QAudioOutput::mutedChanged, this, &CustomMediaTransportControls::audioChanged);
+        _audioConnection[2] = connect(audio, &QObject::destroyed, this, &CustomMediaTransportControls::audioChanged);
     }
-    emit AudioChanged();
+    emit audioChanged();
 }
 
 bool CustomMediaTransportControls::IsPlaying() const
@@ -89,7 +89,7 @@ void CustomMediaTransportControls::SetIsFullWindow(bool fullWindow)
     if (_isFullWindow == fullWindow)
         return;
     _isFullWindow = fullWindow;
-    emit IsFullWindowChanged();
+    emit isFullWindowChanged();
 }
 
 void CustomMediaTransportControls::SetIsCaptionsOn(bool captionsOn)
@@ -97,7 +97,7 @@ void CustomMediaTransportControls::SetIsCaptionsOn(bool captionsOn)
     if (_isCaptionsOn == captionsOn)
         return;
     _isCaptionsOn = captionsOn;
-    emit IsCaptionsOnChanged();
+    emit isCaptionsOnChanged();
 }
 
 void CustomMediaTransportControls::PlayPauseButton_Click()
@@ -131,7 +131,7 @@ void CustomMediaTransportControls::MuteButton_Click()
 void CustomMediaTransportControls::RateButton_Click()
 {
     _isRateMenuOpen = !_isRateMenuOpen;
-    emit IsRateMenuOpenChanged();
+    emit isRateMenuOpenChanged();
 }
 
 void CustomMediaTransportControls::ChooseRate(double rate)
@@ -140,7 +140,7 @@ void CustomMediaTransportControls::ChooseRate(double rate)
         _player->setPlaybackRate(rate);
     if (_isRateMenuOpen) {
         _isRateMenuOpen = false;
-        emit IsRateMenuOpenChanged();
+        emit isRateMenuOpenChanged();
     }
 }
 

@@ -15,17 +15,17 @@ class CustomMediaTransportControls : public TemplatedControl
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QMediaPlayer* Player READ Player WRITE SetPlayer NOTIFY PlayerChanged)
-    Q_PROPERTY(bool IsPlaying READ IsPlaying NOTIFY PlaybackChanged)
-    Q_PROPERTY(qint64 Position READ Position NOTIFY PositionChanged)
-    Q_PROPERTY(qint64 Duration READ Duration NOTIFY DurationChanged)
-    Q_PROPERTY(double Volume READ Volume NOTIFY AudioChanged)
-    Q_PROPERTY(bool IsMuted READ IsMuted NOTIFY AudioChanged)
-    Q_PROPERTY(double PlaybackRate READ PlaybackRate NOTIFY PlaybackRateChanged)
-    Q_PROPERTY(QVariantList Rates READ Rates CONSTANT)
-    Q_PROPERTY(bool IsRateMenuOpen READ IsRateMenuOpen NOTIFY IsRateMenuOpenChanged)
-    Q_PROPERTY(bool IsFullWindow READ IsFullWindow WRITE SetIsFullWindow NOTIFY IsFullWindowChanged)
-    Q_PROPERTY(bool IsCaptionsOn READ IsCaptionsOn WRITE SetIsCaptionsOn NOTIFY IsCaptionsOnChanged)
+    Q_PROPERTY(QMediaPlayer* player READ Player WRITE SetPlayer NOTIFY playerChanged)
+    Q_PROPERTY(bool isPlaying READ IsPlaying NOTIFY playbackChanged)
+    Q_PROPERTY(qint64 position READ Position NOTIFY positionChanged)
+    Q_PROPERTY(qint64 duration READ Duration NOTIFY durationChanged)
+    Q_PROPERTY(double volume READ Volume NOTIFY audioChanged)
+    Q_PROPERTY(bool isMuted READ IsMuted NOTIFY audioChanged)
+    Q_PROPERTY(double playbackRate READ PlaybackRate NOTIFY playbackRateChanged)
+    Q_PROPERTY(QVariantList rates READ Rates CONSTANT)
+    Q_PROPERTY(bool isRateMenuOpen READ IsRateMenuOpen NOTIFY isRateMenuOpenChanged)
+    Q_PROPERTY(bool isFullWindow READ IsFullWindow WRITE SetIsFullWindow NOTIFY isFullWindowChanged)
+    Q_PROPERTY(bool isCaptionsOn READ IsCaptionsOn WRITE SetIsCaptionsOn NOTIFY isCaptionsOnChanged)
 
 public:
     explicit CustomMediaTransportControls(QQuickItem* parent = nullptr);
@@ -56,15 +56,15 @@ public:
     Q_INVOKABLE void CaptionsButton_Click();
 
 signals:
-    void PlayerChanged();
-    void PlaybackChanged();
-    void PositionChanged();
-    void DurationChanged();
-    void AudioChanged();
-    void PlaybackRateChanged();
-    void IsRateMenuOpenChanged();
-    void IsFullWindowChanged();
-    void IsCaptionsOnChanged();
+    void playerChanged();
+    void playbackChanged();
+    void positionChanged();
+    void durationChanged();
+    void audioChanged();
+    void playbackRateChanged();
+    void isRateMenuOpenChanged();
+    void isFullWindowChanged();
+    void isCaptionsOnChanged();
 
 private:
     QAudioOutput* Audio() const;

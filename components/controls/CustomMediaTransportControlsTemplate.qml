@@ -25,29 +25,29 @@ Pane {
 
         Button {
             objectName: "playPauseButton"
-            text: root.control.IsPlaying ? qsTr("Pause") : qsTr("Play")
+            text: root.control.isPlaying ? qsTr("Pause") : qsTr("Play")
             onClicked: root.control.PlayPauseButton_Click()
         }
         Label {
             objectName: "textblockPosition"
-            text: root.clock(root.control.Position)
+            text: root.clock(root.control.position)
         }
         Slider {
             objectName: "sliderPosition"
             Layout.fillWidth: true
             from: 0
-            to: Math.max(1, root.control.Duration)
-            value: root.control.Position
+            to: Math.max(1, root.control.duration)
+            value: root.control.position
             live: false
             onMoved: root.control.Seek(value)
         }
         Label {
             objectName: "textblockDuration"
-            text: root.clock(root.control.Duration)
+            text: root.clock(root.control.duration)
         }
         Button {
             objectName: "muteButton"
-            text: root.control.IsMuted ? qsTr("Unmute") : qsTr("Mute")
+            text: root.control.isMuted ? qsTr("Unmute") : qsTr("Mute")
             onClicked: root.control.MuteButton_Click()
         }
         Slider {
@@ -55,34 +55,34 @@ Pane {
             Layout.preferredWidth: 80
             from: 0
             to: 1
-            value: root.control.Volume
+            value: root.control.volume
             onMoved: root.control.SetVolume(value)
         }
         Button {
             id: rateButton
 
             objectName: "rateButton"
-            text: root.control.PlaybackRate + "×"
+            text: root.control.playbackRate + "×"
             onClicked: root.control.RateButton_Click()
 
             Menu {
                 objectName: "rateMenu"
                 y: -height
-                visible: root.control.IsRateMenuOpen
+                visible: root.control.isRateMenuOpen
                 onClosed: {
-                    if (root.control.IsRateMenuOpen)
+                    if (root.control.isRateMenuOpen)
                         root.control.RateButton_Click();
                 }
 
                 Repeater {
-                    model: root.control.Rates
+                    model: root.control.rates
 
                     MenuItem {
                         required property real modelData
 
                         text: modelData + "×"
                         checkable: true
-                        checked: modelData === root.control.PlaybackRate
+                        checked: modelData === root.control.playbackRate
                         onTriggered: root.control.ChooseRate(modelData)
                     }
                 }
@@ -92,12 +92,12 @@ Pane {
             objectName: "captionsButton"
             text: qsTr("CC")
             checkable: true
-            checked: root.control.IsCaptionsOn
+            checked: root.control.isCaptionsOn
             onClicked: root.control.CaptionsButton_Click()
         }
         Button {
             objectName: "fullWindowButton"
-            text: root.control.IsFullWindow ? qsTr("Exit full window") : qsTr("Full window")
+            text: root.control.isFullWindow ? qsTr("Exit full window") : qsTr("Full window")
             onClicked: root.control.FullWindowButton_Click()
         }
     }

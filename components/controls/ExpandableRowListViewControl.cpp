@@ -18,7 +18,7 @@ void ExpandableRowListViewControl::AppendItem(QQmlListProperty<QQuickItem>* list
     item->setParentItem(nullptr);
     item->setParent(self);
     self->_items.append(item);
-    emit self->ItemsChanged();
+    emit self->itemsChanged();
 }
 
 qsizetype ExpandableRowListViewControl::CountItems(QQmlListProperty<QQuickItem>* list)
@@ -35,13 +35,13 @@ void ExpandableRowListViewControl::ClearItems(QQmlListProperty<QQuickItem>* list
 {
     auto* self = static_cast<ExpandableRowListViewControl*>(list->object);
     self->_items.clear();
-    emit self->ItemsChanged();
+    emit self->itemsChanged();
 }
 
 void ExpandableRowListViewControl::SetItemsSource(const QVariant& source)
 {
     _itemsSource = source;
-    emit ItemsSourceChanged();
+    emit itemsSourceChanged();
     if (QObject* listView = GetTemplateChild(QStringLiteral("listviewRows")); listView && _itemsSource.isValid())
         listView->setProperty("model", _itemsSource);
 }
@@ -51,7 +51,7 @@ void ExpandableRowListViewControl::SetItemTemplate(QQmlComponent* itemTemplate)
     if (_itemTemplate == itemTemplate)
         return;
     _itemTemplate = itemTemplate;
-    emit ItemTemplateChanged();
+    emit itemTemplateChanged();
     if (QObject* listView = GetTemplateChild(QStringLiteral("listviewRows")); listView && _itemTemplate)
         listView->setProperty("delegate", QVariant::fromValue<QQmlComponent*>(_itemTemplate));
 }
@@ -74,5 +74,5 @@ void ExpandableRowListViewControl::OnApplyTemplate()
         QQuickItem* item = _items.takeFirst();
         QMetaObject::invokeMethod(rows, "append", Q_ARG(QObject*, item));
     }
-    emit ItemsChanged();
+    emit itemsChanged();
 }

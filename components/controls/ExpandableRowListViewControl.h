@@ -14,10 +14,10 @@ class ExpandableRowListViewControl : public TemplatedControl
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQmlListProperty<QQuickItem> Items READ Items NOTIFY ItemsChanged)
-    Q_PROPERTY(QVariant ItemsSource READ ItemsSource WRITE SetItemsSource NOTIFY ItemsSourceChanged)
-    Q_PROPERTY(QQmlComponent* ItemTemplate READ ItemTemplate WRITE SetItemTemplate NOTIFY ItemTemplateChanged)
-    Q_CLASSINFO("DefaultProperty", "Items")
+    Q_PROPERTY(QQmlListProperty<QQuickItem> items READ Items NOTIFY itemsChanged)
+    Q_PROPERTY(QVariant itemsSource READ ItemsSource WRITE SetItemsSource NOTIFY itemsSourceChanged)
+    Q_PROPERTY(QQmlComponent* itemTemplate READ ItemTemplate WRITE SetItemTemplate NOTIFY itemTemplateChanged)
+    Q_CLASSINFO("DefaultProperty", "items")
 
 public:
     explicit ExpandableRowListViewControl(QQuickItem* parent = nullptr);
@@ -30,9 +30,9 @@ public:
     void SetItemTemplate(QQmlComponent* itemTemplate);
 
 signals:
-    void ItemsChanged();
-    void ItemsSourceChanged();
-    void ItemTemplateChanged();
+    void itemsChanged();
+    void itemsSourceChanged();
+    void itemTemplateChanged();
 
 protected:
     void OnApplyTemplate() override;

@@ -6,7 +6,7 @@ ExpandableRowListViewControlItem::ExpandableRowListViewControlItem(QQuickItem* p
 {
     setFlag(ItemHasContents, false);
     connect(&_visualStates, &VisualStateGroup::StateChanged, this,
-            &ExpandableRowListViewControlItem::CurrentStateChanged);
+            &ExpandableRowListViewControlItem::currentStateChanged);
 }
 
 void ExpandableRowListViewControlItem::SetRowHeader(QQuickItem* header)
@@ -14,7 +14,7 @@ void ExpandableRowListViewControlItem::SetRowHeader(QQuickItem* header)
     if (_rowHeader == header)
         return;
     _rowHeader = header;
-    emit RowHeaderChanged();
+    emit rowHeaderChanged();
     PlaceParts();
 }
 
@@ -23,7 +23,7 @@ void ExpandableRowListViewControlItem::SetContent(QQuickItem* content)
     if (_content == content)
         return;
     _content = content;
-    emit ContentChanged();
+    emit contentChanged();
     PlaceParts();
 }
 
@@ -32,7 +32,7 @@ void ExpandableRowListViewControlItem::SetIsExpanded(bool expanded)
     if (_isExpanded == expanded)
         return;
     _isExpanded = expanded;
-    emit IsExpandedChanged();
+    emit isExpandedChanged();
     _visualStates.GoToState(expanded ? VISUALSTATES_EXPANDED : VISUALSTATES_COLLAPSED, true);
 }
 
@@ -47,7 +47,7 @@ void ExpandableRowListViewControlItem::gridRowHeader_Tapped()
     if (!_hasHeaderPart)
         return;
     SetIsExpanded(!_isExpanded);
-    emit Tapped();
+    emit tapped();
 }
 
 void ExpandableRowListViewControlItem::PlaceParts()

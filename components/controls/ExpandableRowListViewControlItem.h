@@ -12,11 +12,11 @@ class ExpandableRowListViewControlItem : public TemplatedControl
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QQuickItem* RowHeader READ RowHeader WRITE SetRowHeader NOTIFY RowHeaderChanged)
-    Q_PROPERTY(QQuickItem* Content READ Content WRITE SetContent NOTIFY ContentChanged)
-    Q_PROPERTY(bool IsExpanded READ IsExpanded WRITE SetIsExpanded NOTIFY IsExpandedChanged)
-    Q_PROPERTY(QString CurrentState READ CurrentState NOTIFY CurrentStateChanged)
-    Q_CLASSINFO("DefaultProperty", "Content")
+    Q_PROPERTY(QQuickItem* rowHeader READ RowHeader WRITE SetRowHeader NOTIFY rowHeaderChanged)
+    Q_PROPERTY(QQuickItem* content READ Content WRITE SetContent NOTIFY contentChanged)
+    Q_PROPERTY(bool isExpanded READ IsExpanded WRITE SetIsExpanded NOTIFY isExpandedChanged)
+    Q_PROPERTY(QString currentState READ CurrentState NOTIFY currentStateChanged)
+    Q_CLASSINFO("DefaultProperty", "content")
 
 public:
     static inline const QString VISUALSTATES_EXPANDED = QStringLiteral("Expanded");
@@ -36,11 +36,11 @@ public:
     Q_INVOKABLE void gridRowHeader_Tapped();
 
 signals:
-    void RowHeaderChanged();
-    void ContentChanged();
-    void IsExpandedChanged();
-    void CurrentStateChanged();
-    void Tapped();
+    void rowHeaderChanged();
+    void contentChanged();
+    void isExpandedChanged();
+    void currentStateChanged();
+    void tapped();
 
 protected:
     void OnApplyTemplate() override;

@@ -37,6 +37,6 @@ Item {
         width: parent.width
         implicitWidth: childrenRect.width
         implicitHeight: childrenRect.height
-        visible: root.control.CurrentState === "Expanded"
+        visible: root.control.currentState === "Expanded"
     }
 }

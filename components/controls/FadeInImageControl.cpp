@@ -31,14 +31,14 @@ FadeInImageControl::FadeInImageControl(QQuickItem* parent)
 void FadeInImageControl::SetSource(const QVariant& source)
 {
     _source = source;
-    emit SourceChanged();
+    emit sourceChanged();
     OnSourceChanged();
 }
 
 void FadeInImageControl::SetPlaceHolder(const QVariant& placeHolder)
 {
     _placeHolder = placeHolder;
-    emit PlaceHolderChanged();
+    emit placeHolderChanged();
 }
 
 void FadeInImageControl::SetStretch(int stretch)
@@ -46,7 +46,7 @@ void FadeInImageControl::SetStretch(int stretch)
     if (_stretch == stretch)
         return;
     _stretch = stretch;
-    emit StretchChanged();
+    emit stretchChanged();
     OnSourceChanged();
 }
 

@@ -11,9 +11,9 @@ class FadeInImageControl : public TemplatedControl
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariant Source READ Source WRITE SetSource NOTIFY SourceChanged)
-    Q_PROPERTY(QVariant PlaceHolder READ PlaceHolder WRITE SetPlaceHolder NOTIFY PlaceHolderChanged)
-    Q_PROPERTY(int Stretch READ Stretch WRITE SetStretch NOTIFY StretchChanged)
+    Q_PROPERTY(QVariant source READ Source WRITE SetSource NOTIFY sourceChanged)
+    Q_PROPERTY(QVariant placeHolder READ PlaceHolder WRITE SetPlaceHolder NOTIFY placeHolderChanged)
+    Q_PROPERTY(int stretch READ Stretch WRITE SetStretch NOTIFY stretchChanged)
 
 public:
     explicit FadeInImageControl(QQuickItem* parent = nullptr);
@@ -26,9 +26,9 @@ public:
     void SetStretch(int stretch);
 
 signals:
-    void SourceChanged();
-    void PlaceHolderChanged();
-    void StretchChanged();
+    void sourceChanged();
+    void placeHolderChanged();
+    void stretchChanged();
 
 protected:
     void OnApplyTemplate() override;

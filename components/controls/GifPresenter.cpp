@@ -201,7 +201,9 @@ void GifPresenter::AdvanceFrame()
                                 ? _frameProperties.at(index - 1).Rect
                                 : QRect();
     PrepareFrame(index, clearRect);
-    UpdateImageSource(frame.Rect);
+    // What changed is the frame's rectangle and the one cleared for it: the shown picture
+    // must lose the disposed frame too.
+    UpdateImageSource(clearRect.isEmpty() ? frame.Rect : frame.Rect.united(clearRect));
 }
 
 void GifPresenter::PrepareFrame(int index, const QRect& clearRect)

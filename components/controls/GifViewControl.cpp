@@ -58,7 +58,7 @@ void GifViewControl::SetStretch(int stretch)
     if (_stretch == stretch)
         return;
     _stretch = stretch;
-    emit StretchChanged();
+    emit stretchChanged();
     update();
 }
 
@@ -67,7 +67,7 @@ void GifViewControl::SetUriSource(const QUrl& source)
     if (_uriSource == source)
         return;
     _uriSource = source;
-    emit UriSourceChanged();
+    emit uriSourceChanged();
     OnSourcePropertyChanged();
 }
 
@@ -76,7 +76,7 @@ void GifViewControl::SetAutoPlay(bool autoPlay)
     if (_autoPlay == autoPlay)
         return;
     _autoPlay = autoPlay;
-    emit AutoPlayChanged();
+    emit autoPlayChanged();
 }
 
 void GifViewControl::StartAnimation()
@@ -113,7 +113,7 @@ void GifViewControl::OnSourcePropertyChanged()
     update();
     if (_uriSource.isEmpty())
         return;
-    // Loads begin on the next turn, so GifImageLoaded always comes after the setter returned.
+    // Loads begin on the next turn, so gifImageLoaded always comes after the setter returned.
     const quint64 load = _load;
     QTimer::singleShot(0, this, [this, load] { UpdateSource(load); });
 }
@@ -192,7 +192,7 @@ void GifViewControl::ShowLoaded(quint64 load, const QByteArray& data)
     if (_isLoaded)
         _gifPresenter->StartAnimation();
     update();
-    emit GifImageLoaded(this);
+    emit gifImageLoaded(this);
 }
 
 void GifViewControl::ReportLoadFailure(const QString& reason) const

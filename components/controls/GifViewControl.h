@@ -19,10 +19,10 @@ class GifViewControl : public QQuickPaintedItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(int Stretch READ Stretch WRITE SetStretch NOTIFY StretchChanged)
-    Q_PROPERTY(QUrl UriSource READ UriSource WRITE SetUriSource NOTIFY UriSourceChanged)
-    Q_PROPERTY(bool AutoPlay READ AutoPlay WRITE SetAutoPlay NOTIFY AutoPlayChanged)
-    Q_PROPERTY(bool HasImage READ HasImage NOTIFY GifImageLoaded)
+    Q_PROPERTY(int stretch READ Stretch WRITE SetStretch NOTIFY stretchChanged)
+    Q_PROPERTY(QUrl uriSource READ UriSource WRITE SetUriSource NOTIFY uriSourceChanged)
+    Q_PROPERTY(bool autoPlay READ AutoPlay WRITE SetAutoPlay NOTIFY autoPlayChanged)
+    Q_PROPERTY(bool hasImage READ HasImage NOTIFY gifImageLoaded)
 
 public:
     explicit GifViewControl(QQuickItem* parent = nullptr);
@@ -44,10 +44,10 @@ public:
     void paint(QPainter* painter) override;
 
 signals:
-    void StretchChanged();
-    void UriSourceChanged();
-    void AutoPlayChanged();
-    void GifImageLoaded(GifViewControl* sender);
+    void stretchChanged();
+    void uriSourceChanged();
+    void autoPlayChanged();
+    void gifImageLoaded(GifViewControl* sender);
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& value) override;

@@ -10,8 +10,8 @@ MarqueeTextControl::MarqueeTextControl(QQuickItem* parent)
       _visualStates(QStringLiteral("CommonStates"), {VISUALSTATE_STOPPED, VISUALSTATE_MARQUEE}, this)
 {
     setFlag(ItemHasContents, false);
-    connect(&_visualStates, &VisualStateGroup::StateChanged, this, &MarqueeTextControl::CurrentStateChanged);
-    connect(this, &MarqueeTextControl::FontSizeChanged, this, &MarqueeTextControl::FontSize_OnChanged);
+    connect(&_visualStates, &VisualStateGroup::StateChanged, this, &MarqueeTextControl::currentStateChanged);
+    connect(this, &MarqueeTextControl::fontSizeChanged, this, &MarqueeTextControl::FontSize_OnChanged);
     connect(this, &QQuickItem::windowChanged, this, &MarqueeTextControl::FontSize_OnChanged);
     FontSize_OnChanged();
 }
@@ -23,14 +23,14 @@ void MarqueeTextControl::SetText(const QString& text)
     if (_text == text)
         return;
     _text = text;
-    emit TextChanged();
+    emit textChanged();
     Restart();
 }
 
 void MarqueeTextControl::SetTextStyle(const QFont& style)
 {
     _textStyle = style;
-    emit TextStyleChanged();
+    emit textStyleChanged();
     GoToState(VISUALSTATE_STOPPED, true);
     // The style's size and family become the control's own.
     if (style.pixelSize() > 0)
@@ -47,14 +47,14 @@ void MarqueeTextControl::SetIsStopped(bool stopped)
     if (_isStopped == stopped)
         return;
     _isStopped = stopped;
-    emit IsStoppedChanged();
+    emit isStoppedChanged();
     Restart();
 }
 
 void MarqueeTextControl::SetEasingFunction(const QEasingCurve& easing)
 {
     _easingFunction = easing;
-    emit EasingFunctionChanged();
+    emit easingFunctionChanged();
     Restart();
 }
 
@@ -63,7 +63,7 @@ void MarqueeTextControl::SetAnimationDuration(int milliseconds)
     if (_animationDuration == milliseconds)
         return;
     _animationDuration = milliseconds;
-    emit AnimationDurationChanged();
+    emit animationDurationChanged();
     Restart();
 }
 
@@ -72,7 +72,7 @@ void MarqueeTextControl::SetAnimationSpeedRatio(double ratio)
     if (qFuzzyCompare(_animationSpeedRatio, ratio))
         return;
     _animationSpeedRatio = ratio;
-    emit AnimationSpeedRatioChanged();
+    emit animationSpeedRatioChanged();
     Restart();
 }
 
@@ -81,7 +81,7 @@ void MarqueeTextControl::SetIsTicker(bool ticker)
     if (_isTicker == ticker)
         return;
     _isTicker = ticker;
-    emit IsTickerChanged();
+    emit isTickerChanged();
     Restart();
 }
 
@@ -90,7 +90,7 @@ void MarqueeTextControl::SetFontSize(double size)
     if (qFuzzyCompare(_fontSize, size))
         return;
     _fontSize = size;
-    emit FontSizeChanged();
+    emit fontSizeChanged();
 }
 
 void MarqueeTextControl::SetFontFamily(const QString& family)
@@ -98,7 +98,7 @@ void MarqueeTextControl::SetFontFamily(const QString& family)
     if (_fontFamily == family)
         return;
     _fontFamily = family;
-    emit FontFamilyChanged();
+    emit fontFamilyChanged();
 }
 
 double MarqueeTextControl::MinHeightFor(double fontSize, double logicalDpi, double pixelRatio)
@@ -115,7 +115,7 @@ void MarqueeTextControl::FontSize_OnChanged()
     if (qFuzzyCompare(_minHeight, minHeight))
         return;
     _minHeight = minHeight;
-    emit MinHeightChanged();
+    emit minHeightChanged();
     UpdateImplicitSize();
 }
 
@@ -211,16 +211,18 @@ void MarqueeTextControl::StartMarqueeAnimationIfNeeded(bool useTransitions)
     storyboard->setLoopCount(-1);
     const QEasingCurve easing = _easingFunction;
     const bool ticker = _isTicker;
-    connect(storyboard.get(), &QVariantAnimation::valueChanged, this,
-            [this, easing, ticker, canvasWidth, textWidth](const QVariant& value) {
-                const double t = value.toDouble();
-                if (ticker) {
-                    SetTextOffset(canvasWidth + (-textWidth - canvasWidth) * easing.valueForProgress(t));
-                } else {
-                    const double progress = t <= 1.0 ? t : 2.0 - t;
-                    SetTextOffset(-textWidth * easing.valueForProgress(progress));
-                }
-            });
+    const auto place = [this, easing, ticker, canvasWidth, textWidth](const QVariant& value) {
+        const double t = value.toDouble();
+        if (ticker) {
+            // From the right edge until the text's end has left on the left.
+            SetTextOffset(canvasWidth + (-textWidth - canvasWidth) * easing.valueForProgress(t));
+        } else {
+            const double progress = t <= 1.0 ? t : 2.0 - t;
+            SetTextOffset(-textWidth * easing.valueForProgress(progress));
+        }
+    };
+    connect(storyboard.get(), &QVariantAnimation::valueChanged, this, place);
+    place(0.0);
     _storyboard = std::move(storyboard);
     _visualStates.GoToState(VISUALSTATE_MARQUEE, useTransitions);
     _storyboard->start();

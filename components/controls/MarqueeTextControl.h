@@ -17,19 +17,19 @@ class MarqueeTextControl : public TemplatedControl
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString Text READ Text WRITE SetText NOTIFY TextChanged)
-    Q_PROPERTY(QFont TextStyle READ TextStyle WRITE SetTextStyle NOTIFY TextStyleChanged)
-    Q_PROPERTY(bool IsStopped READ IsStopped WRITE SetIsStopped NOTIFY IsStoppedChanged)
-    Q_PROPERTY(QEasingCurve EasingFunction READ EasingFunction WRITE SetEasingFunction NOTIFY EasingFunctionChanged)
-    Q_PROPERTY(int AnimationDuration READ AnimationDuration WRITE SetAnimationDuration NOTIFY
-                   AnimationDurationChanged)
-    Q_PROPERTY(double AnimationSpeedRatio READ AnimationSpeedRatio WRITE SetAnimationSpeedRatio NOTIFY
-                   AnimationSpeedRatioChanged)
-    Q_PROPERTY(bool IsTicker READ IsTicker WRITE SetIsTicker NOTIFY IsTickerChanged)
-    Q_PROPERTY(double FontSize READ FontSize WRITE SetFontSize NOTIFY FontSizeChanged)
-    Q_PROPERTY(QString FontFamily READ FontFamily WRITE SetFontFamily NOTIFY FontFamilyChanged)
-    Q_PROPERTY(double MinHeight READ MinHeight NOTIFY MinHeightChanged)
-    Q_PROPERTY(QString CurrentState READ CurrentState NOTIFY CurrentStateChanged)
+    Q_PROPERTY(QString text READ Text WRITE SetText NOTIFY textChanged)
+    Q_PROPERTY(QFont textStyle READ TextStyle WRITE SetTextStyle NOTIFY textStyleChanged)
+    Q_PROPERTY(bool isStopped READ IsStopped WRITE SetIsStopped NOTIFY isStoppedChanged)
+    Q_PROPERTY(QEasingCurve easingFunction READ EasingFunction WRITE SetEasingFunction NOTIFY easingFunctionChanged)
+    Q_PROPERTY(int animationDuration READ AnimationDuration WRITE SetAnimationDuration NOTIFY
+                   animationDurationChanged)
+    Q_PROPERTY(double animationSpeedRatio READ AnimationSpeedRatio WRITE SetAnimationSpeedRatio NOTIFY
+                   animationSpeedRatioChanged)
+    Q_PROPERTY(bool isTicker READ IsTicker WRITE SetIsTicker NOTIFY isTickerChanged)
+    Q_PROPERTY(double fontSize READ FontSize WRITE SetFontSize NOTIFY fontSizeChanged)
+    Q_PROPERTY(QString fontFamily READ FontFamily WRITE SetFontFamily NOTIFY fontFamilyChanged)
+    Q_PROPERTY(double minHeight READ MinHeight NOTIFY minHeightChanged)
+    Q_PROPERTY(QString currentState READ CurrentState NOTIFY currentStateChanged)
 
 public:
     static inline const QString CANVAS_NAME = QStringLiteral("canvas");
@@ -75,17 +75,17 @@ public:
     static double MinHeightFor(double fontSize, double logicalDpi, double pixelRatio);
 
 signals:
-    void TextChanged();
-    void TextStyleChanged();
-    void IsStoppedChanged();
-    void EasingFunctionChanged();
-    void AnimationDurationChanged();
-    void AnimationSpeedRatioChanged();
-    void IsTickerChanged();
-    void FontSizeChanged();
-    void FontFamilyChanged();
-    void MinHeightChanged();
-    void CurrentStateChanged();
+    void textChanged();
+    void textStyleChanged();
+    void isStoppedChanged();
+    void easingFunctionChanged();
+    void animationDurationChanged();
+    void animationSpeedRatioChanged();
+    void isTickerChanged();
+    void fontSizeChanged();
+    void fontFamilyChanged();
+    void minHeightChanged();
+    void currentStateChanged();
 
 protected:
     void OnApplyTemplate() override;

@@ -21,9 +21,9 @@ Item {
 
             objectName: "textblock"
             anchors.verticalCenter: parent.verticalCenter
-            text: root.control.Text
-            font.family: root.control.FontFamily !== "" ? root.control.FontFamily : Qt.application.font.family
-            font.pixelSize: root.control.FontSize
+            text: root.control.text
+            font.family: root.control.fontFamily !== "" ? root.control.fontFamily : Qt.application.font.family
+            font.pixelSize: root.control.fontSize
             wrapMode: Text.NoWrap
             transform: Translate {}
         }

@@ -30,7 +30,7 @@ void RichTextBlockDirectHTMLExtension::SetHTML(QObject* element, const QVariant&
 void RichTextBlockDirectHTMLExtension::SetHTML(const QVariant& html)
 {
     _html = html;
-    emit HTMLChanged();
+    emit htmlChanged();
     OnHTMLChanged();
 }
 

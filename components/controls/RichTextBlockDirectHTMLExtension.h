@@ -14,7 +14,7 @@ class RichTextBlockDirectHTMLExtension : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("RichTextBlockDirectHTMLExtension only has an attached property.")
     QML_ATTACHED(RichTextBlockDirectHTMLExtension)
-    Q_PROPERTY(QVariant HTML READ HTML WRITE SetHTML NOTIFY HTMLChanged)
+    Q_PROPERTY(QVariant html READ HTML WRITE SetHTML NOTIFY htmlChanged)
 
 public:
     explicit RichTextBlockDirectHTMLExtension(QObject* element = nullptr);
@@ -29,7 +29,7 @@ public:
     void SetHTML(const QVariant& html);
 
 signals:
-    void HTMLChanged();
+    void htmlChanged();
 
 private:
     void OnHTMLChanged();

@@ -8,6 +8,8 @@
 #include "records/UploadVideo.h"
 #include "records/Video.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickView>
@@ -38,32 +40,32 @@ private slots:
     void initTestCase()
     {
         ComponentsModule::Register();
-        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        QTest::failOnWarning(TestSupport::AnyWarningButNoSoundServer());
     }
-    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    void init() { QTest::failOnWarning(TestSupport::AnyWarningButNoSoundServer()); }
 
     void controlLoads_data()
     {
         QTest::addColumn<QByteArray>("qml");
         const QByteArray gif = "file://" PEMBERLUX_FIXTURES_DIR "/gif/loop2-netscape.gif";
-        QTest::newRow("GifViewControl") << QByteArray("GifViewControl { width: 64; height: 64; Stretch: 1; UriSource: \"" + gif + "\" }");
+        QTest::newRow("GifViewControl") << QByteArray("GifViewControl { width: 64; height: 64; stretch: 1; uriSource: \"" + gif + "\" }");
         QTest::newRow("MarqueeTextControl")
-            << QByteArray("MarqueeTextControl { width: 80; Text: \"A heading much wider than its place\"; IsTicker: true }");
+            << QByteArray("MarqueeTextControl { width: 80; text: \"A heading much wider than its place\"; isTicker: true }");
         QTest::newRow("FadeInImageControl") << QByteArray(
-            "FadeInImageControl { width: 64; height: 64; Stretch: 2; PlaceHolder: \"qrc:/Assets/img-icon.png\";"
-            " Source: Qt.resolvedUrl(\"qrc:/Assets/playlist-icon.png\") }");
+            "FadeInImageControl { width: 64; height: 64; stretch: 2; placeHolder: \"qrc:/Assets/img-icon.png\";"
+            " source: Qt.resolvedUrl(\"qrc:/Assets/playlist-icon.png\") }");
         QTest::newRow("ExpandableRowListViewControl") << QByteArray(
             "ExpandableRowListViewControl { width: 300; height: 200;"
-            " ExpandableRowListViewControlItem { width: 300; IsExpanded: true; RowHeader: Text { text: \"Row\" }"
+            " ExpandableRowListViewControlItem { width: 300; isExpanded: true; rowHeader: Text { text: \"Row\" }"
             " Text { text: \"Body\" } } }");
         QTest::newRow("CustomMediaTransportControls") << QByteArray(
             "Item { width: 600; height: 60; MediaPlayer { id: player; audioOutput: AudioOutput {} }"
-            " CustomMediaTransportControls { anchors.fill: parent; Player: player } }");
+            " CustomMediaTransportControls { anchors.fill: parent; player: player } }");
         QTest::newRow("BindableFlyout") << QByteArray(
-            "Item { width: 200; height: 200; Popup { visible: true; BindableFlyout.ItemsSource: [\"One\", \"Two\"];"
-            " BindableFlyout.ItemTemplate: Component { Text { required property string modelData; text: modelData } } } }");
+            "Item { width: 200; height: 200; Popup { visible: true; BindableFlyout.itemsSource: [\"One\", \"Two\"];"
+            " BindableFlyout.itemTemplate: Component { Text { required property string modelData; text: modelData } } } }");
         QTest::newRow("RichTextBlockDirectHTMLExtension") << QByteArray(
-            "TextEdit { readOnly: true; width: 200; RichTextBlockDirectHTMLExtension.HTML: \"<p>One</p><p>Two</p>\" }");
+            "TextEdit { readOnly: true; width: 200; RichTextBlockDirectHTMLExtension.html: \"<p>One</p><p>Two</p>\" }");
         QTest::newRow("SymbolIcon") << QByteArray("SymbolIcon { symbol: Converters.converterisPlayingBoolToSymbol(true) }");
         QTest::newRow("Converters in bindings") << QByteArray(
             "Column { Text { text: Converters.converterVideoCountToString(3) }"

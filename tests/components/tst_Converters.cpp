@@ -80,7 +80,7 @@ private slots:
     void everyKeyIsAConverter()
     {
         const QStringList keys = Converters::Keys();
-        QCOMPARE(keys.size(), 39);
+        QCOMPARE(keys.size(), 41); // one per converter of the table
         for (const char* key : {"converterBoolToVisibility", "converterInvertedBoolToVisibility",
                                 "converterBoolToInvertedBool", "converterBoolToIndex", "converterCountToBool",
                                 "converterCountToVisibility", "converterInvertedCountToVisibility",
@@ -414,8 +414,8 @@ private slots:
         ObservableCollection<SkyvRegion> regions;
         const auto add = [&](const char* code, const char* name) {
             SkyvRegion region;
-            region.SetCode(QString::fromLatin1(code));
-            region.SetName(QString::fromLatin1(name));
+            region.Code = QString::fromLatin1(code);
+            region.Name = QString::fromLatin1(name);
             regions.Add(region);
         };
         const RegionCodeToRegionNameConverter converter;

@@ -31,7 +31,7 @@ private slots:
     {
         QQuickWindow window;
         GifViewControl control;
-        QSignalSpy loaded(&control, &GifViewControl::GifImageLoaded);
+        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
         control.SetUriSource(FixtureUrl(QStringLiteral("loop2-netscape.gif")));
         QCOMPARE(loaded.count(), 0); // loads begin on the next turn
         QVERIFY(loaded.wait());
@@ -53,7 +53,7 @@ private slots:
         control.SetAutoPlay(false);
         control.setParentItem(window.contentItem());
         control.StartAnimation(); // nothing loaded yet: nothing happens
-        QSignalSpy loaded(&control, &GifViewControl::GifImageLoaded);
+        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
         control.SetUriSource(FixtureUrl(QStringLiteral("subrect.gif")));
         QVERIFY(loaded.wait());
         // A load into a control already in its window starts at once, whatever AutoPlay says.
@@ -76,7 +76,7 @@ private slots:
     {
         QFETCH(QString, file);
         GifViewControl control;
-        QSignalSpy loaded(&control, &GifViewControl::GifImageLoaded);
+        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
         control.SetUriSource(FixtureUrl(file));
         QVERIFY(!loaded.wait(200));
         QVERIFY(!control.Presenter());
@@ -99,7 +99,7 @@ private slots:
         fixture.Service().ServeBytes(FakeFamily::Web, QStringLiteral("/anim.gif"),
                                      TestSupport::Fixture(QStringLiteral("gif/subrect.gif")), contentType);
         GifViewControl control;
-        QSignalSpy loaded(&control, &GifViewControl::GifImageLoaded);
+        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
         control.SetUriSource(fixture.Url(FakeFamily::Web, "/anim.gif"));
         QCOMPARE(loaded.wait(shown ? 5000 : 500), shown);
         QCOMPARE(control.HasImage(), shown);
@@ -110,7 +110,7 @@ private slots:
     {
         FakeServiceFixture fixture;
         GifViewControl control;
-        QSignalSpy loaded(&control, &GifViewControl::GifImageLoaded);
+        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
         control.SetUriSource(fixture.Url(FakeFamily::Web, "/missing.gif"));
         QVERIFY(fixture.Log().WaitForCount(FakeFamily::Web, 1));
         QVERIFY(!loaded.wait(300));
@@ -126,7 +126,7 @@ private slots:
                                      TestSupport::Fixture(QStringLiteral("gif/one-frame.gif")), "image/gif");
         fixture.Service().Fault(FakeFamily::Web, "GET", QStringLiteral("/slow.gif"), FakeFault::Delay(400ms));
         GifViewControl control;
-        QSignalSpy loaded(&control, &GifViewControl::GifImageLoaded);
+        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
         control.SetUriSource(fixture.Url(FakeFamily::Web, "/slow.gif"));
         QVERIFY(fixture.Log().WaitForCount(FakeFamily::Web, 1));
         control.SetUriSource(fixture.Url(FakeFamily::Web, "/fast.gif"));

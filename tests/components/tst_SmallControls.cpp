@@ -11,6 +11,8 @@
 #include "core/UtilityFuncs.h"
 #include "tests/support/FakeServiceFixture.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <QAudioOutput>
 #include <QMediaPlayer>
 #include <QProcess>
@@ -34,6 +36,8 @@ struct Scene
         component.setData("import QtQuick\nimport QtQuick.Controls\nimport QtMultimedia\nimport Pemberlux.Components\n"
                               + qml,
                           QUrl(QStringLiteral("qrc:/scene.qml")));
+        if (!component.isReady())
+            qFatal("%s", qPrintable(component.errorString()));
         root.reset(component.createWithInitialProperties(initial));
         if (!root)
             qFatal("%s", qPrintable(component.errorString()));
@@ -67,7 +71,7 @@ class TestSmallControls : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+    void init() { QTest::failOnWarning(TestSupport::AnyWarningButNoSoundServer()); }
 
     void headerTapTogglesThenRaisesTapped()
     {
@@ -77,8 +81,8 @@ private slots:
                 objectName: "row"
                 width: 300
                 property var seen: []
-                onTapped: row.seen = row.seen.concat([row.IsExpanded])
-                RowHeader: Text { text: "Channel 1"; height: 40 }
+                onTapped: row.seen = row.seen.concat([row.isExpanded])
+                rowHeader: Text { text: "Channel 1"; height: 40 }
                 Text { objectName: "body"; text: "Programmes" }
             })");
         auto* row = scene.Find<ExpandableRowListViewControlItem>(QStringLiteral("row"));
@@ -105,9 +109,9 @@ private slots:
             ExpandableRowListViewControl {
                 objectName: "list"
                 width: 300; height: 300
-                ExpandableRowListViewControlItem { objectName: "row1"; width: 300; RowHeader: Text { text: "One" } }
-                ExpandableRowListViewControlItem { objectName: "row2"; width: 300; RowHeader: Text { text: "Two" } }
-                ExpandableRowListViewControlItem { objectName: "row3"; width: 300; RowHeader: Text { text: "Three" } }
+                ExpandableRowListViewControlItem { objectName: "row1"; width: 300; rowHeader: Text { text: "One" } }
+                ExpandableRowListViewControlItem { objectName: "row2"; width: 300; rowHeader: Text { text: "Two" } }
+                ExpandableRowListViewControlItem { objectName: "row3"; width: 300; rowHeader: Text { text: "Three" } }
             })");
         auto* list = scene.Find<ExpandableRowListViewControl>(QStringLiteral("list"));
         QVERIFY(list->OwnItems().isEmpty());
@@ -130,7 +134,7 @@ private slots:
             FadeInImageControl {
                 objectName: "fade"
                 width: 64; height: 64
-                PlaceHolder: "qrc:/Assets/img-icon.png"
+                placeHolder: "qrc:/Assets/img-icon.png"
             })");
         auto* fade = scene.Find<FadeInImageControl>(QStringLiteral("fade"));
         QObject* placeHolder = fade->GetTemplateChild(QStringLiteral("placeHolderImage"));
@@ -211,7 +215,7 @@ private slots:
                 readOnly: true
                 width: 300; height: 100
                 required property string html
-                RichTextBlockDirectHTMLExtension.HTML: html
+                RichTextBlockDirectHTMLExtension.html: html
             })",
                     {{QStringLiteral("html"), QStringLiteral("<p>See <img src=\"%1\"> here</p>").arg(address)}});
         QVERIFY(QTest::qWaitForWindowExposed(&scene.view));
@@ -235,7 +239,7 @@ private slots:
                 width: 600; height: 80
                 required property url movie
                 MediaPlayer { id: player; objectName: "player"; source: movie; audioOutput: AudioOutput {} }
-                CustomMediaTransportControls { objectName: "bar"; width: 600; height: 60; Player: player }
+                CustomMediaTransportControls { objectName: "bar"; width: 600; height: 60; player: player }
             })",
                     {{QStringLiteral("movie"), QUrl::fromLocalFile(movie)}});
         auto* bar = scene.Find<CustomMediaTransportControls>(QStringLiteral("bar"));
@@ -263,7 +267,7 @@ private slots:
         QVERIFY(!bar->IsRateMenuOpen());
         QCOMPARE(player->playbackRate(), 1.5);
 
-        QSignalSpy fullWindow(bar, &CustomMediaTransportControls::IsFullWindowChanged);
+        QSignalSpy fullWindow(bar, &CustomMediaTransportControls::isFullWindowChanged);
         bar->FullWindowButton_Click();
         QVERIFY(bar->IsFullWindow());
         bar->CaptionsButton_Click();

@@ -57,7 +57,7 @@ std::shared_ptr<QObject> MakeItem(const QString& kind, bool flag)
     if (kind == "Video")
         return std::make_shared<Video>();
     if (kind == "SearchVideo")
-        return std::make_shared<SearchVideo>();
+        return std::make_shared<SearchVideo>(Video(), QStringLiteral("volcano"));
     if (kind == "CurriculumVideo")
         return std::make_shared<CurriculumVideo>();
     if (kind == "Playlist")
