@@ -1,7 +1,7 @@
 #include "components/converters/RegionCodeToRegionNameConverter.h"
 
 #include "components/converters/ConverterValues.h"
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "platform/system/Errors.h"
 #include "records/SkyvRegion.h"
 

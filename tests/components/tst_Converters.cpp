@@ -6,7 +6,7 @@
 #include "components/converters/DateToStringConverter7.h"
 #include "components/converters/RegionCodeToRegionNameConverter.h"
 #include "core/App.h"
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "core/Settings.h"
 #include "platform/storage/InMemoryProtectedStore.h"
 #include "platform/system/Errors.h"

@@ -11,7 +11,7 @@
 #include "components/selectors/ListViewUploadItemTemplateSelector.h"
 #include "components/selectors/ListViewUploadItemTemplateSelector_Narrow.h"
 #include "components/selectors/TemplateSelectors.h"
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "core/UtilityFuncs.h"
 #include "platform/system/Errors.h"
 #include "platform/ui/ApplicationResources.h"
