@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QUuid>
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -42,6 +43,7 @@ struct Entries
     QString NotificationUrl_Default;
     QString LocalCacheApiUrl_Default;
     QString MasterApiUrl_Default;
+    quint16 AlternativeServerPort_Default = Config::ALTERNATIVE_SERVER_PORT;
     QMap<QString, QString> Endpoints;
     QList<QSslCertificate> CaCertificates;
 };
@@ -201,6 +203,14 @@ Entries ParseDeployment(const QJsonObject& deployment, const QString& baseFolder
             e.Endpoints.insert(it.key(), it.value().toString().trimmed());
         }
     }
+    if (const QJsonValue port = deployment.value(QLatin1String("AlternativeServerPort"));
+        !port.isUndefined()) {
+        const double number = port.toDouble(-1);
+        if (!port.isDouble() || number < 1 || number > 65535 || number != std::floor(number))
+            throw DeploymentError(
+                QStringLiteral("\"AlternativeServerPort\" must be a port number from 1 to 65535"));
+        e.AlternativeServerPort_Default = static_cast<quint16>(number);
+    }
     if (const QJsonValue ca = deployment.value(QLatin1String("CaCertificates")); !ca.isUndefined()) {
         if (!ca.isString() || ca.toString().isEmpty())
             throw DeploymentError(QStringLiteral("\"CaCertificates\" must be the path of a PEM file"));
@@ -237,6 +247,7 @@ struct State
     QString _NotificationUrl;
     QString _localCacheApiUrl;
     QString _masterApiUrl;
+    quint16 _alternativeServerPort = Config::ALTERNATIVE_SERVER_PORT;
     std::atomic<bool> _CONFIG_CHANGED{false};
 };
 
@@ -283,6 +294,7 @@ void State::Apply(Entries entries)
     _NotificationUrl = defaults.NotificationUrl_Default;
     _localCacheApiUrl = defaults.LocalCacheApiUrl_Default;
     _masterApiUrl = defaults.MasterApiUrl_Default;
+    _alternativeServerPort = defaults.AlternativeServerPort_Default;
 }
 
 bool State::Load(const QJsonObject& deployment, const QString& origin, const QString& baseFolder)
@@ -485,6 +497,20 @@ QString Config::MasterApiUrl()
 void Config::SetMasterApiUrl(const QString& value)
 {
     Set(&State::_masterApiUrl, &Entries::MasterApiUrl_Default, value);
+}
+
+quint16 Config::AlternativeServerPort()
+{
+    State& s = S();
+    QMutexLocker lock(&s.mutex);
+    return s._alternativeServerPort;
+}
+
+void Config::SetAlternativeServerPort(quint16 value)
+{
+    State& s = S();
+    QMutexLocker lock(&s.mutex);
+    s._alternativeServerPort = value == 0 ? s.defaults.AlternativeServerPort_Default : value;
 }
 
 bool Config::CONFIG_CHANGED()

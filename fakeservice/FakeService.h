@@ -69,6 +69,8 @@ public:
     // Empty unless started with TLS.
     QByteArray CaCertificatePem() const;
     QString CaCertificatePath() const;
+    // The run's certificates, for peers that serve HTTPS beside the service; null without TLS.
+    const FakeTls* Tls() const { return _tls.get(); }
 
     // The push relay: "ws://127.0.0.1:PORT" ("wss://" with TLS), the deployment file's
     // Endpoints/PushRelayUrl. Throws std::logic_error when the relay is not running.
