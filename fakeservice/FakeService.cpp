@@ -251,15 +251,7 @@ void FakeService::Dispatch(FakeFamily family, FakeConnection& connection, httpli
         connection.Drop();
         return;
     }
-    libraryResponse.status = response.status;
-    for (const auto& [name, value] : response.headers)
-        libraryResponse.set_header(name.toStdString(), value.toStdString());
-    if (!response.body.isEmpty() || !response.contentType.isEmpty()) {
-        const QByteArray type =
-            response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
-        libraryResponse.set_content(response.body.toStdString(), type.toStdString());
-    }
-    connection.SetReasonPhrase(response.status, response.ReasonPhrase());
+    connection.Answer(response, libraryResponse);
     _log.SetAnswerStatus(request.sequence, response.status);
 }
 
