@@ -193,6 +193,8 @@ private slots:
             << Ping::Answer("PONG", 500) << Ping::Answer("Pong") << std::optional(Address::Plain) << 1;
         QTest::newRow("blank and other answers are not the word")
             << Ping::Answer("  ") << Ping::Answer("PONG!") << std::optional<Address>() << 1;
+        QTest::newRow("the word with a line break is another text")
+            << Ping::Answer("PONG\r\n") << Ping::Answer("pOnG") << std::optional(Address::Plain) << 1;
         QTest::newRow("an empty body is not the word")
             << Ping::Answer("") << Ping::Answer("PONG", 204) << std::optional<Address>() << 1;
     }
