@@ -192,23 +192,23 @@ void LocalSettings::RemoveStaleTemporaries() const
     }
 }
 
-// A rename needs no read access to the file and frees its place for the next save.
+// A rename needs no read access to the file and frees its place for the next save. One
+// warning tells what happened to the file.
 void LocalSettings::SetAsideUnreadable(const QString& reason)
 {
-    qWarning("The settings file %s cannot be read (%s); starting with empty settings", qPrintable(_filePath),
-             qPrintable(reason));
     const QString aside = FreeAsidePath(_filePath);
     if (!aside.isEmpty() && QDir().rename(_filePath, aside)) {
-        qWarning("The unreadable settings file was kept as %s", qPrintable(aside));
+        qWarning("The settings file %s cannot be read (%s); it was kept as %s and the settings start empty",
+                 qPrintable(_filePath), qPrintable(reason), qPrintable(aside));
         _loadFailure = LoadFailure{reason, aside};
         return;
     }
     // Saving over the file would lose whatever it still holds.
     _inMemoryOnly = true;
     _loadFailure = LoadFailure{reason, QString()};
-    qWarning("The unreadable settings file %s cannot be set aside either: it is left as it is, and the "
-             "settings of this session are kept in memory only",
-             qPrintable(_filePath));
+    qWarning("The settings file %s cannot be read (%s) nor set aside: it is left as it is, and the settings "
+             "of this session start empty and are kept in memory only",
+             qPrintable(_filePath), qPrintable(reason));
 }
 
 void LocalSettings::SaveLocked() const

@@ -113,8 +113,7 @@ private slots:
         file.write("{\"Version\": 1, \"Values\": {\"a\"");
         file.close();
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept as .*settings.json.corrupt"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read.*kept as .*settings.json.corrupt"));
         LocalSettings settings(_path);
         QVERIFY(settings.Keys().isEmpty());
         QFile aside(_path + QStringLiteral(".corrupt"));
@@ -211,8 +210,9 @@ private slots:
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.close();
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("settings.json cannot be read \\(.+\\)"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept as .*settings.json.corrupt$"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("settings.json cannot be read \\(.+\\); it was kept as "
+                                                ".*settings.json.corrupt and the settings start empty$"));
         LocalSettings settings(_path);
 
         QVERIFY(settings.Keys().isEmpty());
@@ -245,8 +245,8 @@ private slots:
         for (int number = 1; number < 100; ++number)
             QVERIFY(QDir().mkpath(_path + QStringLiteral(".corrupt.%1").arg(number)));
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("settings.json cannot be read"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be set aside either.*in memory only"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("settings.json cannot be read \\(.+\\) nor set aside.*in memory only"));
         LocalSettings settings(_path);
         QVERIFY(settings.IsInMemoryOnly());
         QVERIFY(settings.LoadFailed());
