@@ -3,7 +3,7 @@
 #include "core/Config.h"
 #include "core/IAppServices.h"
 #include "core/IShellPage.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "platform/diagnostics/EventLog.h"
 #include "platform/diagnostics/PackageInfo.h"

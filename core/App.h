@@ -10,7 +10,7 @@
 // implements IShellPage. Both are done once by the program's entry before the first launch.
 //
 // Everything here runs on the UI thread; the accessors take no lock.
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "platform/launch/LaunchActivatedEventArgs.h"
 #include "platform/system/Cancellation.h"
 #include "records/LoginToken.h"

@@ -1,7 +1,7 @@
 #include "pages/MainPage.h"
 
 #include "core/App.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "platform/diagnostics/PackageInfo.h"
 #include "platform/system/Errors.h"

@@ -5,7 +5,7 @@
 // already shown hands the notification to PushNotification_Click. For now the page shows
 // the application's title and the user's name; its menu is filled by the menu's own work.
 #include "core/IShellPage.h"
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageProperty.h"
 #include "records/UserLoginDetail.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The list behind endlessly scrolling result views: the view pages through it with
 // canFetchMore()/fetchMore(), and each page comes from a loader the page supplies.
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Tasks.h"
 

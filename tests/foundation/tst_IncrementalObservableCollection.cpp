@@ -1,4 +1,4 @@
-#include "core/IncrementalObservableCollection.h"
+#include "foundation/IncrementalObservableCollection.h"
 #include "platform/system/Errors.h"
 #include "tests/support/TestSupport.h"
 
