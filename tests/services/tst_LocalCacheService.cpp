@@ -247,6 +247,22 @@ private slots:
         QCOMPARE(Pings(up, Address::Plain), 0);
     }
 
+    // A device listed without addresses cannot be reached; the next one still is.
+    void deviceWithoutAddressesPassedOver()
+    {
+        CacheBed bed;
+        FakeCacheDevice& up = bed.AddDevice();
+        QJsonObject unreachable = up.DirectoryEntry(3001, {TRACKING_CODE}, 3);
+        unreachable.insert(QStringLiteral("IpAddresses"), QJsonValue::Null);
+        bed.List({unreachable, up.DirectoryEntry(3002, {TRACKING_CODE}, 3)});
+
+        const auto answer = bed.Lookup(PlaybackResolutions::_720p, Chapter(ALL_RESOLUTIONS));
+
+        QVERIFY(answer);
+        QVERIFY(answer->second.startsWith(up.BaseUrl(Address::Secure) + "/cache?file="));
+        QCOMPARE(Pings(up, Address::Secure), 1);
+    }
+
     // The device's quality wins over the caller's; the resolution picked is reported.
     void resolutionAsked_data()
     {
