@@ -12,7 +12,9 @@
 #include <QSslConfiguration>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -42,7 +44,9 @@ struct Entries
     QString NotificationUrl_Default;
     QString LocalCacheApiUrl_Default;
     QString MasterApiUrl_Default;
+    quint16 AlternativeServerPort_Default = Config::ALTERNATIVE_SERVER_PORT;
     QMap<QString, QString> Endpoints;
+    QMap<QString, QString> Keys;
     QList<QSslCertificate> CaCertificates;
 };
 
@@ -141,6 +145,22 @@ QString ParseAddress(const QString& key, const QJsonValue& value, bool pathAllow
     return text;
 }
 
+// A key travels as a header value: visible ASCII without spaces. The message names the
+// entry only.
+QString ParseClientKey(const QString& key, const QJsonValue& value)
+{
+    if (!value.isString())
+        throw DeploymentError(QStringLiteral("\"%1\" must be a text").arg(key));
+    const QString text = value.toString().trimmed();
+    const bool visible = std::all_of(text.cbegin(), text.cend(),
+                                     [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    if (text.isEmpty() || !visible)
+        throw DeploymentError(
+            QStringLiteral("\"%1\" must be a non-empty text of visible ASCII characters without spaces")
+                .arg(key));
+    return text;
+}
+
 QString ParseGuid(const QString& key, const QJsonValue& value)
 {
     if (!value.isString())
@@ -201,6 +221,26 @@ Entries ParseDeployment(const QJsonObject& deployment, const QString& baseFolder
             e.Endpoints.insert(it.key(), it.value().toString().trimmed());
         }
     }
+    if (const QJsonValue port = deployment.value(QLatin1String("AlternativeServerPort"));
+        !port.isUndefined()) {
+        const double number = port.toDouble(-1);
+        if (!port.isDouble() || number < 1 || number > 65535 || number != std::floor(number))
+            throw DeploymentError(
+                QStringLiteral("\"AlternativeServerPort\" must be a port number from 1 to 65535"));
+        e.AlternativeServerPort_Default = static_cast<quint16>(number);
+    }
+    if (const QJsonValue keys = deployment.value(QLatin1String("Keys")); !keys.isUndefined()) {
+        if (!keys.isObject())
+            throw DeploymentError(QStringLiteral("\"Keys\" must be an object of key names and keys"));
+        const QJsonObject named = keys.toObject();
+        for (auto it = named.begin(); it != named.end(); ++it) {
+            if (!Config::ClientKeyNames().contains(it.key()))
+                throw DeploymentError(
+                    QStringLiteral("\"Keys\" names an unknown key \"%1\"; the known ones are %2")
+                        .arg(it.key(), Config::ClientKeyNames().join(QStringLiteral(", "))));
+            e.Keys.insert(it.key(), ParseClientKey(QStringLiteral("Keys.") + it.key(), it.value()));
+        }
+    }
     if (const QJsonValue ca = deployment.value(QLatin1String("CaCertificates")); !ca.isUndefined()) {
         if (!ca.isString() || ca.toString().isEmpty())
             throw DeploymentError(QStringLiteral("\"CaCertificates\" must be the path of a PEM file"));
@@ -237,7 +277,9 @@ struct State
     QString _NotificationUrl;
     QString _localCacheApiUrl;
     QString _masterApiUrl;
+    quint16 _alternativeServerPort = Config::ALTERNATIVE_SERVER_PORT;
     std::atomic<bool> _CONFIG_CHANGED{false};
+    std::atomic<quint64> generation{0};
 };
 
 State::State()
@@ -283,6 +325,8 @@ void State::Apply(Entries entries)
     _NotificationUrl = defaults.NotificationUrl_Default;
     _localCacheApiUrl = defaults.LocalCacheApiUrl_Default;
     _masterApiUrl = defaults.MasterApiUrl_Default;
+    _alternativeServerPort = defaults.AlternativeServerPort_Default;
+    ++generation;
 }
 
 bool State::Load(const QJsonObject& deployment, const QString& origin, const QString& baseFolder)
@@ -487,6 +531,20 @@ void Config::SetMasterApiUrl(const QString& value)
     Set(&State::_masterApiUrl, &Entries::MasterApiUrl_Default, value);
 }
 
+quint16 Config::AlternativeServerPort()
+{
+    State& s = S();
+    QMutexLocker lock(&s.mutex);
+    return s._alternativeServerPort;
+}
+
+void Config::SetAlternativeServerPort(quint16 value)
+{
+    State& s = S();
+    QMutexLocker lock(&s.mutex);
+    s._alternativeServerPort = value == 0 ? s.defaults.AlternativeServerPort_Default : value;
+}
+
 bool Config::CONFIG_CHANGED()
 {
     return S()._CONFIG_CHANGED.load();
@@ -502,6 +560,25 @@ QString Config::Endpoint(const QString& name)
     State& s = S();
     QMutexLocker lock(&s.mutex);
     return s.defaults.Endpoints.value(name);
+}
+
+const QStringList& Config::ClientKeyNames()
+{
+    static const QStringList names{QLatin1String(UPLOAD_KEY), QLatin1String(WEB_PLAYER_KEY),
+                                   QLatin1String(CATALOGUE_KEY), QLatin1String(WORKSPACE_KEY)};
+    return names;
+}
+
+QString Config::ClientKey(const QString& name)
+{
+    State& s = S();
+    QMutexLocker lock(&s.mutex);
+    return s.defaults.Keys.value(name);
+}
+
+quint64 Config::DeploymentGeneration()
+{
+    return S().generation.load();
 }
 
 QString Config::ForRegion(const RegionMapPtr& map, const QString& region)
