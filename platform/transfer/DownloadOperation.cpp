@@ -212,7 +212,8 @@ void DownloadOperation::StopRequest(Stop reason)
     QNetworkReply* reply = _reply;
     _reply = nullptr;
     reply->disconnect(this);
-    if (!reply->isFinished())
+    // A reply that failed on its own has stopped already; aborting it again only warns.
+    if (!reply->isFinished() && reply->error() == QNetworkReply::NoError)
         reply->abort();
     reply->deleteLater();
     _stop = Stop::None;
