@@ -182,9 +182,12 @@ QJsonObject FakeService::DeploymentConfig() const
     return config;
 }
 
-void FakeService::WriteDeploymentConfig(const QString& path) const
+void FakeService::WriteDeploymentConfig(const QString& path, const QJsonObject& extra) const
 {
-    const QByteArray text = QJsonDocument(DeploymentConfig()).toJson(QJsonDocument::Indented);
+    QJsonObject deployment = DeploymentConfig();
+    for (auto entry = extra.begin(); entry != extra.end(); ++entry)
+        deployment.insert(entry.key(), entry.value());
+    const QByteArray text = QJsonDocument(deployment).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw std::runtime_error("cannot write the deployment file " + path.toStdString() + ": " +

@@ -89,8 +89,9 @@ public:
 
     // The deployment file of the running service (PEMBERLUX_CONFIG format).
     QJsonObject DeploymentConfig() const;
-    // Written atomically; throws std::runtime_error on failure.
-    void WriteDeploymentConfig(const QString& path) const;
+    // Written atomically, with the entries of extra (peers beside the service) added;
+    // throws std::runtime_error on failure.
+    void WriteDeploymentConfig(const QString& path, const QJsonObject& extra = {}) const;
     // The analytics account identifier the deployment file names for each region.
     static QMap<QString, QString> AnalyticAccounts();
 

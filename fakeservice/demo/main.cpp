@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -115,18 +114,6 @@ void StartPlaybackPeers(FakeService& service, FakeWebPlayerEndpoints& webPlayer,
         }
     }
     FakeCacheDevice::ListInDirectory(service, {cacheDevice.DirectoryEntry(3001, trackingCodes, 3)});
-}
-
-void WriteDeployment(const FakeService& service, const FakeAlternativeServer& alternativeServer,
-                     const QString& path)
-{
-    QJsonObject deployment = service.DeploymentConfig();
-    alternativeServer.AddTo(deployment);
-    const QByteArray text = QJsonDocument(deployment).toJson(QJsonDocument::Indented);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw std::runtime_error("cannot write the deployment file " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
 }
 
 // A workspace toast as the school's notification sender would push it: the launch text is
@@ -275,8 +262,11 @@ int main(int argc, char* argv[])
         });
         std::printf("Seed users: %s (passwords in the seed files)\n",
                     qPrintable(users.join(QLatin1String(", "))));
-        if (parser.isSet(writeConfig))
-            WriteDeployment(service, alternativeServer, parser.value(writeConfig));
+        if (parser.isSet(writeConfig)) {
+            QJsonObject peers;
+            alternativeServer.AddTo(peers);
+            service.WriteDeploymentConfig(parser.value(writeConfig), peers);
+        }
         std::fflush(stdout);
 
         std::unique_ptr<DemoPusher> pusher;

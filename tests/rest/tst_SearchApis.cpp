@@ -1,4 +1,4 @@
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "fakeservice/FakeAuth.h"
 #include "fakeservice/FakeCatalogueEndpoints.h"
 #include "platform/system/Timing.h"

@@ -1,4 +1,4 @@
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "fakeservice/FakeWorkspaceEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/WorkspaceApis.h"

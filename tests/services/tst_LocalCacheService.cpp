@@ -8,6 +8,7 @@
 #include "fakeservice/FakeCacheDirectoryEndpoints.h"
 #include "platform/storage/InMemoryProtectedStore.h"
 #include "platform/storage/LocalSettings.h"
+#include "platform/system/Timing.h"
 #include "records/WebPlayerChapter.h"
 #include "records/WebPlayerVideo.h"
 #include "services/LocalCacheService.h"
@@ -16,6 +17,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using Address = FakeCacheDevice::Address;
 using Ping = FakeCacheDevice::Ping;
@@ -160,6 +162,8 @@ class tst_LocalCacheService : public QObject
 {
     Q_OBJECT
 private slots:
+    // The existence probe's 2 s become 200 ms: room for a TLS handshake on a loaded machine.
+    void initTestCase() { Timing::SetScale(std::max(Timing::Scale(), 0.1)); }
     void cleanup() { QVERIFY(Config::LoadDeployment(QJsonObject{})); }
 
     void noDeviceGivesNullWithoutProbing()

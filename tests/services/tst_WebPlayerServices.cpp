@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace std::chrono_literals;
 using ProbeResult = WebPlayerServices::ProbeResult;
@@ -111,6 +112,8 @@ class tst_WebPlayerServices : public QObject
 {
     Q_OBJECT
 private slots:
+    // The existence probe's 2 s become 200 ms: room for a TLS handshake on a loaded machine.
+    void initTestCase() { Timing::SetScale(std::max(Timing::Scale(), 0.1)); }
     void cleanup() { QVERIFY(Config::LoadDeployment(QJsonObject{})); }
 
     // Every present slot learns which resolution it is; a missing slot is skipped and the
