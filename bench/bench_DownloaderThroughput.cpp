@@ -18,6 +18,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <limits>
 #include <sys/resource.h>
 
 namespace {
@@ -84,22 +85,31 @@ int main(int argc, char** argv)
         const QString address = service.BaseUrl(FakeFamily::WebPlayer) + urlPath;
         const QByteArray expected = HashOf(served);
 
+        // Best of three rounds each, in turns, so that neither pays alone for the other's
+        // bytes still being written back to disk.
         const QString byCurl = folder.filePath(QStringLiteral("curl-%1").arg(mebibytes));
-        QElapsedTimer timer;
-        timer.start();
-        if (QProcess::execute(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), byCurl, address}) != 0)
-            qFatal("curl failed");
-        const qint64 curlMs = std::max<qint64>(1, timer.elapsed());
-
         const QString byDownloader = folder.filePath(QStringLiteral("downloader-%1").arg(mebibytes));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--download"), address, byDownloader});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0)
-            qFatal("the downloader's process failed");
-        const QStringList said = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
-        const qint64 downloaderMs = std::max<qint64>(1, said.value(0).toLongLong());
-        const qint64 peakKiB = said.value(1).trimmed().toLongLong();
+        qint64 curlMs = std::numeric_limits<qint64>::max();
+        qint64 downloaderMs = std::numeric_limits<qint64>::max();
+        qint64 peakKiB = 0;
+        for (int round = 0; round < 3; ++round) {
+            QFile::remove(byCurl);
+            QFile::remove(byDownloader);
+            QElapsedTimer timer;
+            timer.start();
+            if (QProcess::execute(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), byCurl, address}) != 0)
+                qFatal("curl failed");
+            curlMs = std::min(curlMs, std::max<qint64>(1, timer.elapsed()));
+
+            QProcess child;
+            child.setProcessEnvironment(environment);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--download"), address, byDownloader});
+            if (!child.waitForFinished(600000) || child.exitCode() != 0)
+                qFatal("the downloader's process failed");
+            const QStringList said = QString::fromLatin1(child.readAllStandardOutput()).split(QLatin1Char(' '));
+            downloaderMs = std::min(downloaderMs, std::max<qint64>(1, said.value(0).toLongLong()));
+            peakKiB = std::max(peakKiB, said.value(1).trimmed().toLongLong());
+        }
 
         const bool identical = HashOf(byCurl) == expected && HashOf(byDownloader) == expected;
         const double curlRate = double(size) / 1048576.0 / (double(curlMs) / 1000.0);

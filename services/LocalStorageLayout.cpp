@@ -1,6 +1,6 @@
 #include "services/LocalStorageLayout.h"
 
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/UserFolders.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/system/Errors.h"

@@ -3,7 +3,16 @@
 // from finished ones, newest first), the search, deletion, the download of a video with
 // its two metadata writes and its end handling (success, failure and the restart), the
 // progress sums, the size estimate, and the faults it refuses or undoes.
-#include "core/JsonMapper.h"
+#include "core/Config.h"
+#include "core/Settings.h"
+#include "fakeservice/FakeAlternativeServer.h"
+#include "fakeservice/FakeAuth.h"
+#include "fakeservice/FakeCacheDevice.h"
+#include "fakeservice/FakeCacheDirectoryEndpoints.h"
+#include "foundation/JsonMapper.h"
+#include "platform/storage/InMemoryProtectedStore.h"
+#include "platform/storage/LocalSettings.h"
+#include "services/LocalCacheService.h"
 #include "core/UserFolders.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/system/Errors.h"
@@ -137,6 +146,46 @@ private:
 };
 
 using Transfers = QList<std::shared_ptr<IDownloadOperation>>;
+
+// The school's cache device and a video's alternative server beside an HTTPS service whose
+// media stay plain, with a signed-in teacher whose master token reaches the cache directory.
+struct CacheBed
+{
+    FakeServiceFixture fixture{FakeServiceOptions{true, {FakeFamily::WebPlayer}}};
+    QTemporaryDir folder;
+    LocalSettings container{folder.filePath(QStringLiteral("settings.json"))};
+    Settings settings{container, std::make_shared<InMemoryProtectedStore>(), [] { return QStringLiteral("AU"); }};
+    FakeCacheDevice device{fixture.Service().Tls()};
+    FakeAlternativeServer alternative;
+
+    CacheBed()
+    {
+        FakeCacheDirectoryEndpoints::Install(fixture.Service());
+        alternative.Start();
+        QJsonObject deployment = fixture.Service().DeploymentConfig();
+        alternative.AddTo(deployment);
+        if (!Config::LoadDeployment(deployment))
+            qFatal("Config did not take the local service's deployment");
+        auto user = std::make_shared<OnlineUser>();
+        user->SetUsername(QStringLiteral("teacher@harbourside.example"));
+        user->SetMasterAuthToken(
+            FakeAuth::IssueMasterToken({FakeAuth::Kind::User, QStringLiteral("teacher@harbourside.example")}));
+        user->SetMasterCustomerId(FakeCacheDevice::HARBOURSIDE_CUSTOMER.toULongLong());
+        LoginToken token;
+        token.access_token = FakeAuth::IssueToken(QStringLiteral("teacher@harbourside.example"));
+        settings.SetCachedUserLoginDetail(UserLoginDetail{user, token});
+        // The downloader trusts no run-made authority: the device answers on its plain address.
+        device.SetPing(FakeCacheDevice::Address::Secure, FakeCacheDevice::Ping::Silent());
+        device.Start();
+    }
+    ~CacheBed() { Config::LoadDeployment(QJsonObject{}); }
+
+    QString Online(const QString& name, const QByteArray& bytes)
+    {
+        fixture.Service().ServeBytes(FakeFamily::WebPlayer, QStringLiteral("/media/") + name, bytes, "video/mp4");
+        return fixture.Service().BaseUrl(FakeFamily::WebPlayer) + QStringLiteral("/media/") + name;
+    }
+};
 
 } // namespace
 
@@ -585,6 +634,55 @@ private slots:
         QVERIFY(listed.first()->IsBeingDownloaded());
         QCOMPARE(ReadAll(ListPath()), IdText(id).toUtf8() + "\r\n");
         record->CancelDownload();
+    }
+
+    void eachChapterComesFromTheCacheThenTheAlternativeServerThenOnline()
+    {
+        CacheBed bed;
+        const QByteArray cached = RandomBytes(40000, 30);
+        const QByteArray alternative = RandomBytes(40000, 31);
+        const QByteArray online = RandomBytes(40000, 32);
+        auto first = Chapter(QStringLiteral("first"), {}, bed.Online(QStringLiteral("first.mp4"), RandomBytes(40000, 33)));
+        auto second = Chapter(QStringLiteral("second"), {}, bed.Online(QStringLiteral("second.mp4"), RandomBytes(40000, 34)));
+        auto third = Chapter(QStringLiteral("third"), {}, bed.Online(QStringLiteral("third.mp4"), online));
+        bed.device.Hold(first->Resolutions()->_720p()->Url(), cached);
+        bed.alternative.Hold(second->Checksum(), {QStringLiteral("720")}, alternative);
+        auto source = Video(QUuid::createUuid(), QStringLiteral("Cached"), {first, second, third});
+        source->SetAlternativeServer(bed.alternative.Host());
+        FakeCacheDevice::ListInDirectory(bed.fixture.Service(),
+                                         {bed.device.DirectoryEntry(4001, {source->TrackingCode()}, std::nullopt)});
+
+        LocalStorageServices storage(USER, std::make_shared<LocalCacheService>(bed.settings));
+        const auto record = TestSupport::Run(storage.DownloadVideo(std::make_shared<WebPlayerServices>(), source,
+                                                                   BackgroundTransferCostPolicy::Default, false,
+                                                                   PlaybackResolutions::_720p, true));
+        const auto pairs = *record->DownloadOperationsAndProgress();
+        QCOMPARE(pairs[0].Operation->RequestedUri().toString(QUrl::FullyDecoded),
+                 bed.device.BaseUrl(FakeCacheDevice::Address::Plain) + QStringLiteral("/cache?file=") +
+                     first->Resolutions()->_720p()->Url());
+        QCOMPARE(pairs[1].Operation->RequestedUri().toString(),
+                 QStringLiteral("http://127.0.0.1:%1%2")
+                     .arg(bed.alternative.Port())
+                     .arg(FakeAlternativeServer::MediaPath(second->Checksum(), QStringLiteral("720"))));
+        QCOMPARE(pairs[2].Operation->RequestedUri().toString(), third->Resolutions()->_720p()->Url());
+        WaitForEnd(record);
+        const QDir folder(QDir(Downloads()).filePath(IdText(*source->Id())));
+        QCOMPARE(ReadAll(folder.filePath(QStringLiteral("first"))), cached);
+        QCOMPARE(ReadAll(folder.filePath(QStringLiteral("second"))), alternative);
+        QCOMPARE(ReadAll(folder.filePath(QStringLiteral("third"))), online);
+
+        // Without the local cache neither is asked.
+        bed.fixture.Log().Clear();
+        bed.device.Log(FakeCacheDevice::Address::Plain).Clear();
+        bed.alternative.Log().Clear();
+        const auto direct = TestSupport::Run(storage.DownloadVideo(
+            std::make_shared<WebPlayerServices>(), Video(QUuid::createUuid(), QStringLiteral("Direct"), {third}),
+            BackgroundTransferCostPolicy::Default, false, PlaybackResolutions::_720p, false));
+        WaitForEnd(direct);
+        QCOMPARE(bed.fixture.Log().Count(FakeFamily::CacheDirectory), 0);
+        QCOMPARE(bed.device.Log(FakeCacheDevice::Address::Plain).Count(), 0);
+        QCOMPARE(bed.alternative.Log().Count(), 0);
+        QCOMPARE(ReadAll(QDir(Downloads()).filePath(IdText(*direct->Id()) + QStringLiteral("/third"))), online);
     }
 
     void reattachPreparesEveryUserFolder()

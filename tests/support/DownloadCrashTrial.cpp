@@ -1,6 +1,6 @@
 #include "tests/support/DownloadCrashTrial.h"
 
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "platform/transfer/NetworkConditions.h"
 #include "records/LocalVideo.h"
 #include "records/WebPlayerChapter.h"
