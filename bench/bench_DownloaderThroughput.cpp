@@ -8,6 +8,7 @@
 #include "fakeservice/FakeService.h"
 #include "platform/transfer/BackgroundDownloader.h"
 #include "platform/transfer/NetworkConditions.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -22,27 +23,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-QByteArray HashOf(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result();
-}
-
-void WriteRandomFile(const QString& path, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (qint64 left = size; left > 0; left -= chunk.size()) {
-        QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
-        file.write(chunk.constData(), std::min<qint64>(left, chunk.size()));
-    }
-}
 
 // Child: downloads the address into the file; prints the milliseconds and the peak RSS in KiB.
 int Download(const QString& address, const QString& path)
@@ -79,11 +59,10 @@ int main(int argc, char** argv)
     for (const qint64 mebibytes : {50, 200}) {
         const qint64 size = mebibytes * 1024 * 1024;
         const QString served = folder.filePath(QStringLiteral("served-%1").arg(mebibytes));
-        WriteRandomFile(served, size);
+        const QByteArray expected = TestFiles::WriteRandomFile(served, size, quint32(mebibytes));
         const QString urlPath = QStringLiteral("/media/bench-%1.mp4").arg(mebibytes);
         service.ServeFile(FakeFamily::WebPlayer, urlPath, served);
         const QString address = service.BaseUrl(FakeFamily::WebPlayer) + urlPath;
-        const QByteArray expected = HashOf(served);
 
         // Best of three rounds each, in turns, so that neither pays alone for the other's
         // bytes still being written back to disk.
@@ -111,7 +90,7 @@ int main(int argc, char** argv)
             peakKiB = std::max(peakKiB, said.value(1).trimmed().toLongLong());
         }
 
-        const bool identical = HashOf(byCurl) == expected && HashOf(byDownloader) == expected;
+        const bool identical = TestFiles::Sha256Of(byCurl) == expected && TestFiles::Sha256Of(byDownloader) == expected;
         const double curlRate = double(size) / 1048576.0 / (double(curlMs) / 1000.0);
         const double downloaderRate = double(size) / 1048576.0 / (double(downloaderMs) / 1000.0);
         std::printf("%3lld MiB: curl %7.1f MiB/s, downloader %7.1f MiB/s, ratio %.2f, downloader peak RSS %lld KiB%s\n",

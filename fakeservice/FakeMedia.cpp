@@ -22,10 +22,9 @@ std::optional<qint64> Number(QByteArrayView text)
 
 } // namespace
 
-void FakeMedia::Answer(const FakeRequest& request, FakeResponse& response, const QByteArray& bytes,
-                       const QByteArray& contentType, bool honourRanges)
+std::optional<FakeMedia::Range> FakeMedia::AnswerRange(const FakeRequest& request, FakeResponse& response, qint64 size,
+                                                       bool honourRanges)
 {
-    const qint64 size = bytes.size();
     Range range;
     const RangeKind kind = honourRanges && request.HasHeader("Range")
                                ? ParseRange(request.Header("Range"), size, &range)
@@ -35,21 +34,27 @@ void FakeMedia::Answer(const FakeRequest& request, FakeResponse& response, const
     switch (kind) {
     case RangeKind::None:
         response.status = 200;
-        response.SetBody(bytes, contentType);
-        break;
+        return Range{0, size - 1};
     case RangeKind::Satisfiable:
         response.status = 206;
         response.SetHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-' +
                                                 QByteArray::number(range.last) + '/' +
                                                 QByteArray::number(size));
-        response.SetBody(bytes.mid(range.first, range.last - range.first + 1), contentType);
-        break;
+        return range;
     case RangeKind::Unsatisfiable:
-        response.status = 416;
-        response.SetHeader("Content-Range", "bytes */" + QByteArray::number(size));
-        response.SetBody({}, {});
         break;
     }
+    response.status = 416;
+    response.SetHeader("Content-Range", "bytes */" + QByteArray::number(size));
+    response.SetBody({}, {});
+    return std::nullopt;
+}
+
+void FakeMedia::Answer(const FakeRequest& request, FakeResponse& response, const QByteArray& bytes,
+                       const QByteArray& contentType, bool honourRanges)
+{
+    if (const auto range = AnswerRange(request, response, bytes.size(), honourRanges))
+        response.SetBody(bytes.mid(range->first, range->last - range->first + 1), contentType);
 }
 
 void FakeMedia::AnswerFile(const FakeRequest& request, FakeResponse& response, const QString& filePath,
@@ -81,39 +86,19 @@ void FakeMedia::AnswerFile(const FakeRequest& request, FakeResponse& response, c
         if (validator != etag && validator != lastModified)
             honourRanges = false;
     }
-    Range range;
-    const RangeKind kind = honourRanges && request.HasHeader("Range")
-                               ? ParseRange(request.Header("Range"), size, &range)
-                               : RangeKind::None;
-    if (honourRanges)
-        response.SetHeader("Accept-Ranges", "bytes");
     response.SetHeader("ETag", etag);
     response.SetHeader("Last-Modified", lastModified);
+    const auto range = AnswerRange(request, response, size, honourRanges);
+    if (!range)
+        return;
     FakeFileBody body;
     body.filePath = filePath;
+    body.offset = range->first;
+    body.length = range->last - range->first + 1;
     if (fault) {
         body.bytesPerSecond = fault->bytesPerSecond;
         body.dropAfterBytes = fault->dropAfterBytes;
         body.afterDrop = fault->afterDrop;
-    }
-    switch (kind) {
-    case RangeKind::None:
-        response.status = 200;
-        body.length = size;
-        break;
-    case RangeKind::Satisfiable:
-        response.status = 206;
-        response.SetHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-' +
-                                                QByteArray::number(range.last) + '/' +
-                                                QByteArray::number(size));
-        body.offset = range.first;
-        body.length = range.last - range.first + 1;
-        break;
-    case RangeKind::Unsatisfiable:
-        response.status = 416;
-        response.SetHeader("Content-Range", "bytes */" + QByteArray::number(size));
-        response.SetBody({}, {});
-        return;
     }
     response.contentType = contentType;
     response.body.clear();

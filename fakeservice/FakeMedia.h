@@ -45,4 +45,10 @@ public:
     static RangeKind ParseRange(const QByteArray& header, qint64 size, Range* range);
     // The media type by file extension; "application/octet-stream" when unknown.
     static QByteArray ContentTypeFor(const QString& filePath);
+
+private:
+    // Sets the status and range headers for a body of the size; the bytes to send, or
+    // none for an unsatisfiable range (then the answer is complete).
+    static std::optional<Range> AnswerRange(const FakeRequest& request, FakeResponse& response, qint64 size,
+                                            bool honourRanges);
 };

@@ -8,6 +8,7 @@
 #include "platform/transfer/NetworkConditions.h"
 #include "platform/transfer/TransferJournal.h"
 #include "tests/support/FakeServiceFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCryptographicHash>
@@ -22,25 +23,7 @@
 
 namespace {
 
-QByteArray RandomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
-    return bytes;
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
+using namespace TestFiles;
 
 // How a followed transfer ended.
 struct Outcome
@@ -224,17 +207,19 @@ private slots:
         const QList<FakeRequest> requests = RequestsFor(served.urlPath);
         QVERIFY(!requests.isEmpty());
         QVERIFY(!requests.first().HasHeader("Range"));
-        if (QByteArray(QTest::currentDataTag()) == "dropped twice") {
-            QCOMPARE(requests.size(), 3);
-            QCOMPARE(requests[1].Header("Range"), QByteArray("bytes=300000-"));
-            QVERIFY(requests[1].HasHeader("If-Range"));
-        }
-        if (changesFile) {
-            // The resume named the old validator; the new file came whole.
-            QCOMPARE(requests.size(), 2);
-            QCOMPARE(requests[1].Header("Range"), QByteArray("bytes=500000-"));
-            QCOMPARE(requests[1].answerStatus, 200);
-        }
+        // (The client may send a request again by itself when a kept-alive connection
+        // closes under it, so the counts are not exact.)
+        const auto answered = [&requests](const QByteArray& range, int status) {
+            return std::any_of(requests.begin(), requests.end(), [&](const FakeRequest& request) {
+                return request.Header("Range") == range && request.HasHeader("If-Range") &&
+                       request.answerStatus == status;
+            });
+        };
+        if (QByteArray(QTest::currentDataTag()) == "dropped twice")
+            QVERIFY(answered("bytes=300000-", 206));
+        // The resume named the old validator; the new file came whole.
+        if (changesFile)
+            QVERIFY(answered("bytes=500000-", 200));
     }
 
     void pauseAndResumeContinueFromTheFile()
@@ -262,10 +247,10 @@ private slots:
         QVERIFY(outcome.completed);
         QCOMPARE(ReadAll(served.resultFile), bytes);
         const QList<FakeRequest> requests = RequestsFor(served.urlPath);
-        QCOMPARE(requests.size(), 2);
-        QVERIFY(requests[1].Header("Range").startsWith("bytes="));
-        QCOMPARE(requests[1].Header("If-Range"), FakeMedia::ETagOf(served.servedFile));
-        QCOMPARE(requests[1].answerStatus, 206);
+        QVERIFY(requests.size() >= 2);
+        QVERIFY(requests.last().Header("Range").startsWith("bytes="));
+        QCOMPARE(requests.last().Header("If-Range"), FakeMedia::ETagOf(served.servedFile));
+        QCOMPARE(requests.last().answerStatus, 206);
     }
 
     void costPolicyHoldsTransfersOnMeteredNetworks()

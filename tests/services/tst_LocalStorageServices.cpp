@@ -26,37 +26,21 @@
 #include "services/LocalStorageServices.h"
 #include "services/WebPlayerServices.h"
 #include "tests/support/FakeServiceFixture.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 
 namespace {
 
+using namespace TestFiles;
+
 const QString USER = QStringLiteral("pupil@harbourside.example");
-
-QByteArray RandomBytes(qsizetype size, quint32 seed)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(seed);
-    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / 4);
-    return bytes;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString Downloads()
 {
@@ -549,9 +533,12 @@ private slots:
         QCOMPARE(ReadAll(QDir(folder).filePath(QStringLiteral("two"))), second);
         // Both transfers ran again, from zero.
         const auto requests = Service().Log().Entries(FakeFamily::WebPlayer);
-        QCOMPARE(requests.size(), 2);
-        for (const FakeRequest& request : requests)
+        QSet<QByteArray> paths;
+        for (const FakeRequest& request : requests) {
             QVERIFY(!request.HasHeader("Range"));
+            paths.insert(request.rawPath);
+        }
+        QCOMPARE(paths.size(), 2);
     }
 
     void refusesWhatWouldNameTheWrongFiles_data()

@@ -7,6 +7,7 @@
 #include "records/WebPlayerThumbnail.h"
 #include "records/WebPlayerVideo.h"
 #include "services/LocalStorageServices.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -29,33 +30,6 @@ const QString USER = QStringLiteral("crash@harbourside.example");
 const QUuid VIDEO_ID = QUuid::fromString(QStringLiteral("5a1d0c3e-7b2f-4e8a-9c61-2d4f8b0e7a13"));
 const QStringList FILE_NAMES{QStringLiteral("Thumbnail"), QStringLiteral("chapter-1"), QStringLiteral("chapter-2")};
 constexpr int DOWNLOAD_MS = 2000;
-
-QByteArray WriteRandomFile(const QString& path, qint64 size, quint32 seed)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    QRandomGenerator generator(seed);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (qint64 left = size; left > 0;) {
-        const qint64 n = std::min<qint64>(left, chunk.size());
-        generator.fillRange(reinterpret_cast<quint32*>(chunk.data()), chunk.size() / 4);
-        file.write(chunk.constData(), n);
-        hash.addData(QByteArrayView(chunk.constData(), n));
-        left -= n;
-    }
-    return hash.result();
-}
-
-QByteArray HashOf(const QString& path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
-        return {};
-    return hash.result();
-}
 
 std::shared_ptr<WebPlayerChapter> Chapter(const QString& id, const QString& url)
 {
@@ -140,7 +114,7 @@ DownloadCrashBed::DownloadCrashBed(qint64 videoBytes) : _service(std::make_uniqu
     const QList<qint64> sizes{64 * 1024, chapterBytes, videoBytes - chapterBytes};
     for (qsizetype i = 0; i < sizes.size(); ++i) {
         const QString file = _served.filePath(FILE_NAMES[i]);
-        _hashes.append(WriteRandomFile(file, sizes[i], quint32(100 + i)));
+        _hashes.append(TestFiles::WriteRandomFile(file, sizes[i], quint32(100 + i)));
         _servedFiles.append(file);
         const QString path = QStringLiteral("/media/crash-%1.mp4").arg(i);
         _service->ServeFile(FakeFamily::WebPlayer, path, file);
@@ -218,7 +192,7 @@ DownloadCrashBed::Result DownloadCrashBed::RunTrial(quint32 seed)
                           .filePath(QStringLiteral("data/pemberlux/%1/VideosDownload/%2")
                                         .arg(USER, VIDEO_ID.toString(QUuid::WithoutBraces))));
     for (qsizetype i = 0; i < FILE_NAMES.size(); ++i) {
-        if (HashOf(folder.filePath(FILE_NAMES[i])) != _hashes[i]) {
+        if (TestFiles::Sha256Of(folder.filePath(FILE_NAMES[i])) != _hashes[i]) {
             result.detail = QStringLiteral("%1 differs from the served file").arg(FILE_NAMES[i]);
             return result;
         }
