@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -356,6 +357,57 @@ private slots:
         QCOMPARE(operation->Progress().Status, BackgroundTransferStatus::Canceled);
         QVERIFY(TestSupport::Run(BackgroundDownloader::GetCurrentDownloadsForTransferGroupAsync(QStringLiteral("cancel")))
                     .isEmpty());
+    }
+
+    void aFullDiskIsAnErrorNotACompletion()
+    {
+        const Served served = Serve(RandomBytes(200000, 40));
+        const QString full = _received.filePath(QStringLiteral("on-a-full-disk"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), full));
+        BackgroundDownloader downloader;
+        downloader.SetTransferGroup(QStringLiteral("full"));
+        const auto operation = downloader.CreateDownload(served.address, full);
+        const Outcome outcome = TestSupport::Run(Follow(operation->StartAsync()));
+        QVERIFY(!outcome.completed);
+        QVERIFY2(outcome.message.contains(QStringLiteral("cannot be written")), qPrintable(outcome.message));
+        QCOMPARE(operation->Progress().Status, BackgroundTransferStatus::Error);
+        operation->Cancel();
+    }
+
+    void theJournalReadsWhatItCanAndPassesOverTheRest()
+    {
+        const QString path = _received.filePath(QStringLiteral("journal.json"));
+        TransferJournalEntry entry;
+        entry.Guid = QUuid::createUuid();
+        entry.Group = QStringLiteral("g");
+        entry.RequestedUri = QUrl(QStringLiteral("http://127.0.0.1:1/a%20b?x=1"));
+        entry.ResultFile = QStringLiteral("/tmp/result");
+        entry.CostPolicy = BackgroundTransferCostPolicy::UnrestrictedOnly;
+        entry.Validator = QStringLiteral("\"abc\"");
+        entry.TotalBytes = 5000000000;
+        entry.Status = BackgroundTransferStatus::Error;
+        entry.ErrorMessage = QStringLiteral("refused");
+        entry.HttpStatus = 500;
+        TransferJournal::Write(path, {entry});
+        QJsonArray array = QJsonDocument::fromJson(ReadAll(path)).array();
+        array.append(QJsonObject{{QStringLiteral("Guid"), QStringLiteral("not a guid")}});
+        array.append(42);
+        QVERIFY(WriteAll(path, QJsonDocument(array).toJson()));
+
+        const auto entries = TransferJournal::Read(path);
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(entries[0].Guid, entry.Guid);
+        QCOMPARE(entries[0].RequestedUri, entry.RequestedUri);
+        QCOMPARE(entries[0].CostPolicy, entry.CostPolicy);
+        QCOMPARE(entries[0].Validator, entry.Validator);
+        QCOMPARE(entries[0].TotalBytes, entry.TotalBytes);
+        QCOMPARE(entries[0].Status, entry.Status);
+        QCOMPARE(entries[0].HttpStatus, entry.HttpStatus);
+
+        // A journal cut short by a crash of the disk, not by us (we write it atomically).
+        QVERIFY(WriteAll(path, "[{\"Guid\""));
+        QVERIFY(TransferJournal::Read(path).isEmpty());
+        QVERIFY(TransferJournal::Read(_received.filePath(QStringLiteral("none.json"))).isEmpty());
     }
 
     void refusesWhatCannotBeDownloaded_data()
