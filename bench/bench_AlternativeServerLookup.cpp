@@ -2,6 +2,7 @@
 // per resolution) against a server whose every file answers after a delay d, beside one
 // single probe of the same server in the same run. The five run together, so the look-up
 // should take about d: target at most 1.5 d.
+#include "bench/AggregateReporter.h"
 #include "core/Config.h"
 #include "core/UtilityFuncs.h"
 #include "fakeservice/FakeAlternativeServer.h"
@@ -14,8 +15,6 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
 
 using namespace std::chrono_literals;
 
@@ -72,21 +71,6 @@ BENCHMARK(BM_FiveProbeLookup)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-class MedianReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                milliseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1.0 : 1e-3);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> milliseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,13 +86,13 @@ int main(int argc, char** argv)
     Config::SetAlternativeServerPort(static_cast<quint16>(server.Port()));
 
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    AggregateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     const double d = std::chrono::duration<double, std::milli>(DELAY).count();
-    const double single = reporter.milliseconds["BM_SingleProbe"];
-    const double five = reporter.milliseconds["BM_FiveProbeLookup"];
+    const double single = reporter.Seconds("median", "BM_SingleProbe") * 1e3;
+    const double five = reporter.Seconds("median", "BM_FiveProbeLookup") * 1e3;
     if (single > 0 && five > 0)
         std::printf(
             "\ndelay d %.0f ms; median single probe %.1f ms (%.2f d); median five-probe look-up %.1f ms "

@@ -123,6 +123,20 @@ void FakeConnection::SetReasonPhrase(int status, QByteArray reason)
     _reason = std::move(reason);
 }
 
+void FakeConnection::Answer(const FakeResponse& response, httplib::Response& libraryResponse)
+{
+    libraryResponse.status = response.status;
+    for (const auto& [name, value] : response.headers)
+        libraryResponse.set_header(name.toStdString(), value.toStdString());
+    // A body from a file is streamed by the service, which can stop it.
+    if (!response.fileBody && (!response.body.isEmpty() || !response.contentType.isEmpty())) {
+        const QByteArray type =
+            response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
+        libraryResponse.set_content(response.body.toStdString(), type.toStdString());
+    }
+    SetReasonPhrase(response.status, response.ReasonPhrase());
+}
+
 FakeConnection* FakeConnection::Current()
 {
     return t_current;

@@ -75,15 +75,6 @@ void FakePeerServer::Dispatch(FakeConnection& connection, httplib::Response& lib
         connection.Drop();
         return;
     }
-    const FakeResponse& response = answer.response;
-    libraryResponse.status = response.status;
-    for (const auto& [name, value] : response.headers)
-        libraryResponse.set_header(name.toStdString(), value.toStdString());
-    if (!response.body.isEmpty() || !response.contentType.isEmpty()) {
-        const QByteArray type =
-            response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
-        libraryResponse.set_content(response.body.toStdString(), type.toStdString());
-    }
-    connection.SetReasonPhrase(response.status, response.ReasonPhrase());
-    _log.SetAnswerStatus(request.sequence, response.status);
+    connection.Answer(answer.response, libraryResponse);
+    _log.SetAnswerStatus(request.sequence, answer.response.status);
 }

@@ -259,17 +259,9 @@ void FakeService::Dispatch(FakeFamily family, FakeConnection& connection, httpli
         connection.Drop();
         return;
     }
-    libraryResponse.status = response.status;
-    for (const auto& [name, value] : response.headers)
-        libraryResponse.set_header(name.toStdString(), value.toStdString());
-    if (response.fileBody) {
+    connection.Answer(response, libraryResponse);
+    if (response.fileBody)
         StreamFile(std::move(*response.fileBody), response.contentType, libraryResponse);
-    } else if (!response.body.isEmpty() || !response.contentType.isEmpty()) {
-        const QByteArray type =
-            response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
-        libraryResponse.set_content(response.body.toStdString(), type.toStdString());
-    }
-    connection.SetReasonPhrase(response.status, response.ReasonPhrase());
     _log.SetAnswerStatus(request.sequence, response.status);
 }
 

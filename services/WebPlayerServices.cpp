@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/UtilityFuncs.h"
+#include "platform/system/CallerCancellation.h"
 #include "platform/system/Errors.h"
 #include "records/WebPlayerChapter.h"
 #include "records/WebPlayerVideo.h"
@@ -186,6 +187,7 @@ WebPlayerServices::FindCachedCopy(CancellationToken cancelToken, PlaybackResolut
 
     // Any failure but the caller's cancellation means "not on the alternative server": the
     // caller plays or downloads the online copy.
+    std::exception_ptr failure;
     try {
         if (!chapter)
             throw ArgumentNullException(QStringLiteral("chapter"));
@@ -201,8 +203,9 @@ WebPlayerServices::FindCachedCopy(CancellationToken cancelToken, PlaybackResolut
         }
         co_return std::nullopt;
     } catch (...) {
+        failure = std::current_exception();
     }
-    if (cancelToken.IsCancellationRequested())
-        throw OperationCanceledException();
+    if (IsCallerCancellation(failure, {cancelToken}))
+        std::rethrow_exception(failure);
     co_return std::nullopt;
 }

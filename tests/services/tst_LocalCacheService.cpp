@@ -193,6 +193,8 @@ private slots:
             << Ping::Answer("PONG", 500) << Ping::Answer("Pong") << std::optional(Address::Plain) << 1;
         QTest::newRow("blank and other answers are not the word")
             << Ping::Answer("  ") << Ping::Answer("PONG!") << std::optional<Address>() << 1;
+        QTest::newRow("the word with a line break is another text")
+            << Ping::Answer("PONG\r\n") << Ping::Answer("pOnG") << std::optional(Address::Plain) << 1;
         QTest::newRow("an empty body is not the word")
             << Ping::Answer("") << Ping::Answer("PONG", 204) << std::optional<Address>() << 1;
     }
@@ -243,6 +245,22 @@ private slots:
         QVERIFY(first.received < second.received);
         QVERIFY(second.received < third.received);
         QCOMPARE(Pings(up, Address::Plain), 0);
+    }
+
+    // A device listed without addresses cannot be reached; the next one still is.
+    void deviceWithoutAddressesPassedOver()
+    {
+        CacheBed bed;
+        FakeCacheDevice& up = bed.AddDevice();
+        QJsonObject unreachable = up.DirectoryEntry(3001, {TRACKING_CODE}, 3);
+        unreachable.insert(QStringLiteral("IpAddresses"), QJsonValue::Null);
+        bed.List({unreachable, up.DirectoryEntry(3002, {TRACKING_CODE}, 3)});
+
+        const auto answer = bed.Lookup(PlaybackResolutions::_720p, Chapter(ALL_RESOLUTIONS));
+
+        QVERIFY(answer);
+        QVERIFY(answer->second.startsWith(up.BaseUrl(Address::Secure) + "/cache?file="));
+        QCOMPARE(Pings(up, Address::Secure), 1);
     }
 
     // The device's quality wins over the caller's; the resolution picked is reported.
