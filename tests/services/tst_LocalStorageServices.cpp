@@ -541,6 +541,49 @@ private slots:
         QCOMPARE(paths.size(), 2);
     }
 
+    void aDownloadEndingAfterItsServiceIsToldToTheNextListing_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("completed") << false;
+        QTest::newRow("failed") << true;
+    }
+
+    void aDownloadEndingAfterItsServiceIsToldToTheNextListing()
+    {
+        QFETCH(bool, fails);
+        auto storage = std::make_unique<LocalStorageServices>(USER, nullptr);
+        QString urlPath;
+        const QByteArray bytes = RandomBytes(400000, 50);
+        const QString address = Serve(bytes, &urlPath);
+        Service().MediaFault(FakeFamily::WebPlayer, urlPath, FakeMediaFileFault::RateLimit(2000000));
+        if (fails)
+            Service().MediaFault(FakeFamily::WebPlayer, urlPath, FakeMediaFileFault::Status(500));
+        const QUuid id = QUuid::createUuid();
+        const auto record = TestSupport::Run(storage->DownloadVideo(
+            nullptr, Video(id, QStringLiteral("Outlived"), {Chapter(QStringLiteral("c"), {}, address)}),
+            BackgroundTransferCostPolicy::Default, false, PlaybackResolutions::_720p, false));
+        const auto operation = record->DownloadOperationsAndProgress()->first().Operation;
+        // Signed out while it runs: nobody is left to be told how it ends.
+        storage.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(operation->Progress().Status == BackgroundTransferStatus::Completed ||
+                                     operation->Progress().Status == BackgroundTransferStatus::Error,
+                                 20000);
+
+        LocalStorageServices next(USER, nullptr);
+        const auto listed = Enumerate(next);
+        QCOMPARE(Titles(listed), QStringList{QStringLiteral("Outlived")});
+        QVERIFY(listed.first()->IsBeingDownloaded());
+        if (fails) {
+            QTRY_VERIFY(listed.first()->IsInError());
+            QVERIFY(listed.first()->IsBeingDownloaded());
+        } else {
+            QTRY_VERIFY(!listed.first()->IsBeingDownloaded());
+            QCOMPARE(ReadAll(QDir(Downloads()).filePath(IdText(id) + QStringLiteral("/c"))), bytes);
+            // Told once: the listing after that reads it as finished.
+            QVERIFY(!Enumerate(next).first()->IsBeingDownloaded());
+        }
+    }
+
     void refusesWhatWouldNameTheWrongFiles_data()
     {
         QTest::addColumn<bool>("withId");
