@@ -1,7 +1,6 @@
 #include "rest/InternalApis.h"
 
 #include "records/AnalyticsJson.h"
-#include "rest/RestDecode.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ QCoro::Task<void> PostEvent(RestClient client, QString accountId, AnalyticEvent 
     try {
         const QString address = RestArgs::Format(
             RestArgs::WithVersion(InternalApis::ApiVersion, QStringLiteral("/analytics/{0}/events")),
-            {RestArgs::Escape(accountId)});
+            {RestArgs::EscapeSegment(accountId)});
         RestRequest request("POST", address);
         // The event's data bags keep their members in the order set.
         request.SetJsonContent(AnalyticsJson::Serialize(QList<AnalyticEvent>{event}));
@@ -23,9 +22,7 @@ QCoro::Task<void> PostEvent(RestClient client, QString accountId, AnalyticEvent 
 
 } // namespace
 
-InternalApis::InternalApis(const QString& endpointText) : _client(endpointText, RestClient::DEFAULT_TIMEOUT)
-{
-}
+InternalApis::InternalApis(const QString& endpointText) : RestApi(endpointText) {}
 
 QCoro::Task<void> InternalApis::LogEvent(const QString& accountId, const QString& eventName,
                                          const PemberluxEvent& event) const
@@ -33,7 +30,7 @@ QCoro::Task<void> InternalApis::LogEvent(const QString& accountId, const QString
     AnalyticEvent analyticEvent;
     analyticEvent.EventName = eventName;
     analyticEvent.Data = event;
-    return PostEvent(_client, accountId, std::move(analyticEvent));
+    return PostEvent(CreateClient(), accountId, std::move(analyticEvent));
 }
 
 QCoro::Task<std::optional<QList<OnlineQuotaAllocation>>>
@@ -44,6 +41,5 @@ InternalApis::GetWorkspaceAllocations(const QUuid& customerId, const QString& us
         "GET", RestArgs::Format(RestArgs::WithVersion(
                                     ApiVersion, QStringLiteral("/customers/{0}/allocations?username={1}")),
                                 {RestArgs::Guid(customerId), RestArgs::Escape(userName)}));
-    return RestDecode::Send<QList<OnlineQuotaAllocation>>(_client, std::move(request),
-                                                          std::move(cancellationToken));
+    co_return co_await Send<QList<OnlineQuotaAllocation>>(std::move(request), cancellationToken);
 }

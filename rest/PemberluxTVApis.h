@@ -16,7 +16,7 @@
 namespace OnlineApis {
 
 // Every result is nullopt when the answer is JSON null.
-class PemberluxTVApis
+class PemberluxTVApis : public RestApi
 {
 public:
     static inline const QString DEFAULT_CATALOGUE_KEY =
@@ -24,7 +24,8 @@ public:
     static inline const QString CATALOGUE_KEY_HEADER = QStringLiteral("x-api-auth-token");
     static constexpr int PAGE_LIMIT = 40;
 
-    // The key the service's operator issued; a setting, so it is never compiled in for good.
+    // The key the service's operator issued; a setting, so it is never compiled in for good
+    // (the deployment file's "Keys.CatalogueKey" replaces the default).
     static QString CatalogueKey();
     static void SetCatalogueKey(QString key);
     // ("x-api-auth-token", the catalogue key). A key that is no valid header value fails
@@ -48,12 +49,8 @@ public:
     QCoro::Task<std::optional<TVShareResponse>> GetShareCodeUrl(TVLinkObject linkObject,
                                                                 CancellationToken cancelToken) const;
 
-    const QUrl& Endpoint() const { return _endpoint; }
-
-private:
-    RestClient CreateClient() const;
-
-    QUrl _endpoint;
+protected:
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
 };
 
 } // namespace OnlineApis

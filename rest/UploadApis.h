@@ -7,12 +7,12 @@
 #include "records/UploadRequest.h"
 #include "records/UploadResponse.h"
 #include "rest/MultipartFormData.h"
-#include "rest/RestClient.h"
+#include "rest/RestApi.h"
 
 #include <QUuid>
 #include <optional>
 
-class UploadApis
+class UploadApis : public RestApi
 {
 public:
     static inline const QString ApiVersion = QStringLiteral("v1");
@@ -29,7 +29,8 @@ public:
     // Throws FormatException when the endpoint text is not an absolute address.
     explicit UploadApis(const QString& endpointText);
 
-    // The "x-upload-auth-key" value, a setting of the class; read at each call.
+    // The "x-upload-auth-key" value, a setting of the class (the deployment file's
+    // "Keys.UploadKey" replaces the default); read at each call.
     static QString UploadKey();
     static void SetUploadKey(QString key);
 
@@ -46,9 +47,9 @@ public:
     // then Bytes as "fileParts". Offset is not sent.
     static MultipartFormData ChunkForm(const QUuid& sessionId, const ::UploadChunk& chunk);
 
+protected:
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
+
 private:
     static RestHeader _uploadAuthorizationHeader();
-    RestClient SetDefaultPropertiesForClient() const;
-
-    QUrl _endpoint;
 };

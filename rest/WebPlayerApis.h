@@ -4,12 +4,12 @@
 // scheme goes without a token, also while a user is signed in.
 #include "records/VideoResource.h"
 #include "records/WebPlayerVideo.h"
-#include "rest/RestClient.h"
+#include "rest/RestApi.h"
 
 #include <QUuid>
 #include <optional>
 
-class WebPlayerApis
+class WebPlayerApis : public RestApi
 {
 public:
     using ResourceList = QList<VideoResource>;
@@ -20,7 +20,8 @@ public:
     // Throws FormatException when the endpoint text is not an absolute address.
     explicit WebPlayerApis(const QString& endpointText);
 
-    // The "x-webplayer-auth-token" value, a setting of the class; read at each call.
+    // The "x-webplayer-auth-token" value, a setting of the class (the deployment file's
+    // "Keys.WebPlayerKey" replaces the default); read at each call.
     static QString WebPlayerKey();
     static void SetWebPlayerKey(QString key);
 
@@ -34,11 +35,10 @@ public:
     QCoro::Task<std::optional<ResourceList>>
     GetVideoResourcesByTrackingCode(QString trackingCode, CancellationToken cancellationToken) const;
 
-private:
-    static inline const RestHeader _authorizationHeader{QStringLiteral("Authorization"),
-                                                        QStringLiteral("Bearer ")};
-    static RestHeader _webplayerAuthHeader();
-    RestClient SetDefaultPropertiesForClient() const;
+protected:
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
 
-    QUrl _endpoint;
+private:
+    static inline const RestHeader& _authorizationHeader = BEARER_SCHEME;
+    static RestHeader _webplayerAuthHeader();
 };

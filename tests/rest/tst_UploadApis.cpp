@@ -1,4 +1,4 @@
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "fakeservice/FakeUploadEndpoints.h"
 #include "fakeservice/FakeUploadForm.h"
 #include "platform/system/Timing.h"

@@ -1,4 +1,4 @@
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "fakeservice/FakeWebPlayerEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/WebPlayerApis.h"
@@ -124,6 +124,25 @@ private slots:
         QVERIFY(partial->_240p() && partial->_1080p());
         QVERIFY(!partial->_360p() && !partial->_480p() && !partial->_720p());
         QCOMPARE(video->Chapters().at(2)->Title(), QStringLiteral("Coral Bleaching"));
+    }
+
+    // "." or ".." as the tracking code would move the request up to "/v2" or the host root.
+    void dotTrackingCodesAreRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("code");
+        for (const char* operation : {"GetVideo", "GetVideoResourcesByTrackingCode"}) {
+            for (const char* code : {".", ".."})
+                QTest::addRow("%s %s", operation, code) << QString::fromLatin1(operation) << QString::fromLatin1(code);
+        }
+    }
+    void dotTrackingCodesAreRefused()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, code);
+        WebPlayer player;
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, TestSupport::Run(Call(player.client, operation, code)));
+        QCOMPARE(player.fixture.Log().Count(), 0);
     }
 
     void statuses_data()
