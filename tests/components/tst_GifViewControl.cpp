@@ -3,6 +3,7 @@
 // animation following the control's window.
 #include "components/ComponentsModule.h"
 #include "components/controls/GifViewControl.h"
+#include "platform/ui/FakeWindowHost.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -44,6 +45,49 @@ private slots:
         QVERIFY(control.Presenter()->IsAnimating());
         control.setParentItem(nullptr);
         QVERIFY(!control.Presenter()->IsAnimating());
+    }
+
+    void followsTheWindowsVisibility()
+    {
+        FakeWindowHost host;
+        WindowHost::SetCurrent(&host);
+        host.SetVisible(true);
+        QQuickWindow window;
+        GifViewControl control;
+        control.setParentItem(window.contentItem());
+        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
+        control.SetUriSource(FixtureUrl(QStringLiteral("loop2-netscape.gif")));
+        QVERIFY(loaded.wait());
+        GifPresenter* gif = control.Presenter();
+        control.StartAnimation();
+        control.StopAnimation();
+        gif->AdvanceFrame();
+        QCOMPARE(gif->ShownImage().pixel(0, 0), qRgb(255, 0, 0));
+
+        host.SetVisible(false);
+        QVERIFY(!gif->IsAnimating());
+        gif->AdvanceFrame();
+        QCOMPARE(gif->AccumulatedImage().pixel(0, 0), qRgb(0, 255, 0));
+        QCOMPARE(gif->ShownImage().pixel(0, 0), qRgb(255, 0, 0)); // not redrawn while hidden
+        host.SetVisible(true);
+        QVERIFY(gif->IsAnimating());
+        QCOMPARE(gif->CurrentFrameIndex(), 0); // from the first frame
+        WindowHost::SetCurrent(nullptr);
+    }
+
+    void lostSurfacesAreRebuilt()
+    {
+        QQuickWindow window;
+        GifViewControl control;
+        control.setParentItem(window.contentItem());
+        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
+        control.SetUriSource(FixtureUrl(QStringLiteral("one-frame.gif")));
+        QVERIFY(loaded.wait());
+        QTRY_COMPARE(control.Presenter()->ShownImage().pixel(0, 0), qRgb(0, 0, 255));
+        emit window.sceneGraphInvalidated();
+        QCOMPARE(control.Presenter()->ShownImage().pixel(0, 0), 0u); // new, empty surfaces
+        QVERIFY(control.Presenter()->IsAnimating());
+        QTRY_COMPARE(control.Presenter()->ShownImage().pixel(0, 0), qRgb(0, 0, 255));
     }
 
     void autoPlayOffWaitsForStartAnimation()
