@@ -19,6 +19,14 @@ QUrl FixtureUrl(const QString& name)
     return QUrl::fromLocalFile(QStringLiteral(PEMBERLUX_FIXTURES_DIR "/gif/") + name);
 }
 
+// Shows a fixture in the control and waits until it has loaded.
+bool Show(GifViewControl& control, const QString& file)
+{
+    QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
+    control.SetUriSource(FixtureUrl(file));
+    return loaded.wait();
+}
+
 } // namespace
 
 class TestGifViewControl : public QObject
@@ -55,9 +63,7 @@ private slots:
         QQuickWindow window;
         GifViewControl control;
         control.setParentItem(window.contentItem());
-        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
-        control.SetUriSource(FixtureUrl(QStringLiteral("loop2-netscape.gif")));
-        QVERIFY(loaded.wait());
+        QVERIFY(Show(control, QStringLiteral("loop2-netscape.gif")));
         GifPresenter* gif = control.Presenter();
         control.StartAnimation();
         control.StopAnimation();
@@ -80,9 +86,7 @@ private slots:
         QQuickWindow window;
         GifViewControl control;
         control.setParentItem(window.contentItem());
-        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
-        control.SetUriSource(FixtureUrl(QStringLiteral("one-frame.gif")));
-        QVERIFY(loaded.wait());
+        QVERIFY(Show(control, QStringLiteral("one-frame.gif")));
         QTRY_COMPARE(control.Presenter()->ShownImage().pixel(0, 0), qRgb(0, 0, 255));
         emit window.sceneGraphInvalidated();
         QCOMPARE(control.Presenter()->ShownImage().pixel(0, 0), 0u); // new, empty surfaces
@@ -97,9 +101,7 @@ private slots:
         control.SetAutoPlay(false);
         control.setParentItem(window.contentItem());
         control.StartAnimation(); // nothing loaded yet: nothing happens
-        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
-        control.SetUriSource(FixtureUrl(QStringLiteral("subrect.gif")));
-        QVERIFY(loaded.wait());
+        QVERIFY(Show(control, QStringLiteral("subrect.gif")));
         // A load into a control already in its window starts at once, whatever AutoPlay says.
         QVERIFY(control.Presenter()->IsAnimating());
         control.StopAnimation();
