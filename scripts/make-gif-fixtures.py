@@ -11,6 +11,21 @@ RED, GREEN, BLUE, YELLOW, BLACK, WHITE = (255, 0, 0), (0, 255, 0), (0, 0, 255), 
 PALETTE = [BLACK, RED, GREEN, BLUE]
 
 
+def pack(codes):
+    """(code, width) pairs as the GIF bit stream, least significant bit first."""
+    bits, nbits, out = 0, 0, bytearray()
+    for code, width in codes:
+        bits |= code << nbits
+        nbits += width
+        while nbits >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        out.append(bits & 0xFF)
+    return bytes(out)
+
+
 def lzw(indices, min_code_size):
     """LZW data that never grows the code table: a clear code every few literals."""
     clear = 1 << min_code_size
@@ -22,17 +37,7 @@ def lzw(indices, min_code_size):
             codes.append(clear)
         codes.append(index)
     codes.append(clear + 1)
-    bits, nbits, out = 0, 0, bytearray()
-    for code in codes:
-        bits |= code << nbits
-        nbits += width
-        while nbits >= 8:
-            out.append(bits & 0xFF)
-            bits >>= 8
-            nbits -= 8
-    if nbits:
-        out.append(bits & 0xFF)
-    return bytes(out)
+    return pack([(code, width) for code in codes])
 
 
 def lzw_compressed(indices, min_code_size):
@@ -57,17 +62,7 @@ def lzw_compressed(indices, min_code_size):
             width, next_code, table = min_code_size + 1, clear + 2, {}
         prefix = index
     codes += [(prefix, width), (clear + 1, width)]
-    bits, nbits, out = 0, 0, bytearray()
-    for code, size in codes:
-        bits |= code << nbits
-        nbits += size
-        while nbits >= 8:
-            out.append(bits & 0xFF)
-            bits >>= 8
-            nbits -= 8
-    if nbits:
-        out.append(bits & 0xFF)
-    return bytes(out)
+    return pack(codes)
 
 
 def sub_blocks(data):
