@@ -69,6 +69,8 @@ public:
     // Empty unless started with TLS.
     QByteArray CaCertificatePem() const;
     QString CaCertificatePath() const;
+    // The run's certificates, for peers that serve HTTPS beside the service; null without TLS.
+    const FakeTls* Tls() const { return _tls.get(); }
 
     // The push relay: "ws://127.0.0.1:PORT" ("wss://" with TLS), the deployment file's
     // Endpoints/PushRelayUrl. Throws std::logic_error when the relay is not running.
@@ -86,8 +88,9 @@ public:
 
     // The deployment file of the running service (PEMBERLUX_CONFIG format).
     QJsonObject DeploymentConfig() const;
-    // Written atomically; throws std::runtime_error on failure.
-    void WriteDeploymentConfig(const QString& path) const;
+    // Written atomically, with the entries of extra (peers beside the service) added;
+    // throws std::runtime_error on failure.
+    void WriteDeploymentConfig(const QString& path, const QJsonObject& extra = {}) const;
     // The analytics account identifier the deployment file names for each region.
     static QMap<QString, QString> AnalyticAccounts();
 
