@@ -224,7 +224,7 @@ void DownloadOperation::Begin(QNetworkAccessManager& network)
     _file.close();
     _file.setFileName(_entry.ResultFile);
     // The file is the caller's: it is opened as it stands, never created in a missing folder.
-    if (!_file.exists() || !_file.open(QIODevice::ReadWrite)) {
+    if (!_file.exists() || !_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         Fail(QStringLiteral("The result file %1 cannot be opened: %2").arg(_entry.ResultFile, _file.errorString()));
         return;
     }
@@ -325,16 +325,21 @@ void DownloadOperation::TakeData()
     TakeHeaders();
     if (!_reply)
         return;
+    // One buffer for the transfer's life: the bytes are copied once, from the reply to the file.
+    if (_buffer.isEmpty())
+        _buffer.resize(TransferEngine::READ_BUFFER_BYTES);
     while (_reply && _reply->bytesAvailable() > 0) {
-        const QByteArray chunk = _reply->read(std::min<qint64>(_reply->bytesAvailable(), TransferEngine::READ_BUFFER_BYTES));
-        if (_file.write(chunk) != chunk.size()) {
+        const qint64 read = _reply->read(_buffer.data(), std::min<qint64>(_reply->bytesAvailable(), _buffer.size()));
+        if (read <= 0)
+            break;
+        if (_file.write(_buffer.constData(), read) != read) {
             const QString message =
                 QStringLiteral("The result file %1 cannot be written: %2").arg(_entry.ResultFile, _file.errorString());
             StopRequest(Stop::Fail);
             Fail(message);
             return;
         }
-        _received += chunk.size();
+        _received += read;
         if (_entry.TotalBytes >= 0 && _received > _entry.TotalBytes) {
             StopRequest(Stop::Fail);
             Fail(QStringLiteral("The server sent more bytes than it announced."));

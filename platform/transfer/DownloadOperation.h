@@ -115,6 +115,7 @@ private:
     Phase _phase = Phase::Created;
     QFile _file;
     QPointer<QNetworkReply> _reply;
+    QByteArray _buffer;
     Stop _stop = Stop::None;
     bool _headersTaken = false;
     bool _started = false;
