@@ -1,8 +1,8 @@
 // The background downloader against curl, fetching the same file from the same local
-// service in the same run: throughput of each, their ratio (the goal: at least 0.9 of
-// curl's), and the downloader's peak memory for a 50 MiB and a 200 MiB file (the goal:
-// flat with the file's size). The downloader runs in a child process of its own, so its
-// peak memory is its own.
+// service in the same run: throughput of each (the time of the transfer alone, best of
+// three), their ratio (the goal: at least 0.9 of curl's), and the downloader's peak memory
+// for a 50 MiB and a 200 MiB file (the goal: flat with the file's size). The downloader
+// runs in a child process of its own, so its peak memory is its own.
 //
 //     build/bench/bench_DownloaderThroughput
 #include "fakeservice/FakeService.h"
@@ -74,11 +74,15 @@ int main(int argc, char** argv)
         for (int round = 0; round < 3; ++round) {
             QFile::remove(byCurl);
             QFile::remove(byDownloader);
-            QElapsedTimer timer;
-            timer.start();
-            if (QProcess::execute(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), byCurl, address}) != 0)
+            // curl's own time of the transfer, as the downloader's child reports its own:
+            // neither counts the start of its process.
+            QProcess curl;
+            curl.start(QStringLiteral("curl"), {QStringLiteral("-s"), QStringLiteral("-o"), byCurl, QStringLiteral("-w"),
+                                                QStringLiteral("%{time_total}"), address});
+            if (!curl.waitForFinished(600000) || curl.exitCode() != 0)
                 qFatal("curl failed");
-            curlMs = std::min(curlMs, std::max<qint64>(1, timer.elapsed()));
+            const double curlSeconds = QString::fromLatin1(curl.readAllStandardOutput()).trimmed().toDouble();
+            curlMs = std::min(curlMs, std::max<qint64>(1, qint64(curlSeconds * 1000.0)));
 
             QProcess child;
             child.setProcessEnvironment(environment);

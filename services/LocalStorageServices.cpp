@@ -584,22 +584,19 @@ LocalStorageServices::DownloadVideo(std::shared_ptr<WebPlayerServices> webplayer
 
         Layout::WriteVideo(folder, *record);
 
-        const auto& webChapters = webplayervideo->Chapters();
-        const auto& chapters = record->Chapters();
-        for (qsizetype i = 0; i < chapters.size(); ++i) {
-            const auto& chapter = chapters[i];
+        for (const auto& chapter : record->Chapters()) {
+            // Its one resolution, in the _480p slot, is what the look-ups start from.
             const auto slot = chapter->Resolutions()->_480p();
             if (useLocalCache) {
-                const auto webChapter = i < webChapters.size() ? webChapters[i] : chapter;
                 std::optional<LocalCacheService::CacheFileAnswer> cached;
                 if (state->_localCacheService)
-                    cached = co_await state->_localCacheService->GetNewLocalCacheUrl({}, preferredResolution,
-                                                                                     webChapter, webplayervideo);
+                    cached = co_await state->_localCacheService->GetNewLocalCacheUrl({}, preferredResolution, chapter,
+                                                                                     webplayervideo);
                 if (cached) {
                     slot->SetUrl(cached->second);
                 } else if (webplayerservices) {
                     const auto alternative = co_await webplayerservices->GetLocalCacheUrlIfAvailable(
-                        {}, preferredResolution, webChapter, webplayervideo);
+                        {}, preferredResolution, chapter, webplayervideo);
                     if (alternative)
                         slot->SetUrl(alternative->second);
                 }

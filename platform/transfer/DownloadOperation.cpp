@@ -224,7 +224,7 @@ void DownloadOperation::Begin(QNetworkAccessManager& network)
     _file.close();
     _file.setFileName(_entry.ResultFile);
     // The file is the caller's: it is opened as it stands, never created in a missing folder.
-    if (!_file.exists() || !_file.open(QIODevice::ReadWrite)) {
+    if (!_file.exists() || !_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         Fail(QStringLiteral("The result file %1 cannot be opened: %2").arg(_entry.ResultFile, _file.errorString()));
         return;
     }
@@ -240,6 +240,7 @@ void DownloadOperation::Begin(QNetworkAccessManager& network)
     _received = have;
     _receivedAtBegin = have;
     _headersTaken = false;
+    _refusal.reset();
     QNetworkRequest request(_entry.RequestedUri);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -306,8 +307,9 @@ void DownloadOperation::TakeHeaders()
         QTimer::singleShot(0, this, [this] { RetryOrFail(QStringLiteral("The server refused the range asked for.")); });
         return;
     } else {
-        StopRequest(Stop::Fail);
-        Fail(HttpRequestException::FromStatus(status, reason).Message(), status);
+        // The refusal's own body is let run out (Qt warns when an errored reply is cut),
+        // and goes nowhere.
+        _refusal = Refusal{status, HttpRequestException::FromStatus(status, reason).Message()};
         return;
     }
     _file.seek(_received);
@@ -325,16 +327,25 @@ void DownloadOperation::TakeData()
     TakeHeaders();
     if (!_reply)
         return;
+    if (_refusal) {
+        _reply->skip(_reply->bytesAvailable());
+        return;
+    }
+    // One buffer for the transfer's life: the bytes are copied once, from the reply to the file.
+    if (_buffer.isEmpty())
+        _buffer.resize(TransferEngine::READ_BUFFER_BYTES);
     while (_reply && _reply->bytesAvailable() > 0) {
-        const QByteArray chunk = _reply->read(std::min<qint64>(_reply->bytesAvailable(), TransferEngine::READ_BUFFER_BYTES));
-        if (_file.write(chunk) != chunk.size()) {
+        const qint64 read = _reply->read(_buffer.data(), std::min<qint64>(_reply->bytesAvailable(), _buffer.size()));
+        if (read <= 0)
+            break;
+        if (_file.write(_buffer.constData(), read) != read) {
             const QString message =
                 QStringLiteral("The result file %1 cannot be written: %2").arg(_entry.ResultFile, _file.errorString());
             StopRequest(Stop::Fail);
             Fail(message);
             return;
         }
-        _received += chunk.size();
+        _received += read;
         if (_entry.TotalBytes >= 0 && _received > _entry.TotalBytes) {
             StopRequest(Stop::Fail);
             Fail(QStringLiteral("The server sent more bytes than it announced."));
@@ -359,6 +370,11 @@ void DownloadOperation::Finished()
     // Written bytes reach the file before the outcome is judged.
     const bool flushed = _file.flush();
     _file.close();
+    if (_refusal) {
+        const Refusal refusal = *std::exchange(_refusal, std::nullopt);
+        Fail(refusal.message, refusal.status);
+        return;
+    }
     if (!flushed) {
         Fail(QStringLiteral("The result file %1 cannot be written.").arg(_entry.ResultFile));
         return;

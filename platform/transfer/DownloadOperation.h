@@ -24,6 +24,7 @@
 #include <QUuid>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;
@@ -115,6 +116,14 @@ private:
     Phase _phase = Phase::Created;
     QFile _file;
     QPointer<QNetworkReply> _reply;
+    QByteArray _buffer;
+    // The server's refusal (a status that is no answer), told once the reply has ended.
+    struct Refusal
+    {
+        int status;
+        QString message;
+    };
+    std::optional<Refusal> _refusal;
     Stop _stop = Stop::None;
     bool _headersTaken = false;
     bool _started = false;

@@ -27,8 +27,8 @@ TransferEngine::TransferEngine() : _journalPath(TransferJournal::DefaultPath())
     connect(&NetworkConditions::Instance(), &NetworkConditions::Changed, this, &TransferEngine::Schedule);
     for (TransferJournalEntry& entry : TransferJournal::Read(_journalPath)) {
         const BackgroundTransferStatus status = entry.Status;
-        // A failure whose file was deleted since has nobody left to tell.
-        if (status == BackgroundTransferStatus::Error && !QFileInfo::exists(entry.ResultFile))
+        // An end whose file was deleted since (with its video) has nobody left to tell.
+        if (status != BackgroundTransferStatus::Running && !QFileInfo::exists(entry.ResultFile))
             continue;
         std::shared_ptr<DownloadOperation> operation(new DownloadOperation(*this, std::move(entry)));
         operation->_started = true;
