@@ -3,7 +3,7 @@
 // before the next), beside one bare POST of the same bytes through QNetworkAccessManager.
 // Both go to the local service on loopback; bytes_per_second is the throughput.
 #include "fakeservice/FakeService.h"
-#include "fakeservice/FakeUploadEndpoints.h"
+#include "fakeservice/endpoints/upload/FakeUploadEndpoints.h"
 #include "rest/UploadApis.h"
 #include "tests/support/TestSupport.h"
 

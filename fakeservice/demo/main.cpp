@@ -1,18 +1,8 @@
 // The local service as a process, for the demo: the seed school on free loopback ports,
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
-#include "fakeservice/FakeAuthEndpoints.h"
-#include "fakeservice/FakeCacheDirectoryEndpoints.h"
-#include "fakeservice/FakeCatalogueEndpoints.h"
-#include "fakeservice/FakeCurriculumEndpoints.h"
-#include "fakeservice/FakeInternalEndpoints.h"
-#include "fakeservice/FakeNotificationEndpoints.h"
-#include "fakeservice/FakePlaylistEndpoints.h"
-#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 #include "fakeservice/FakeService.h"
-#include "fakeservice/FakeTelevisionEndpoints.h"
-#include "fakeservice/FakeUploadEndpoints.h"
-#include "fakeservice/FakeWebPlayerEndpoints.h"
-#include "fakeservice/FakeWorkspaceEndpoints.h"
+#include "fakeservice/endpoints/FakeEndpoints.h"
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -192,18 +182,7 @@ int main(int argc, char* argv[])
 
     try {
         FakeService service(parser.value(seed));
-        FakeAuthEndpoints::Install(service);
-        FakeCacheDirectoryEndpoints::Install(service);
-        FakeInternalEndpoints::Install(service);
-        FakeNotificationEndpoints::Install(service);
-        FakePlaylistEndpoints::Install(service);
-        FakeCurriculumEndpoints::Install(service);
-        FakeTelevisionEndpoints::Install(service);
-        FakeRecordedTelevisionEndpoints::Install(service);
-        FakeCatalogueEndpoints::Install(service);
-        FakeUploadEndpoints::Install(service);
-        FakeWebPlayerEndpoints::Install(service);
-        FakeWorkspaceEndpoints::Install(service);
+        FakeEndpoints::InstallAll(service);
         if (parser.isSet(media)) {
             GenerateMedia(parser.value(media));
             ServeMedia(service, parser.value(media));
