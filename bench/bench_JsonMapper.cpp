@@ -1,7 +1,7 @@
 // Decoding service answers into records, against the bare JSON parse of the same text:
 // a search answer of 1,000 videos and a learning-areas tree of 5,000 nodes. Freeing what
 // an iteration built is left out of both timings: it measures neither parsing nor mapping.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/CurriculumLearningAreas.h"
 #include "records/Video.h"
 

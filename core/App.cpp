@@ -1,9 +1,10 @@
 #include "core/App.h"
 
+#include "core/AppContext.h"
 #include "core/Config.h"
 #include "core/IAppServices.h"
 #include "core/IShellPage.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "platform/diagnostics/EventLog.h"
 #include "platform/diagnostics/PackageInfo.h"
@@ -26,21 +27,6 @@
 #include <cstdlib>
 #include <exception>
 
-std::shared_ptr<UserServices> App::_userServices;
-std::shared_ptr<LoginServices> App::_loginServices;
-std::shared_ptr<LibrariesServices> App::_librariesServices;
-std::shared_ptr<WebPlayerServices> App::_webPlayerServices;
-std::shared_ptr<PlaylistServices> App::_playlistServices;
-std::shared_ptr<PemberluxTVServices> App::_pemberluxTvServices;
-std::shared_ptr<SkyvaultServices> App::_skyvaultServices;
-std::shared_ptr<TamselServices> App::_tamselServices;
-std::shared_ptr<LocalStorageServices> App::_localStorageServices;
-std::shared_ptr<AnalyticsServices> App::_analyticsServices;
-std::shared_ptr<SearchServices> App::_searchServices;
-std::shared_ptr<UploadServices> App::_uploadServices;
-std::shared_ptr<PushNotificationsServices> App::_pushNotificationsServices;
-std::shared_ptr<LocalCacheService> App::_localCacheSerivce;
-
 namespace {
 
 // What lives for the whole process, made together on first use, in this order. It is
@@ -51,7 +37,7 @@ struct ProcessState
         : Logger(PackageInfo::DisplayName()),
           AppSettings(ApplicationData::Current().LocalSettings(), std::move(store)),
           UploadVideosList(std::make_shared<App::UploadVideosList>()),
-          DownloadVideosList(std::make_shared<App::DownloadVideosList>())
+          DownloadVideosList(std::make_shared<App::DownloadVideosList>()), Context(AppSettings)
     {
     }
 
@@ -59,6 +45,8 @@ struct ProcessState
     Settings AppSettings;
     std::shared_ptr<App::UploadVideosList> UploadVideosList;
     std::shared_ptr<App::DownloadVideosList> DownloadVideosList;
+    // The service slots, all empty at first, building through the installed services.
+    AppContext Context;
     std::shared_ptr<CancellationTokenSource> CancelTokenSourceUserLoggedIn;
     std::shared_ptr<PushNotificationChannel> PushNotificationsChannel;
 };
@@ -85,7 +73,7 @@ ProcessState& State()
     return *state;
 }
 
-std::unique_ptr<IAppServices>& InstalledServices()
+std::unique_ptr<IAppServices>& InstalledFactories()
 {
     static std::unique_ptr<IAppServices> services;
     return services;
@@ -286,14 +274,22 @@ void App::SetProtectedStore(std::shared_ptr<IProtectedStore> store)
 
 void App::InstallServices(std::unique_ptr<IAppServices> services)
 {
-    InstalledServices() = std::move(services);
+    InstalledFactories() = std::move(services);
+}
+
+IAppServices* App::InstalledServices()
+{
+    return InstalledFactories().get();
 }
 
 IAppServices& App::Services()
 {
-    if (!InstalledServices())
-        throw InvalidOperationException(QStringLiteral("The application's services are not installed"));
-    return *InstalledServices();
+    return Context().Services();
+}
+
+AppContext& App::Context()
+{
+    return State().Context;
 }
 
 std::shared_ptr<CancellationTokenSource> App::CancelTokenSourceUserLoggedIn()
@@ -336,124 +332,18 @@ void App::SetPushNotificationsChannel(std::shared_ptr<PushNotificationChannel> v
     State().PushNotificationsChannel = std::move(value);
 }
 
-// Service accessors. A slot is filled only once its instance is whole: a constructor that
-// throws leaves the slot empty.
-
-std::shared_ptr<UserServices> App::GetUserServices()
-{
-    if (!_userServices)
-        _userServices = Services().NewUserServices(AppSettings());
-    return _userServices;
-}
-
-std::shared_ptr<LoginServices> App::GetLoginServices()
-{
-    if (!_loginServices)
-        _loginServices = Services().NewLoginServices(AppSettings(), GetUserServices());
-    return _loginServices;
-}
-
-std::shared_ptr<LibrariesServices> App::GetLibrariesServices(const LoginToken& loginToken)
-{
-    if (!_librariesServices)
-        _librariesServices = Services().NewLibrariesServices(AppSettings(), loginToken);
-    return _librariesServices;
-}
-
-std::shared_ptr<WebPlayerServices> App::GetWebPlayerServices()
-{
-    if (!_webPlayerServices)
-        _webPlayerServices = Services().NewWebPlayerServices();
-    return _webPlayerServices;
-}
-
-std::shared_ptr<PlaylistServices> App::GetPlaylistServices(const LoginToken& logintoken)
-{
-    if (!_playlistServices)
-        _playlistServices = Services().NewPlaylistServices(AppSettings(), logintoken);
-    return _playlistServices;
-}
-
-std::shared_ptr<PemberluxTVServices> App::GetPemberluxTvServices(const LoginToken& logintoken)
-{
-    Q_UNUSED(logintoken);
-    if (!_pemberluxTvServices)
-        _pemberluxTvServices = Services().NewPemberluxTVServices(AppSettings());
-    return _pemberluxTvServices;
-}
-
-std::shared_ptr<SkyvaultServices> App::GetSkyvaultServices(const LoginToken& loginToken)
-{
-    if (!_skyvaultServices)
-        _skyvaultServices = Services().NewSkyvaultServices(AppSettings(), loginToken);
-    return _skyvaultServices;
-}
-
-std::shared_ptr<TamselServices> App::GetTamselServices(const LoginToken& logintoken)
-{
-    if (!_tamselServices)
-        _tamselServices = Services().NewTamselServices(AppSettings(), logintoken);
-    return _tamselServices;
-}
-
-std::shared_ptr<LocalStorageServices> App::GetLocalStorageServices(const QString& username)
-{
-    if (!_localStorageServices)
-        _localStorageServices = Services().NewLocalStorageServices(username, GetLocalCacheService());
-    return _localStorageServices;
-}
-
-std::shared_ptr<AnalyticsServices> App::GetAnalyticsServices()
-{
-    if (!_analyticsServices)
-        _analyticsServices = Services().NewAnalyticsServices(AppSettings());
-    return _analyticsServices;
-}
-
-std::shared_ptr<SearchServices> App::GetSearchServices(const LoginToken& logintoken)
-{
-    if (!_searchServices)
-        _searchServices = Services().NewSearchServices(AppSettings(), logintoken);
-    return _searchServices;
-}
-
-std::shared_ptr<UploadServices> App::GetUploadServices()
-{
-    if (!_uploadServices)
-        _uploadServices = Services().NewUploadServices(AppSettings());
-    return _uploadServices;
-}
-
-std::shared_ptr<PushNotificationsServices> App::GetPushNotificationServices()
-{
-    if (!_pushNotificationsServices)
-        _pushNotificationsServices = Services().NewPushNotificationsServices(
-            AppSettings().Region(), AppSettings().CachedUserLoginDetail(), AppSettings());
-    return _pushNotificationsServices;
-}
-
-std::shared_ptr<LocalCacheService> App::GetLocalCacheService()
-{
-    if (!_localCacheSerivce)
-        _localCacheSerivce = Services().NewLocalCacheService(AppSettings());
-    return _localCacheSerivce;
-}
+// The accessors of the process's service slots.
+#define PEMBERLUX_APP_ACCESSOR(Type, Accessor, Slot, Lifetime, ...)                                          \
+    std::shared_ptr<Type> App::Accessor(PEMBERLUX_SERVICE_PARAMETERS(__VA_ARGS__))                           \
+    {                                                                                                        \
+        return Context().Accessor(PEMBERLUX_SERVICE_ARGUMENTS(__VA_ARGS__));                                 \
+    }
+PEMBERLUX_APP_SERVICES(PEMBERLUX_APP_ACCESSOR)
+#undef PEMBERLUX_APP_ACCESSOR
 
 void App::ReleaseServiceInstances()
 {
-    _userServices.reset();
-    _loginServices.reset();
-    _librariesServices.reset();
-    _webPlayerServices.reset();
-    _playlistServices.reset();
-    _pemberluxTvServices.reset();
-    _skyvaultServices.reset();
-    _tamselServices.reset();
-    _localStorageServices.reset();
-    _analyticsServices.reset();
-    _searchServices.reset();
-    _uploadServices.reset();
-    _pushNotificationsServices.reset();
+    Context().ReleaseServiceInstances();
 }
 
 void App::NotifyRegionChanged()

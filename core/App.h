@@ -8,9 +8,12 @@
 // factories that build them (InstallServices); the pages layer registers the sign-in and
 // shell pages with the page registry under LOGIN_PAGE and MAIN_PAGE, and the shell page
 // implements IShellPage. Both are done once by the program's entry before the first launch.
+// The service slots and their accessors come from the one list in AppServiceList.h; they
+// live in the process's AppContext, which is also what the pages are given.
 //
 // Everything here runs on the UI thread; the accessors take no lock.
-#include "core/ObservableCollection.h"
+#include "core/AppServiceList.h"
+#include "foundation/ObservableCollection.h"
 #include "platform/launch/LaunchActivatedEventArgs.h"
 #include "platform/system/Cancellation.h"
 #include "records/LoginToken.h"
@@ -34,20 +37,8 @@ class Settings;
 class TelemetryClient;
 class UploadVideo;
 
-class UserServices;
-class LoginServices;
-class LibrariesServices;
-class WebPlayerServices;
-class PlaylistServices;
-class PemberluxTVServices;
-class SkyvaultServices;
-class TamselServices;
-class LocalStorageServices;
-class AnalyticsServices;
-class SearchServices;
-class UploadServices;
-class PushNotificationsServices;
-class LocalCacheService;
+class AppContext;
+PEMBERLUX_APP_SERVICES(PEMBERLUX_SERVICE_DECLARE_CLASS)
 
 class App : public QObject
 {
@@ -103,21 +94,13 @@ public:
 
     // Each returns the slot's instance, building it first when the slot is empty. While the
     // slot holds an instance, the arguments of later calls are ignored.
-    static std::shared_ptr<UserServices> GetUserServices();
-    static std::shared_ptr<LoginServices> GetLoginServices();
-    static std::shared_ptr<LibrariesServices> GetLibrariesServices(const LoginToken& loginToken);
-    static std::shared_ptr<WebPlayerServices> GetWebPlayerServices();
-    static std::shared_ptr<PlaylistServices> GetPlaylistServices(const LoginToken& logintoken);
-    // The token is not used: the catalogue needs none.
-    static std::shared_ptr<PemberluxTVServices> GetPemberluxTvServices(const LoginToken& logintoken);
-    static std::shared_ptr<SkyvaultServices> GetSkyvaultServices(const LoginToken& loginToken);
-    static std::shared_ptr<TamselServices> GetTamselServices(const LoginToken& logintoken);
-    static std::shared_ptr<LocalStorageServices> GetLocalStorageServices(const QString& username);
-    static std::shared_ptr<AnalyticsServices> GetAnalyticsServices();
-    static std::shared_ptr<SearchServices> GetSearchServices(const LoginToken& logintoken);
-    static std::shared_ptr<UploadServices> GetUploadServices();
-    static std::shared_ptr<PushNotificationsServices> GetPushNotificationServices();
-    static std::shared_ptr<LocalCacheService> GetLocalCacheService();
+#define PEMBERLUX_APP_ACCESSOR(Type, Accessor, Slot, Lifetime, ...)                                          \
+    static std::shared_ptr<Type> Accessor(PEMBERLUX_SERVICE_PARAMETERS(__VA_ARGS__));
+    PEMBERLUX_APP_SERVICES(PEMBERLUX_APP_ACCESSOR)
+#undef PEMBERLUX_APP_ACCESSOR
+
+    // The process's settings and service slots, as the pages are given them.
+    static AppContext& Context();
 
     // The one settings object over the application's local settings container.
     static Settings& AppSettings();
@@ -133,6 +116,8 @@ public:
 
     // Set-up by the program's entry (and tests), before the first launch.
     static void InstallServices(std::unique_ptr<IAppServices> services);
+    // None until installed.
+    static IAppServices* InstalledServices();
     // The protected store of the settings; only before the settings are first used (the
     // desktop keyring otherwise). InvalidOperationException afterwards.
     static void SetProtectedStore(std::shared_ptr<IProtectedStore> store);
@@ -154,19 +139,4 @@ private:
     bool _contentLoaded = false;
     std::unique_ptr<TelemetryClient> _telemetry;
     Qt::ApplicationState _applicationState = Qt::ApplicationActive;
-
-    static std::shared_ptr<UserServices> _userServices;
-    static std::shared_ptr<LoginServices> _loginServices;
-    static std::shared_ptr<LibrariesServices> _librariesServices;
-    static std::shared_ptr<WebPlayerServices> _webPlayerServices;
-    static std::shared_ptr<PlaylistServices> _playlistServices;
-    static std::shared_ptr<PemberluxTVServices> _pemberluxTvServices;
-    static std::shared_ptr<SkyvaultServices> _skyvaultServices;
-    static std::shared_ptr<TamselServices> _tamselServices;
-    static std::shared_ptr<LocalStorageServices> _localStorageServices;
-    static std::shared_ptr<AnalyticsServices> _analyticsServices;
-    static std::shared_ptr<SearchServices> _searchServices;
-    static std::shared_ptr<UploadServices> _uploadServices;
-    static std::shared_ptr<PushNotificationsServices> _pushNotificationsServices;
-    static std::shared_ptr<LocalCacheService> _localCacheSerivce;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 
 #include <QObject>
 

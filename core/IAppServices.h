@@ -1,65 +1,38 @@
 #pragma once
-// How the application object makes its services and runs the few service operations its
-// launch and sign-in transitions need. The services live in a layer above this one, so the
+// How the application's services are built, and the few service operations the launch and
+// the sign-in transitions need. The services live in a layer above this one, so the
 // application cannot name their constructors; the services layer implements this interface
-// and installs it at start-up (App::InstallServices). Each factory builds exactly the
-// instance the matching App accessor describes; a factory that fails throws and leaves its
-// slot empty.
+// (services/AppServices) and installs it at start-up (App::InstallServices).
+//
+// There is one factory per entry of AppServiceList.h, told apart by its tag. Each builds the
+// instance its accessor describes, from the context's settings and the accessor's argument;
+// a factory that fails throws, and its slot stays empty.
+#include "core/AppServiceList.h"
 #include "platform/system/Cancellation.h"
 #include "records/LoginToken.h"
 #include "records/OnlineUser.h"
-#include "records/UserLoginDetail.h"
 
 #include <QString>
 #include <memory>
-#include <optional>
 #include <qcoro/qcorotask.h>
 
-class Settings;
-class UserServices;
-class LoginServices;
-class LibrariesServices;
-class WebPlayerServices;
-class PlaylistServices;
-class PemberluxTVServices;
-class SkyvaultServices;
-class TamselServices;
-class LocalStorageServices;
-class AnalyticsServices;
-class SearchServices;
-class UploadServices;
-class PushNotificationsServices;
-class LocalCacheService;
+class AppContext;
+PEMBERLUX_APP_SERVICES(PEMBERLUX_SERVICE_DECLARE_CLASS)
+
+template <typename T> struct ServiceTag
+{
+};
 
 class IAppServices
 {
 public:
     virtual ~IAppServices() = default;
 
-    virtual std::shared_ptr<UserServices> NewUserServices(Settings& settings) = 0;
-    virtual std::shared_ptr<LoginServices> NewLoginServices(Settings& settings,
-                                                            std::shared_ptr<UserServices> userServices) = 0;
-    virtual std::shared_ptr<LibrariesServices> NewLibrariesServices(Settings& settings,
-                                                                    const LoginToken& loginToken) = 0;
-    virtual std::shared_ptr<WebPlayerServices> NewWebPlayerServices() = 0;
-    virtual std::shared_ptr<PlaylistServices> NewPlaylistServices(Settings& settings,
-                                                                  const LoginToken& loginToken) = 0;
-    virtual std::shared_ptr<PemberluxTVServices> NewPemberluxTVServices(Settings& settings) = 0;
-    virtual std::shared_ptr<SkyvaultServices> NewSkyvaultServices(Settings& settings,
-                                                                  const LoginToken& loginToken) = 0;
-    virtual std::shared_ptr<TamselServices> NewTamselServices(Settings& settings,
-                                                              const LoginToken& loginToken) = 0;
-    virtual std::shared_ptr<LocalStorageServices>
-    NewLocalStorageServices(const QString& username,
-                            std::shared_ptr<LocalCacheService> localCacheService) = 0;
-    virtual std::shared_ptr<AnalyticsServices> NewAnalyticsServices(Settings& settings) = 0;
-    virtual std::shared_ptr<SearchServices> NewSearchServices(Settings& settings,
-                                                              const LoginToken& loginToken) = 0;
-    virtual std::shared_ptr<UploadServices> NewUploadServices(Settings& settings) = 0;
-    virtual std::shared_ptr<PushNotificationsServices>
-    NewPushNotificationsServices(const QString& region, const std::optional<UserLoginDetail>& userLoginDetail,
-                                 Settings& settings) = 0;
-    virtual std::shared_ptr<LocalCacheService> NewLocalCacheService(Settings& settings) = 0;
+#define PEMBERLUX_SERVICE_FACTORY(Type, Accessor, Slot, Lifetime, ...)                                       \
+    virtual std::shared_ptr<Type> New(ServiceTag<Type>, AppContext& context __VA_OPT__(, )                   \
+                                                            PEMBERLUX_SERVICE_PARAMETERS(__VA_ARGS__)) = 0;
+    PEMBERLUX_APP_SERVICES(PEMBERLUX_SERVICE_FACTORY)
+#undef PEMBERLUX_SERVICE_FACTORY
 
     // UserServices::GetCurrentUser.
     virtual QCoro::Task<std::shared_ptr<OnlineUser>>

@@ -1,7 +1,7 @@
 #include "core/Settings.h"
 
 #include "core/Config.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/UtilityFuncs.h"
 #include "platform/storage/ProtectedStoreException.h"
 #include "platform/system/Errors.h"

@@ -1,7 +1,7 @@
 // Service answers are outside input: whatever the text, reading it as a record ends in a
 // JsonException or a record, and a record read once writes and reads back to the same text.
 // The first byte chooses the record type, the rest is the JSON text.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/CacheServerRecords.h"
 #include "records/CatalogueRecords.h"
 #include "records/CurriculumRecords.h"

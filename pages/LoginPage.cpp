@@ -2,7 +2,7 @@
 
 #include "platform/diagnostics/PackageInfo.h"
 
-LoginPage::LoginPage(QObject* parent) : Page(parent)
+LoginPage::LoginPage(AppContext& context, QObject* parent) : Page(parent), _context(context)
 {
     SetNavigationCacheMode(NavigationCacheMode::Disabled);
 }

@@ -5,12 +5,22 @@
 // own screen.
 #include "platform/ui/Page.h"
 
+#include <QtQml/qqmlregistration.h>
+
+class AppContext;
+
 class LoginPage : public Page
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Pages are made by their frame")
     Q_PROPERTY(QString Title READ Title CONSTANT)
 public:
-    Q_INVOKABLE explicit LoginPage(QObject* parent = nullptr);
+    // The settings and services the page signs in with come from `context`.
+    explicit LoginPage(AppContext& context, QObject* parent = nullptr);
 
     QString Title() const;
+
+private:
+    AppContext& _context;
 };

@@ -1,9 +1,10 @@
 import QtQuick
+import Pemberlux.Pages
 
 // The sign-in page's shell: the application's name on the sign-in screen's colours.
 Rectangle {
     id: root
-    required property var page
+    required property LoginPage page
     color: "#1f2933"
 
     Column {

@@ -1,7 +1,7 @@
 #include "pages/MainPage.h"
 
-#include "core/App.h"
-#include "core/JsonMapper.h"
+#include "core/AppContext.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "platform/diagnostics/PackageInfo.h"
 #include "platform/system/Errors.h"
@@ -10,9 +10,9 @@
 
 #include <QUrl>
 
-MainPage::MainPage(QObject* parent) : Page(parent)
+MainPage::MainPage(AppContext& context, QObject* parent) : Page(parent), _context(context)
 {
-    const std::optional<::UserLoginDetail> cached = App::AppSettings().CachedUserLoginDetail();
+    const std::optional<::UserLoginDetail> cached = _context.AppSettings().CachedUserLoginDetail();
     if (!cached)
         throw InvalidOperationException(QStringLiteral("State error: userLoginDetail was null"));
     _userLoginDetail = *cached;

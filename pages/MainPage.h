@@ -5,17 +5,22 @@
 // already shown hands the notification to PushNotification_Click. For now the page shows
 // the application's title and the user's name; its menu is filled by the menu's own work.
 #include "core/IShellPage.h"
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageProperty.h"
 #include "records/UserLoginDetail.h"
 
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
+
+class AppContext;
 
 class MainPage : public Page, public IShellPage
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Pages are made by their frame")
     Q_PROPERTY(QString Title READ Title CONSTANT)
     Q_PROPERTY(QString UserDisplayName READ UserDisplayName CONSTANT)
     PEMBERLUX_PAGE_PROPERTY(QString, SelectedMainMenuItem, _selectedMainMenuItem)
@@ -29,9 +34,9 @@ public:
         Marketing
     };
 
-    // Reads the cached sign-in record; without one the page cannot be made
-    // (InvalidOperationException "State error: userLoginDetail was null").
-    Q_INVOKABLE explicit MainPage(QObject* parent = nullptr);
+    // Reads the cached sign-in record of the context's settings; without one the page cannot
+    // be made (InvalidOperationException "State error: userLoginDetail was null").
+    explicit MainPage(AppContext& context, QObject* parent = nullptr);
 
     QString Title() const;
     QString UserDisplayName() const;
@@ -59,6 +64,7 @@ private:
     // Selects the menu entry whose text equals `text` ignoring case; nothing when there is none.
     void SelectMainMenuEntry(const QString& text);
 
+    AppContext& _context;
     ::UserLoginDetail _userLoginDetail;
     ObservableCollection<QString> _mainMenuItems;
     QString _selectedMainMenuItem;

@@ -1,9 +1,10 @@
 import QtQuick
+import Pemberlux.Pages
 
 // The shell page's frame: the application's title and the signed-in user's name.
 Rectangle {
     id: root
-    required property var page
+    required property MainPage page
     color: "white"
 
     Rectangle {

@@ -7,10 +7,15 @@
 
 #include <QLatin1String>
 
+// Made by the build from the module's QML_ELEMENT types.
+void qml_register_types_Pemberlux_Pages();
+
 void PageTypes::Register()
 {
     Q_ASSERT(QLatin1String(LoginPage::staticMetaObject.className()) == QLatin1String(App::LOGIN_PAGE));
     Q_ASSERT(QLatin1String(MainPage::staticMetaObject.className()) == QLatin1String(App::MAIN_PAGE));
-    PageRegistry::Register<LoginPage>();
-    PageRegistry::Register<MainPage>();
+    qml_register_types_Pemberlux_Pages();
+    // Each page is given the application's context when the frame makes it.
+    PageRegistry::Register(&LoginPage::staticMetaObject, [] { return new LoginPage(App::Context()); });
+    PageRegistry::Register(&MainPage::staticMetaObject, [] { return new MainPage(App::Context()); });
 }

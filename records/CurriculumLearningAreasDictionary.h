@@ -1,7 +1,7 @@
 #pragma once
 // The curriculum tree indexed for browsing: years by their subject's id, strands by their
 // year's id, sub-strands by their strand's id. Stored per user as "LearningAreasDict.json".
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "records/CurriculumStrand.h"
 #include "records/CurriculumSubStrand.h"
 #include "records/CurriculumSubject.h"

@@ -1,6 +1,6 @@
 #include "records/LocalVideo.h"
 
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "platform/system/Errors.h"
 
 #include <cmath>

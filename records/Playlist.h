@@ -1,6 +1,6 @@
 #pragma once
 // A playlist or the favourites list.
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "records/RecordMacros.h"
 #include "records/Video.h"
 

@@ -24,8 +24,8 @@
 //
 // A type with a comma in it needs an alias first (`using YearsById = QMap<QUuid, ...>;`).
 // A type named like the property is spelled with its scope: PX_FIELD(::LoginToken, LoginToken).
-#include "core/RelayCommand.h"
-#include "records/NotifyingRecord.h"
+#include "foundation/RelayCommand.h"
+#include "foundation/NotifyingRecord.h"
 
 #include <QString>
 #include <memory>

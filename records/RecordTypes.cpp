@@ -1,6 +1,6 @@
 #include "records/RecordTypes.h"
 
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/AnalyticsRecords.h"
 #include "records/CacheServerRecords.h"
 #include "records/CatalogueRecords.h"
@@ -120,4 +120,8 @@ void RegisterRecordTypes()
     RegisterRecordNow<PemberluxEventPlatformInfo>();
     RegisterRecordNow<PemberluxEvent>();
     RegisterRecordNow<AnalyticEvent>();
+}
+
+namespace {
+const bool registered = (JsonMapper::AddTypeRegistrar(&RegisterRecordTypes), true);
 }

@@ -1,6 +1,6 @@
 #include "records/SearchLocalVideo.h"
 
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/SearchHighlighting.h"
 
 using namespace SearchHighlighting;

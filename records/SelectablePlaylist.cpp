@@ -1,6 +1,6 @@
 #include "records/SelectablePlaylist.h"
 
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 
 SelectablePlaylist::SelectablePlaylist(const Playlist& playlist, bool isselected,
                                        std::shared_ptr<RelayCommand> selectionchangedcommand)

@@ -3,7 +3,7 @@
 // first, then the general rule (anything outside 200..299 fails), then the body read as
 // JSON into the result type. JSON null is "no result": nullptr for a notifying record,
 // std::nullopt for everything else (plain records, lists, flags).
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "rest/RestClient.h"
 
 #include <memory>

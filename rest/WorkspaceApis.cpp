@@ -1,6 +1,6 @@
 #include "rest/WorkspaceApis.h"
 
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "rest/RestDecode.h"
 #include "rest/RestKeySetting.h"
 

@@ -1,6 +1,8 @@
 #pragma once
-// The application's services as the application object builds them: each factory is the
-// service's own constructor with the arguments the accessor hands over.
+// The application's services as the application object builds them: one factory per entry
+// of core/AppServiceList.h. A service whose constructor takes the settings and the accessor's
+// argument (or only the argument) is built by the one generic factory; the few built
+// otherwise say how in AppServices.cpp.
 #include "core/IAppServices.h"
 
 class AppServices : public IAppServices
@@ -9,30 +11,11 @@ public:
     // Installs the services with the application object (App::InstallServices).
     static void Install();
 
-    std::shared_ptr<UserServices> NewUserServices(Settings& settings) override;
-    std::shared_ptr<LoginServices> NewLoginServices(Settings& settings,
-                                                    std::shared_ptr<UserServices> userServices) override;
-    std::shared_ptr<LibrariesServices> NewLibrariesServices(Settings& settings,
-                                                            const LoginToken& loginToken) override;
-    std::shared_ptr<WebPlayerServices> NewWebPlayerServices() override;
-    std::shared_ptr<PlaylistServices> NewPlaylistServices(Settings& settings,
-                                                          const LoginToken& loginToken) override;
-    std::shared_ptr<PemberluxTVServices> NewPemberluxTVServices(Settings& settings) override;
-    std::shared_ptr<SkyvaultServices> NewSkyvaultServices(Settings& settings,
-                                                          const LoginToken& loginToken) override;
-    std::shared_ptr<TamselServices> NewTamselServices(Settings& settings,
-                                                      const LoginToken& loginToken) override;
-    std::shared_ptr<LocalStorageServices>
-    NewLocalStorageServices(const QString& username,
-                            std::shared_ptr<LocalCacheService> localCacheService) override;
-    std::shared_ptr<AnalyticsServices> NewAnalyticsServices(Settings& settings) override;
-    std::shared_ptr<SearchServices> NewSearchServices(Settings& settings,
-                                                      const LoginToken& loginToken) override;
-    std::shared_ptr<UploadServices> NewUploadServices(Settings& settings) override;
-    std::shared_ptr<PushNotificationsServices>
-    NewPushNotificationsServices(const QString& region, const std::optional<UserLoginDetail>& userLoginDetail,
-                                 Settings& settings) override;
-    std::shared_ptr<LocalCacheService> NewLocalCacheService(Settings& settings) override;
+#define PEMBERLUX_SERVICE_FACTORY(Type, Accessor, Slot, Lifetime, ...)                                       \
+    std::shared_ptr<Type> New(ServiceTag<Type>, AppContext& context __VA_OPT__(, )                           \
+                                                    PEMBERLUX_SERVICE_PARAMETERS(__VA_ARGS__)) override;
+    PEMBERLUX_APP_SERVICES(PEMBERLUX_SERVICE_FACTORY)
+#undef PEMBERLUX_SERVICE_FACTORY
 
     QCoro::Task<std::shared_ptr<OnlineUser>> GetCurrentUser(std::shared_ptr<UserServices> userServices,
                                                             CancellationToken cancellationToken,

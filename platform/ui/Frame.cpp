@@ -13,7 +13,7 @@
 namespace {
 QUrl& SourceBase()
 {
-    static QUrl base(QStringLiteral("qrc:/pages/"));
+    static QUrl base(QStringLiteral("qrc:/Pemberlux/Pages/"));
     return base;
 }
 
@@ -325,9 +325,8 @@ void Frame::CreateVisual(Page* page)
     if (component.isError())
         throw InvalidOperationException(
             QStringLiteral("Failed to load %1: %2").arg(url.toString(), component.errorString()));
+    // The page goes to its QML as the required property `page`, typed as the page's own class.
     auto* context = new QQmlContext(engine->rootContext(), page);
-    context->setContextProperty(QStringLiteral("page"), page);
-    // A page's QML may take the page as a required property instead of the context one.
     QObject* object = component.createWithInitialProperties(
         {{QStringLiteral("page"), QVariant::fromValue<QObject*>(page)}}, context);
     if (!object)

@@ -1,6 +1,6 @@
 #pragma once
 // The base of every page: a QObject with the page's view state, shown by a Frame. Its QML
-// file (qrc:/pages/<ClassName>.qml) only lays out and binds; all logic lives here and runs
+// file (qrc:/Pemberlux/Pages/<ClassName>.qml) only lays out and binds; all logic lives here and runs
 // without any QML, so pages are tested headless.
 #include "platform/ui/NavigatingCancelEventArgs.h"
 #include "platform/ui/NavigationEventArgs.h"

@@ -3,7 +3,7 @@
 // "Crash" event. The window is a FakeWindowHost; pages run headless.
 #include "core/App.h"
 #include "core/Config.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "fakeservice/endpoints/auth/FakeAuth.h"
 #include "fakeservice/endpoints/auth/FakeAuthEndpoints.h"

@@ -1,4 +1,4 @@
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "platform/storage/InMemoryProtectedStore.h"
 #include "platform/system/Errors.h"

@@ -4,9 +4,9 @@
 #include "core/Settings.h"
 #include "pages/MainPage.h"
 #include "pages/PageTypes.h"
-#include "platform/storage/InMemoryProtectedStore.h"
 #include "platform/ui/FakeLauncher.h"
 #include "platform/ui/Frame.h"
+#include "tests/support/PageTestBed.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,12 +50,14 @@ class TestMainPage : public QObject
 
 private:
     FakeLauncher _launcher;
+    // The page's settings and services: nothing of the application's own is used.
+    PageTestBed _bed;
 
     MainPage* Navigate(Frame& frame, const QVariant& parameter, const QStringList& menu = {})
     {
         // The menu would be built while the page is shown; here it is given beforehand.
-        PageRegistry::Register(&MainPage::staticMetaObject, [menu] {
-            auto* page = new MainPage();
+        PageRegistry::Register(&MainPage::staticMetaObject, [this, menu] {
+            auto* page = new MainPage(_bed.Context());
             for (const QString& entry : menu)
                 page->MainMenuItems().Add(entry);
             return page;
@@ -65,11 +67,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        App::SetProtectedStore(std::make_shared<InMemoryProtectedStore>());
-        App::AppSettings().SetCachedUserLoginDetail(Record());
-    }
+    void initTestCase() { _bed.AppSettings().SetCachedUserLoginDetail(Record()); }
 
     void init() { _launcher.Opened.clear(); }
 

@@ -1,6 +1,6 @@
 // The answer records of the curriculum, television-catalogue, recorded-television,
 // notification and cache-server endpoints.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/CacheServerRecords.h"
 #include "records/CurriculumRecords.h"
 #include "records/NotificationRecords.h"

@@ -1,6 +1,6 @@
 // Catalogue records: the category tile text, the video and playlist constructors, and
 // decoding a categories answer.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/CatalogueRecords.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // Playback and offline records: resolution slots, the best-resolution choice, the offline
 // copy with one resolution per chapter, its thumbnail and progress, and pause, resume and
 // cancel against fake transfers.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/OfflineRecords.h"
 #include "records/PlaybackRecords.h"
 #include "records/SearchRecords.h"

@@ -5,7 +5,7 @@
 // Table syntax: "Record : Base | kind Name:type | ...". Kinds: n notifies, s stores silently,
 // c computed (written, not read), x command (QML reads it, JSON does not), r run-time
 // member outside JSON, R run-time member outside JSON that notifies.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/CacheServerRecords.h"
 #include "records/CatalogueRecords.h"
 #include "records/CurriculumRecords.h"

@@ -1,6 +1,6 @@
 // Records as QML sees them: notifying properties update bindings, silent and command
 // properties bind without warnings, plain records read as value types.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/NotificationRecords.h"
 #include "records/TVProgrammesData.h"
 #include "records/Video.h"

@@ -1,6 +1,6 @@
 // Search results: the highlight splits, the copy that shares nothing with its source, the
 // caption time of a recorded-television hit, and the catalogue link templates.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/SearchRecords.h"
 #include "records/TVProgrammesData.h"
 

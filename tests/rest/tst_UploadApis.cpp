@@ -1,6 +1,6 @@
-#include "core/JsonMapper.h"
 #include "fakeservice/endpoints/upload/FakeUploadEndpoints.h"
 #include "fakeservice/endpoints/upload/FakeUploadForm.h"
+#include "foundation/JsonMapper.h"
 #include "platform/system/Timing.h"
 #include "rest/UploadApis.h"
 #include "tests/support/FakeServiceFixture.h"

@@ -1,5 +1,5 @@
-#include "core/JsonMapper.h"
 #include "fakeservice/endpoints/workspace/FakeWorkspaceEndpoints.h"
+#include "foundation/JsonMapper.h"
 #include "platform/system/Timing.h"
 #include "rest/WorkspaceApis.h"
 #include "tests/support/FakeServiceFixture.h"

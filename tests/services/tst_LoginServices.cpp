@@ -1,6 +1,6 @@
 // The sign-in service against the local service: the three sign-ins and the record they
 // store, sign-out, the look-ups, the first-use marker, and the failures that reach the caller.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/UserFolders.h"
 #include "fakeservice/endpoints/auth/FakeAuth.h"
 #include "platform/storage/ApplicationData.h"

@@ -1,6 +1,4 @@
-#include "core/JsonMapper.h"
-
-#include "records/RecordTypes.h"
+#include "foundation/JsonMapper.h"
 
 #include <QHash>
 #include <QMetaEnum>
@@ -546,6 +544,18 @@ template <class V> [[noreturn]] void ThrowKind(const V& value, const char* expec
     throw JsonException(message + QStringLiteral(": ") + error.message + u'.');
 }
 
+std::vector<void (*)()>& Registrars()
+{
+    static std::vector<void (*)()> registrars;
+    return registrars;
+}
+
+std::mutex& RegistrarsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 void EnsureInitialised()
 {
     static std::once_flag once;
@@ -581,7 +591,13 @@ void EnsureInitialised()
             [](const std::optional<QDateTime>& v) { return v.value_or(QDateTime()); });
         QMetaType::registerConverter<std::optional<QUuid>, QString>(
             [](const std::optional<QUuid>& v) { return v ? GuidText(*v) : QString(); });
-        RegisterRecordTypes();
+        std::vector<void (*)()> registrars;
+        {
+            std::lock_guard guard(RegistrarsLock());
+            registrars = Registrars();
+        }
+        for (auto registrar : registrars)
+            registrar();
     });
 }
 
@@ -954,6 +970,12 @@ void Populate(QObject& record, const QJsonObject& object)
     } catch (const detail::MappingError& error) {
         detail::Rethrow(error, record.metaObject()->className());
     }
+}
+
+void AddTypeRegistrar(void (*registrar)())
+{
+    std::lock_guard guard(detail::RegistrarsLock());
+    detail::Registrars().push_back(registrar);
 }
 
 QList<const QMetaObject*> RegisteredRecords()

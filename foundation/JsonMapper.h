@@ -40,9 +40,9 @@
 // property type that no record of this layer uses (a QList or std::optional of that
 // record, say) needs JsonMapper::RegisterType<T>() once before it is mapped, and a missing
 // registration throws JsonException naming the type.
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 #include "platform/system/Errors.h"
-#include "records/NotifyingRecord.h"
+#include "foundation/NotifyingRecord.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -88,6 +88,11 @@ template <class T> void RegisterType();
 // shared_ptr<R>, QList<shared_ptr<R>> and shared_ptr<ObservableCollection<shared_ptr<R>>>;
 // for a plain record G, std::optional<G>, QList<G> and shared_ptr<ObservableCollection<G>>.
 template <class R> void RegisterRecord();
+
+// The layers above register their records through a registrar each. Registrars are added
+// while the program starts (from a static initialiser) and run once, on the mapper's first
+// use, after the built-in types.
+void AddTypeRegistrar(void (*registrar)());
 
 // The record types registered so far, in registration order.
 QList<const QMetaObject*> RegisteredRecords();

@@ -1,4 +1,4 @@
-#include "records/NotifyingRecord.h"
+#include "foundation/NotifyingRecord.h"
 
 NotifyingRecord::NotifyingRecord() = default;
 NotifyingRecord::~NotifyingRecord() = default;

@@ -1,4 +1,4 @@
-#include "core/RelayCommand.h"
+#include "foundation/RelayCommand.h"
 
 #include "platform/system/Errors.h"
 

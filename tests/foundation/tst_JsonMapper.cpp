@@ -1,6 +1,6 @@
 // The JSON conventions every record shares: keys, nulls, kinds, dates, GUIDs, numbers,
 // case-insensitive matching, change notification and failure on bad input.
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "records/Category.h"
 #include "records/Library.h"
 #include "records/LoginToken.h"

@@ -1,7 +1,13 @@
 #pragma once
 // The list behind endlessly scrolling result views: the view pages through it with
 // canFetchMore()/fetchMore(), and each page comes from a loader the page supplies.
-#include "core/ObservableCollection.h"
+//
+// A failed load ends the list. It is reported through the failure action unless it is a
+// null-reference or object-disposed error, or a cancellation by the page: the loader failed
+// with a cancellation while the token the page gave the list was cancelled. A cancellation
+// with that token live (a client's time-out, a source the page does not own) is a failure.
+#include "foundation/ObservableCollection.h"
+#include "platform/system/CallerCancellation.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Tasks.h"
 
@@ -57,15 +63,29 @@ public:
         this->SetHasMoreItems(false);
     }
 
-    IncrementalObservableCollection(FuncGetMoreItems funcGetMoreItems, FuncFailedToGetMoreItems funcFailedToGetMoreItems,
+    // `cancellationToken` is the token the loader's calls run under (the page's own, or one
+    // linked to the signed-in user's): only its cancellation ends the list silently. Without
+    // one, every cancellation is a failure.
+    IncrementalObservableCollection(FuncGetMoreItems funcGetMoreItems,
+                                    FuncFailedToGetMoreItems funcFailedToGetMoreItems,
                                     QObject* parent = nullptr)
-        : ObservableList<T, IncrementalCollectionBase>(parent), _funcGetMoreItems(std::move(funcGetMoreItems)),
-          _funcFailedToGetMoreItems(std::move(funcFailedToGetMoreItems))
+        : IncrementalObservableCollection(std::move(funcGetMoreItems), std::move(funcFailedToGetMoreItems),
+                                          CancellationToken::None(), parent)
+    {
+    }
+
+    IncrementalObservableCollection(FuncGetMoreItems funcGetMoreItems,
+                                    FuncFailedToGetMoreItems funcFailedToGetMoreItems,
+                                    CancellationToken cancellationToken, QObject* parent = nullptr)
+        : ObservableList<T, IncrementalCollectionBase>(parent),
+          _funcGetMoreItems(std::move(funcGetMoreItems)),
+          _funcFailedToGetMoreItems(std::move(funcFailedToGetMoreItems)),
+          _cancellationToken(std::move(cancellationToken))
     {
         if (!_funcGetMoreItems || !_funcFailedToGetMoreItems)
             throw ArgumentNullException(
-                QString(),
-                QStringLiteral("Internal error: One or more of IncrementalObservableCollection constructor parameter are null"));
+                QString(), QStringLiteral("Internal error: One or more of IncrementalObservableCollection "
+                                          "constructor parameter are null"));
         _currentPage = 1;
         this->SetHasMoreItems(true);
     }
@@ -79,15 +99,22 @@ public:
         QPointer<IncrementalCollectionBase> self(this);
         auto loader = _funcGetMoreItems;
         auto failed = _funcFailedToGetMoreItems;
+        const CancellationToken token = _cancellationToken;
         const int page = _currentPage++;
         this->_loading = true;
-        enum class Outcome { Items, Empty, Silent, Failed } outcome;
+        enum class Outcome
+        {
+            Items,
+            Empty,
+            Silent,
+            Failed
+        } outcome;
         Page items;
         try {
             items = co_await loader(page);
             outcome = items && !items->isEmpty() ? Outcome::Items : Outcome::Empty;
-        } catch (const OperationCanceledException&) {
-            outcome = Outcome::Silent;
+        } catch (const OperationCanceledException& error) {
+            outcome = IsCallerCancellation(error, {token}) ? Outcome::Silent : Outcome::Failed;
         } catch (const NullReferenceException&) {
             outcome = Outcome::Silent;
         } catch (const ObjectDisposedException&) {
@@ -125,5 +152,6 @@ public:
 private:
     FuncGetMoreItems _funcGetMoreItems;
     FuncFailedToGetMoreItems _funcFailedToGetMoreItems;
+    CancellationToken _cancellationToken;
     int _currentPage = 1;
 };

@@ -1,4 +1,4 @@
-#include "core/IncrementalObservableCollection.h"
+#include "foundation/IncrementalObservableCollection.h"
 
 void IncrementalCollectionBase::SetHasMoreItems(bool value)
 {

@@ -1,4 +1,4 @@
-#include "core/ObservableCollection.h"
+#include "foundation/ObservableCollection.h"
 
 QVariant ObservableCollectionBase::data(const QModelIndex& index, int role) const
 {

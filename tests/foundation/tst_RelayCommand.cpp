@@ -1,5 +1,5 @@
 #include "core/ExtensionMethods.h"
-#include "core/RelayCommand.h"
+#include "foundation/RelayCommand.h"
 #include "platform/system/Errors.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "core/IncrementalObservableCollection.h"
+#include "foundation/IncrementalObservableCollection.h"
 #include "platform/system/Errors.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,13 +12,23 @@ namespace {
 // A scripted source: each page is items, an empty page, none, or a failure of some kind.
 struct PageScript
 {
-    enum Kind { Items, Empty, None, Cancelled, NetworkError, NullReference, Disposed };
+    enum Kind
+    {
+        Items,
+        Empty,
+        None,
+        Cancelled,
+        NetworkError,
+        NullReference,
+        Disposed
+    };
     Kind kind = Items;
     int count = 0;
 };
 
-QCoro::Task<Collection::Page> LoadPage(std::shared_ptr<QList<PageScript>> script, std::shared_ptr<QList<int>> asked,
-                                       int page)
+QCoro::Task<Collection::Page> LoadPage(std::shared_ptr<QList<PageScript>> script,
+                                       std::shared_ptr<QList<int>> asked,
+                                       std::shared_ptr<CancellationTokenSource> source, int page)
 {
     asked->append(page);
     co_await Tasks::Delay(1ms); // a real wait, so loads are asynchronous
@@ -35,6 +45,8 @@ QCoro::Task<Collection::Page> LoadPage(std::shared_ptr<QList<PageScript>> script
     case PageScript::None:
         co_return std::nullopt;
     case PageScript::Cancelled:
+        // The page cancels its own source, as it does when it is left.
+        source->Cancel();
         throw OperationCanceledException();
     case PageScript::NetworkError:
         throw HttpRequestException(QStringLiteral("No such host is known."));
@@ -50,6 +62,7 @@ struct Harness
 {
     std::shared_ptr<QList<PageScript>> script = std::make_shared<QList<PageScript>>();
     std::shared_ptr<QList<int>> asked = std::make_shared<QList<int>>();
+    std::shared_ptr<CancellationTokenSource> source = std::make_shared<CancellationTokenSource>();
     int failures = 0;
     std::unique_ptr<Collection> list;
 
@@ -58,8 +71,9 @@ struct Harness
         *script = std::move(pages);
         auto s = script;
         auto a = asked;
-        list = std::make_unique<Collection>([s, a](int page) { return LoadPage(s, a, page); },
-                                            [this] { ++failures; });
+        auto c = source;
+        list = std::make_unique<Collection>([s, a, c](int page) { return LoadPage(s, a, c, page); },
+                                            [this] { ++failures; }, source->Token());
     }
     quint32 LoadNext() { return TestSupport::Run(list->LoadMoreItemsAsync(1)).Count; }
 };
@@ -187,7 +201,8 @@ private slots:
             QFAIL("expected ArgumentNullException");
         } catch (const ArgumentNullException& e) {
             QCOMPARE(e.Message(),
-                     QStringLiteral("Internal error: One or more of IncrementalObservableCollection constructor parameter are null"));
+                     QStringLiteral("Internal error: One or more of IncrementalObservableCollection "
+                                    "constructor parameter are null"));
         }
     }
 

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Lints every QML file of the application with the types of its QML modules; any warning
+# fails. Usage: qmllint.sh QMLLINT QT_QML_DIR BUILD_DIR SOURCE_DIR
+set -euo pipefail
+qmllint=$1 qtqml=$2 build=$3 source=$4
+
+# The plain dialog looks take their dialog as a context property until the dialogs become
+# a typed module like the pages; they are linted from then on.
+legacy=("platform/ui/qml/MessageDialogView.qml" "platform/ui/qml/ContentDialogView.qml")
+
+files=()
+while IFS= read -r file; do
+  relative=${file#"$source"/}
+  skip=
+  for l in "${legacy[@]}"; do [ "$relative" = "$l" ] && skip=1; done
+  [ -z "$skip" ] && files+=("$file")
+done < <(find "$source/pages" "$source/components" "$source/platform" -name '*.qml' | sort)
+[ ${#files[@]} -gt 0 ] || { echo "no QML files found under $source" >&2; exit 1; }
+
+# Each module's resource files map its sources to their qrc paths, where its qmldir is.
+resources=()
+while IFS= read -r qrc; do resources+=(--resource "$qrc"); done < <(find "$build" -path '*/.rcc/*.qrc' | sort)
+
+status=0
+output=$("$qmllint" -I "$build/qml" -I "$qtqml" "${resources[@]}" "${files[@]}" 2>&1) || status=$?
+if [ $status -ne 0 ] || [ -n "$output" ]; then
+  printf '%s\n' "$output"
+  echo "qmllint: warnings in the QML above (status $status)" >&2
+  exit 1
+fi
+echo "qmllint: ${#files[@]} files clean"
