@@ -112,7 +112,7 @@ QJsonObject Section(FakeService& service, const QString& name)
     return service.WithState([&name](FakeSchool& school) {
         const QJsonValue section = school.sections.value(name);
         if (!section.isObject())
-            throw std::runtime_error("the seed has no section " + name.toStdString());
+            throw std::runtime_error("seed section " + name.toStdString() + " is missing or not an object");
         return section.toObject();
     });
 }

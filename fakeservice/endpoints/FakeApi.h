@@ -80,7 +80,8 @@ QList<QJsonObject> Objects(const QJsonValue& value);
 // The record without the keys that only the service keeps.
 QJsonObject Without(QJsonObject record, const QStringList& keys);
 
-// The seed section of that name as an object; throws std::runtime_error when it is missing.
+// The seed section of that name as an object; throws std::runtime_error when it is missing
+// or is not an object.
 QJsonObject Section(FakeService& service, const QString& name);
 // A named section of the school as an array of objects; empty when absent.
 QList<QJsonObject> Objects(const FakeSchool& school, const QString& name);

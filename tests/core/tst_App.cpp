@@ -5,8 +5,8 @@
 #include "core/Config.h"
 #include "foundation/JsonMapper.h"
 #include "core/Settings.h"
+#include "fakeservice/endpoints/FakeEndpoints.h"
 #include "fakeservice/endpoints/auth/FakeAuth.h"
-#include "fakeservice/endpoints/auth/FakeAuthEndpoints.h"
 #include "fakeservice/endpoints/notifications/FakeNotificationEndpoints.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
@@ -224,8 +224,7 @@ private slots:
         PageTypes::Register();
         AppServices::Install();
         _fixture = std::make_unique<FakeServiceFixture>();
-        FakeAuthEndpoints::Install(Service());
-        FakeNotificationEndpoints::Install(Service());
+        FakeEndpoints::InstallAll(Service());
         _launcher = std::make_unique<FakeLauncher>();
     }
 

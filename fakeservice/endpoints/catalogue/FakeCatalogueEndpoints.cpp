@@ -126,10 +126,7 @@ std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeServ
     std::shared_ptr<FakeCatalogueEndpoints> endpoints(new FakeCatalogueEndpoints(service));
     {
         auto lock = service.LockState();
-        const QJsonValue section = service.School().sections.value(SECTION);
-        if (!section.isObject())
-            throw std::runtime_error("seed section Catalogue is missing or not an object");
-        const QJsonObject seed = section.toObject();
+        const QJsonObject seed = FakeApi::Section(service, SECTION);
         endpoints->pageSize = seed.value(QLatin1String("PageSize")).toInt(4);
         if (endpoints->pageSize < 1)
             throw std::runtime_error("seed section Catalogue: PageSize must be at least 1");
@@ -152,14 +149,8 @@ std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeServ
             throw std::runtime_error(
                 "seed section Catalogue: the workspace library is not among the libraries");
     }
-    Register(endpoints);
-    return endpoints;
-}
-
-void FakeCatalogueEndpoints::Register(const std::shared_ptr<FakeCatalogueEndpoints>& self)
-{
     using Self = FakeCatalogueEndpoints;
-    const FakeRoutes routes(self->_service, FakeFamily::MainApi, self, FakeApi::Bearer(self->_service));
+    const FakeRoutes routes(service, FakeFamily::MainApi, endpoints, FakeApi::Bearer(service));
     routes.Add("GET", QStringLiteral("/v1/customers/{schoolId}/libraries"), &Self::GetLibraries);
     routes.Add("GET", QStringLiteral("/v1/libraries/{libraryId}/categories"), &Self::GetCategories);
     routes.Add("GET", QStringLiteral("/v1/libraries/{libraryId}/videos"), &Self::GetLibraryVideos);
@@ -172,6 +163,7 @@ void FakeCatalogueEndpoints::Register(const std::shared_ptr<FakeCatalogueEndpoin
     routes.Add("GET", QStringLiteral("/v1/workspace/size"), &Self::GetWorkspaceSize);
     routes.Add("POST", QStringLiteral("/v1/videos/{trackingCode}/share"), &Self::Share);
     routes.Add("POST", QStringLiteral("/v1/workspace/videos/{programmeId}"), &Self::AddProgrammeToWorkspace);
+    return endpoints;
 }
 
 QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video)

@@ -48,7 +48,6 @@ public:
 
 private:
     explicit FakeCatalogueEndpoints(FakeService& service) : _service(service) {}
-    static void Register(const std::shared_ptr<FakeCatalogueEndpoints>& self);
 
     void GetLibraries(const FakeRequest& request, FakeResponse& response);
     void GetCategories(const FakeRequest& request, FakeResponse& response);

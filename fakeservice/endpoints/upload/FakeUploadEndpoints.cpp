@@ -68,10 +68,7 @@ std::shared_ptr<FakeUploadEndpoints> FakeUploadEndpoints::Install(FakeService& s
     std::shared_ptr<FakeUploadEndpoints> self(new FakeUploadEndpoints(service));
     {
         auto lock = service.LockState();
-        const QJsonValue section = service.School().sections.value(SECTION);
-        if (!section.isObject())
-            throw std::runtime_error("seed section UploadApi is missing or not an object");
-        const QJsonObject seed = section.toObject();
+        const QJsonObject seed = FakeApi::Section(service, SECTION);
         self->key = seed.value(QLatin1String("Key")).toString();
         if (self->key.isEmpty())
             throw std::runtime_error("seed section UploadApi has no Key");

@@ -26,10 +26,7 @@ std::shared_ptr<FakeWebPlayerEndpoints> FakeWebPlayerEndpoints::Install(FakeServ
     QList<QPair<QString, QByteArray>> files;
     {
         auto lock = service.LockState();
-        const QJsonValue section = service.School().sections.value(SECTION);
-        if (!section.isObject())
-            throw std::runtime_error("seed section WebPlayer is missing or not an object");
-        const QJsonObject seed = section.toObject();
+        const QJsonObject seed = FakeApi::Section(service, SECTION);
         self->key = seed.value(QLatin1String("Key")).toString();
         if (self->key.isEmpty())
             throw std::runtime_error("seed section WebPlayer has no Key");
@@ -64,11 +61,12 @@ std::shared_ptr<FakeWebPlayerEndpoints> FakeWebPlayerEndpoints::Install(FakeServ
 
 void FakeWebPlayerEndpoints::ServeMedia(FakeService& service, const QString& clipPath)
 {
-    service.Route(FakeFamily::WebPlayer, "GET", QStringLiteral("^/media/[^/]+\\.mp4$"),
-                  [&service, clipPath](const FakeRequest& request, FakeResponse& response) {
-                      FakeMedia::AnswerFile(request, response, clipPath, "video/mp4",
-                                            !service.IgnoresRanges(FakeFamily::WebPlayer));
-                  });
+    FakeRoutes(service, FakeFamily::WebPlayer)
+        .Add("GET", QStringLiteral("^/media/[^/]+\\.mp4$"),
+             [clipPath](FakeService& service, const FakeRequest& request, FakeResponse& response) {
+                 FakeMedia::AnswerFile(request, response, clipPath, "video/mp4",
+                                       !service.IgnoresRanges(FakeFamily::WebPlayer));
+             });
 }
 
 const QJsonObject* FakeWebPlayerEndpoints::FindVideo(const QString& idOrTrackingCode) const

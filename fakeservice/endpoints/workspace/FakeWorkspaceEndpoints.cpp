@@ -46,10 +46,7 @@ std::shared_ptr<FakeWorkspaceEndpoints> FakeWorkspaceEndpoints::Install(FakeServ
     std::shared_ptr<FakeWorkspaceEndpoints> self(new FakeWorkspaceEndpoints(service));
     {
         auto lock = service.LockState();
-        const QJsonValue section = service.School().sections.value(SECTION);
-        if (!section.isObject())
-            throw std::runtime_error("seed section WorkspaceEndpoint is missing or not an object");
-        const QJsonObject seed = section.toObject();
+        const QJsonObject seed = FakeApi::Section(service, SECTION);
         self->key = seed.value(QLatin1String("Key")).toString();
         if (self->key.isEmpty())
             throw std::runtime_error("seed section WorkspaceEndpoint has no Key");
