@@ -1,7 +1,5 @@
 #include "rest/InternalApis.h"
 
-#include "rest/RestDecode.h"
-
 namespace {
 
 // The answer is neither tested nor read, and nothing escapes: analytics never disturbs the
@@ -11,7 +9,7 @@ QCoro::Task<void> PostEvent(RestClient client, QString accountId, AnalyticEvent 
     try {
         const QString address = RestArgs::Format(
             RestArgs::WithVersion(InternalApis::ApiVersion, QStringLiteral("/analytics/{0}/events")),
-            {RestArgs::Escape(accountId)});
+            {RestArgs::EscapeSegment(accountId)});
         RestRequest request("POST", address);
         request.SetJsonContent(JsonMapper::Serialize(QList<AnalyticEvent>{event}));
         co_await client.SendAsync(std::move(request), CancellationToken::None());
@@ -21,9 +19,7 @@ QCoro::Task<void> PostEvent(RestClient client, QString accountId, AnalyticEvent 
 
 } // namespace
 
-InternalApis::InternalApis(const QString& endpointText) : _client(endpointText, RestClient::DEFAULT_TIMEOUT)
-{
-}
+InternalApis::InternalApis(const QString& endpointText) : RestApi(endpointText) {}
 
 QCoro::Task<void> InternalApis::LogEvent(const QString& accountId, const QString& eventName,
                                          const PemberluxEvent& event) const
@@ -31,7 +27,7 @@ QCoro::Task<void> InternalApis::LogEvent(const QString& accountId, const QString
     AnalyticEvent analyticEvent;
     analyticEvent.EventName = eventName;
     analyticEvent.Data = event;
-    return PostEvent(_client, accountId, std::move(analyticEvent));
+    return PostEvent(CreateClient(), accountId, std::move(analyticEvent));
 }
 
 QCoro::Task<std::optional<QList<OnlineQuotaAllocation>>>
@@ -42,6 +38,5 @@ InternalApis::GetWorkspaceAllocations(const QUuid& customerId, const QString& us
         "GET", RestArgs::Format(RestArgs::WithVersion(
                                     ApiVersion, QStringLiteral("/customers/{0}/allocations?username={1}")),
                                 {RestArgs::Guid(customerId), RestArgs::Escape(userName)}));
-    return RestDecode::Send<QList<OnlineQuotaAllocation>>(_client, std::move(request),
-                                                          std::move(cancellationToken));
+    co_return co_await Send<QList<OnlineQuotaAllocation>>(std::move(request), cancellationToken);
 }

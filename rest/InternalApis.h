@@ -4,12 +4,12 @@
 // part of the address.
 #include "records/AnalyticEvent.h"
 #include "records/OnlineQuotaAllocation.h"
-#include "rest/RestClient.h"
+#include "rest/RestApi.h"
 
 #include <QUuid>
 #include <optional>
 
-class InternalApis
+class InternalApis : public RestApi
 {
 public:
     static inline const QString ApiVersion = QStringLiteral("v1");
@@ -17,8 +17,6 @@ public:
 
     // FormatException when the endpoint text is not an absolute address.
     explicit InternalApis(const QString& endpointText);
-
-    const QUrl& Endpoint() const { return _client.Endpoint(); }
 
     // Posts the event as a JSON array of one AnalyticEvent. Never fails: an event that cannot
     // be sent (no network, time-out, refusal, any status) is dropped. Only the client's
@@ -29,7 +27,4 @@ public:
     QCoro::Task<std::optional<QList<OnlineQuotaAllocation>>>
     GetWorkspaceAllocations(const QUuid& customerId, const QString& userName,
                             CancellationToken cancellationToken = {}) const;
-
-private:
-    RestClient _client;
 };

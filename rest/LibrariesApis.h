@@ -16,7 +16,7 @@
 
 namespace OnlineApis {
 
-class LibrariesApis
+class LibrariesApis : public SignedInApi
 {
 public:
     using LibraryList = QList<std::shared_ptr<Library>>;
@@ -65,12 +65,6 @@ public:
 
     // "&orderBy={key}" for a key that holds more than white space, else nothing.
     static QString SortSuffix(const QString& sortKey);
-
-private:
-    RestClient SetDefaultPropertiesForClient() const;
-
-    QUrl _endpoint;
-    LoginToken _loginToken;
 };
 
 } // namespace OnlineApis

@@ -1,11 +1,6 @@
 #include "rest/LocalCacheApiClient.h"
 
-#include "rest/RestDecode.h"
-
-LocalCacheApiClient::LocalCacheApiClient(const QString& endpointText)
-    : _client(endpointText, RestClient::DEFAULT_TIMEOUT)
-{
-}
+LocalCacheApiClient::LocalCacheApiClient(const QString& endpointText) : RestApi(endpointText) {}
 
 QCoro::Task<std::optional<QList<PlaybackDevice>>>
 LocalCacheApiClient::GetPlaybackDevices(const QString& masterToken, CancellationToken cancellationToken,
@@ -17,7 +12,7 @@ LocalCacheApiClient::GetPlaybackDevices(const QString& masterToken, Cancellation
                                                "videoidtype={2}"),
                                 {QString::number(customerId), RestArgs::Escape(videoId),
                                  RestArgs::EnumName(videoIdType)}));
-    request.AddHeader(_authorizationHeader.Name, _authorizationHeader.Value + masterToken);
-    return RestDecode::Send<QList<PlaybackDevice>>(_client, std::move(request), std::move(cancellationToken),
+    request.AddHeader(BearerHeader(masterToken));
+    co_return co_await Send<QList<PlaybackDevice>>(std::move(request), cancellationToken,
                                                    RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }

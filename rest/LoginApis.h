@@ -11,7 +11,7 @@
 
 namespace OnlineApis {
 
-class LoginApis
+class LoginApis : public RestApi
 {
 public:
     // First field of both sign-in forms.
@@ -23,8 +23,6 @@ public:
 
     // FormatException when the endpoint text is not an absolute address.
     explicit LoginApis(const QString& endpointText);
-
-    const QUrl& Endpoint() const { return _client.Endpoint(); }
 
     // The password grant. Wrong credentials (HTTP 400) give no token and no error.
     QCoro::Task<std::optional<LoginToken>> Login(const QString& userName, const QString& password,
@@ -38,9 +36,6 @@ public:
     QCoro::Task<std::optional<QList<RequestIPSchool>>>
     GetSchoolsFromRequestIP(CancellationToken cancellationToken = {}) const;
     QCoro::Task<void> ResetPassword(const QString& userName, CancellationToken cancellationToken = {}) const;
-
-private:
-    RestClient _client;
 };
 
 } // namespace OnlineApis

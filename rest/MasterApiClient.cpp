@@ -1,11 +1,6 @@
 #include "rest/MasterApiClient.h"
 
-#include "rest/RestDecode.h"
-
-MasterApiClient::MasterApiClient(const QString& endpointText)
-    : _client(endpointText, RestClient::DEFAULT_TIMEOUT)
-{
-}
+MasterApiClient::MasterApiClient(const QString& endpointText) : RestApi(endpointText) {}
 
 QCoro::Task<std::optional<MasterCustomer>>
 MasterApiClient::GetMasterCustomer(qint32 crmId, const QString& masterToken,
@@ -13,7 +8,7 @@ MasterApiClient::GetMasterCustomer(qint32 crmId, const QString& masterToken,
 {
     RestRequest request("GET",
                         RestArgs::Format(QStringLiteral("v1/customers?crmid={0}"), {RestArgs::Int(crmId)}));
-    request.AddHeader(_authorizationHeader.Name, _authorizationHeader.Value + masterToken);
-    return RestDecode::Send<MasterCustomer>(_client, std::move(request), std::move(cancellationToken),
+    request.AddHeader(BearerHeader(masterToken));
+    co_return co_await Send<MasterCustomer>(std::move(request), cancellationToken,
                                             RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }

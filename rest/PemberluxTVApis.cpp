@@ -1,6 +1,5 @@
 #include "rest/PemberluxTVApis.h"
 
-#include "rest/RestDecode.h"
 #include "rest/RestKeySetting.h"
 
 namespace OnlineApis {
@@ -32,21 +31,17 @@ RestHeader PemberluxTVApis::X_API_AUTH_TOKEN()
     return {CATALOGUE_KEY_HEADER, CatalogueKey()};
 }
 
-PemberluxTVApis::PemberluxTVApis(const QString& endpointText)
-    : _endpoint(RestClient(endpointText, RestClient::DEFAULT_TIMEOUT).Endpoint())
-{
-}
+PemberluxTVApis::PemberluxTVApis(const QString& endpointText) : RestApi(endpointText) {}
 
-RestClient PemberluxTVApis::CreateClient() const
+void PemberluxTVApis::SetDefaultPropertiesForClient(RestClient& client) const
 {
-    return RestClient(_endpoint.toString(QUrl::FullyEncoded), RestClient::DEFAULT_TIMEOUT,
-                      {X_API_AUTH_TOKEN()});
+    client.AddDefaultHeader(X_API_AUTH_TOKEN());
 }
 
 QCoro::Task<std::optional<TVFeatured>> PemberluxTVApis::GetFeaturedTopics(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::Send<TVFeatured>(
-        CreateClient(), RestRequest("GET", QStringLiteral("v1/topics/featured")), cancelToken);
+    co_return co_await Send<TVFeatured>(RestRequest("GET", QStringLiteral("v1/topics/featured")),
+                                        cancelToken);
 }
 
 QCoro::Task<std::optional<TVTopics>> PemberluxTVApis::GetTopics(qint32 page,
@@ -54,7 +49,7 @@ QCoro::Task<std::optional<TVTopics>> PemberluxTVApis::GetTopics(qint32 page,
 {
     const QString address =
         Format(QStringLiteral("v1/topics?limit=%1&page={0}").arg(PAGE_LIMIT), {Int(page)});
-    co_return co_await RestDecode::Send<TVTopics>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await Send<TVTopics>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TVProgrammes>>
@@ -62,8 +57,7 @@ PemberluxTVApis::GetProgramsByTopic(TVTopic topic, qint32 page, CancellationToke
 {
     const QString address =
         Format(QStringLiteral("v1/topics/{0}/programmes?page={1}"), {Int(topic.Id), Int(page)});
-    co_return co_await RestDecode::Send<TVProgrammes>(CreateClient(), RestRequest("GET", address),
-                                                      cancelToken);
+    co_return co_await Send<TVProgrammes>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TVSubjects>> PemberluxTVApis::GetSubjects(qint32 page,
@@ -71,7 +65,7 @@ QCoro::Task<std::optional<TVSubjects>> PemberluxTVApis::GetSubjects(qint32 page,
 {
     const QString address =
         Format(QStringLiteral("v1/subjects?limit=%1&page={0}").arg(PAGE_LIMIT), {Int(page)});
-    co_return co_await RestDecode::Send<TVSubjects>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await Send<TVSubjects>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TVProgrammes>>
@@ -79,22 +73,19 @@ PemberluxTVApis::GetProgramsBySubject(TVSubject subject, qint32 page, Cancellati
 {
     const QString address =
         Format(QStringLiteral("v1/subjects/{0}/programmes?page={1}"), {PathSegment(subject.Slug), Int(page)});
-    co_return co_await RestDecode::Send<TVProgrammes>(CreateClient(), RestRequest("GET", address),
-                                                      cancelToken);
+    co_return co_await Send<TVProgrammes>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TVCurators>> PemberluxTVApis::GetCurators(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::Send<TVCurators>(
-        CreateClient(), RestRequest("GET", QStringLiteral("v1/curators")), cancelToken);
+    co_return co_await Send<TVCurators>(RestRequest("GET", QStringLiteral("v1/curators")), cancelToken);
 }
 
 QCoro::Task<std::optional<TVCuratorRecommendations>>
 PemberluxTVApis::GetCuratorRecommedations(TVCurator curator, qint32 page, CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/curators/{0}?page={1}"), {Int(curator.Id), Int(page)});
-    co_return co_await RestDecode::Send<TVCuratorRecommendations>(CreateClient(), RestRequest("GET", address),
-                                                                  cancelToken);
+    co_return co_await Send<TVCuratorRecommendations>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TVShareResponse>>
@@ -102,7 +93,7 @@ PemberluxTVApis::GetShareCodeUrl(TVLinkObject linkObject, CancellationToken canc
 {
     RestRequest request("POST", QStringLiteral("v1/pxtv/share"));
     request.SetJsonContent(JsonMapper::Serialize(linkObject));
-    co_return co_await RestDecode::Send<TVShareResponse>(CreateClient(), std::move(request), cancelToken);
+    co_return co_await Send<TVShareResponse>(std::move(request), cancelToken);
 }
 
 } // namespace OnlineApis

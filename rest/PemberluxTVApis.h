@@ -16,7 +16,7 @@
 namespace OnlineApis {
 
 // Every result is nullopt when the answer is JSON null.
-class PemberluxTVApis
+class PemberluxTVApis : public RestApi
 {
 public:
     static inline const QString DEFAULT_CATALOGUE_KEY =
@@ -48,12 +48,8 @@ public:
     QCoro::Task<std::optional<TVShareResponse>> GetShareCodeUrl(TVLinkObject linkObject,
                                                                 CancellationToken cancelToken) const;
 
-    const QUrl& Endpoint() const { return _endpoint; }
-
-private:
-    RestClient CreateClient() const;
-
-    QUrl _endpoint;
+protected:
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
 };
 
 } // namespace OnlineApis

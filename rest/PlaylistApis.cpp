@@ -1,21 +1,12 @@
 #include "rest/PlaylistApis.h"
 
-#include "rest/RestDecode.h"
-
 namespace OnlineApis {
 
 using namespace RestArgs;
 
 PlaylistApis::PlaylistApis(const QString& endpointText, LoginToken loginToken)
-    : _endpoint(RestClient(endpointText, RestClient::DEFAULT_TIMEOUT).Endpoint()),
-      _loginToken(std::move(loginToken))
+    : SignedInApi(endpointText, std::move(loginToken))
 {
-}
-
-RestClient PlaylistApis::CreateClient() const
-{
-    return RestClient(_endpoint.toString(QUrl::FullyEncoded), RestClient::DEFAULT_TIMEOUT,
-                      {BearerHeader(_loginToken.access_token)});
 }
 
 QString PlaylistApis::IdOf(const std::shared_ptr<Playlist>& playlist)
@@ -30,36 +21,35 @@ QString PlaylistApis::IdOf(const std::shared_ptr<Playlist>& playlist)
 QCoro::Task<std::shared_ptr<Playlist>>
 PlaylistApis::EnumerateFavouritesPlaylist(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::Send<std::shared_ptr<Playlist>>(
-        CreateClient(), RestRequest("GET", QStringLiteral("v1/favourites")), cancelToken);
+    co_return co_await Send<std::shared_ptr<Playlist>>(RestRequest("GET", QStringLiteral("v1/favourites")),
+                                                       cancelToken);
 }
 
 QCoro::Task<void> PlaylistApis::AddToFavouritesPlaylist(QUuid videoId, CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/favourites/videos/{0}"), {Guid(videoId)});
-    co_await RestDecode::SendWithoutResult(CreateClient(), RestRequest("POST", address), cancelToken);
+    co_await SendWithoutResult(RestRequest("POST", address), cancelToken);
 }
 
 QCoro::Task<void> PlaylistApis::RemoveFromFavouritesPlaylist(QUuid videoId,
                                                              CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/favourites/videos/{0}"), {Guid(videoId)});
-    co_await RestDecode::SendWithoutResult(CreateClient(), RestRequest("DELETE", address), cancelToken);
+    co_await SendWithoutResult(RestRequest("DELETE", address), cancelToken);
 }
 
 QCoro::Task<std::optional<QList<std::shared_ptr<Playlist>>>>
 PlaylistApis::EnumeratePlaylists(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::Send<QList<std::shared_ptr<Playlist>>>(
-        CreateClient(), RestRequest("GET", QStringLiteral("v1/playlists")), cancelToken);
+    co_return co_await Send<QList<std::shared_ptr<Playlist>>>(
+        RestRequest("GET", QStringLiteral("v1/playlists")), cancelToken);
 }
 
 QCoro::Task<std::shared_ptr<Playlist>>
 PlaylistApis::EnumeratePlaylistVideos(QUuid playlistId, CancellationToken cancelToken) const
 {
     const QString address = Format(QStringLiteral("v1/playlists/{0}"), {Guid(playlistId)});
-    co_return co_await RestDecode::Send<std::shared_ptr<Playlist>>(CreateClient(),
-                                                                   RestRequest("GET", address), cancelToken);
+    co_return co_await Send<std::shared_ptr<Playlist>>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<void> PlaylistApis::AddToPlaylist(QUuid playlistId, QUuid videoId,
@@ -67,7 +57,7 @@ QCoro::Task<void> PlaylistApis::AddToPlaylist(QUuid playlistId, QUuid videoId,
 {
     const QString address =
         Format(QStringLiteral("v1/playlists/{0}/videos/{1}"), {Guid(playlistId), Guid(videoId)});
-    co_await RestDecode::SendWithoutResult(CreateClient(), RestRequest("POST", address), cancelToken);
+    co_await SendWithoutResult(RestRequest("POST", address), cancelToken);
 }
 
 QCoro::Task<void> PlaylistApis::RemoveFromPlaylist(QUuid playlistId, QUuid videoId,
@@ -75,7 +65,7 @@ QCoro::Task<void> PlaylistApis::RemoveFromPlaylist(QUuid playlistId, QUuid video
 {
     const QString address =
         Format(QStringLiteral("v1/playlists/{0}/videos/{1}"), {Guid(playlistId), Guid(videoId)});
-    co_await RestDecode::SendWithoutResult(CreateClient(), RestRequest("DELETE", address), cancelToken);
+    co_await SendWithoutResult(RestRequest("DELETE", address), cancelToken);
 }
 
 QCoro::Task<void> PlaylistApis::CreatePlaylist(QString playlistName, CancellationToken cancelToken) const
@@ -84,7 +74,7 @@ QCoro::Task<void> PlaylistApis::CreatePlaylist(QString playlistName, Cancellatio
     playlist.SetName(playlistName);
     RestRequest request("POST", QStringLiteral("v1/playlists"));
     request.SetJsonContent(JsonMapper::Serialize(playlist));
-    co_await RestDecode::SendWithoutResult(CreateClient(), std::move(request), cancelToken);
+    co_await SendWithoutResult(std::move(request), cancelToken);
 }
 
 QCoro::Task<void> PlaylistApis::RenamePlaylist(std::shared_ptr<Playlist> playlist, QString newPlaylistName,
@@ -92,22 +82,21 @@ QCoro::Task<void> PlaylistApis::RenamePlaylist(std::shared_ptr<Playlist> playlis
 {
     RestRequest request("PUT", Format(QStringLiteral("v1/playlists/{0}?newname={1}"),
                                       {IdOf(playlist), Escape(newPlaylistName)}));
-    co_await RestDecode::SendWithoutResult(CreateClient(), std::move(request), cancelToken);
+    co_await SendWithoutResult(std::move(request), cancelToken);
 }
 
 QCoro::Task<void> PlaylistApis::DeletePlaylist(std::shared_ptr<Playlist> playlist,
                                                CancellationToken cancelToken) const
 {
     RestRequest request("DELETE", Format(QStringLiteral("v1/playlists/{0}"), {IdOf(playlist)}));
-    co_await RestDecode::SendWithoutResult(CreateClient(), std::move(request), cancelToken);
+    co_await SendWithoutResult(std::move(request), cancelToken);
 }
 
 QCoro::Task<std::shared_ptr<PlaylistShare>> PlaylistApis::SharePlaylist(std::shared_ptr<Playlist> playlist,
                                                                         CancellationToken cancelToken) const
 {
     RestRequest request("POST", Format(QStringLiteral("v1/playlists/share/{0}"), {IdOf(playlist)}));
-    co_return co_await RestDecode::Send<std::shared_ptr<PlaylistShare>>(CreateClient(), std::move(request),
-                                                                        cancelToken);
+    co_return co_await Send<std::shared_ptr<PlaylistShare>>(std::move(request), cancelToken);
 }
 
 } // namespace OnlineApis

@@ -14,7 +14,7 @@
 
 namespace OnlineApis {
 
-class PlaylistApis
+class PlaylistApis : public SignedInApi
 {
 public:
     // Fails with a format error when the endpoint text is not an absolute address.
@@ -44,14 +44,8 @@ public:
     QCoro::Task<std::shared_ptr<PlaylistShare>> SharePlaylist(std::shared_ptr<Playlist> playlist,
                                                               CancellationToken cancelToken) const;
 
-    const QUrl& Endpoint() const { return _endpoint; }
-
 private:
-    RestClient CreateClient() const;
     static QString IdOf(const std::shared_ptr<Playlist>& playlist);
-
-    QUrl _endpoint;
-    LoginToken _loginToken;
 };
 
 } // namespace OnlineApis

@@ -1,7 +1,5 @@
 #include "rest/PushNotificationsApis.h"
 
-#include "rest/RestDecode.h"
-
 namespace {
 
 QString Versioned(const QString& pathTemplate)
@@ -23,16 +21,27 @@ const LoginToken& RequireToken(const UserLoginDetail& detail)
     return *detail.LoginToken;
 }
 
+// The missing token is reported before a bad endpoint text.
+const QString& RequiringToken(const UserLoginDetail& detail, const QString& endpointText)
+{
+    RequireToken(detail);
+    return endpointText;
+}
+
 } // namespace
 
 PushNotificationsApis::PushNotificationsApis(const QString& endpointText,
                                              const UserLoginDetail& userLoginDetail,
                                              const QUuid& deviceAppGuid)
-    : _userLoginDetail(userLoginDetail), _deviceAppGuid(RestArgs::Guid(deviceAppGuid)),
-      _client(endpointText, RestClient::SHORT_TIMEOUT,
-              {{_authorizationHeader.Name,
-                _authorizationHeader.Value + RequireToken(userLoginDetail).access_token}})
+    : RestApi(RequiringToken(userLoginDetail, endpointText)), _userLoginDetail(userLoginDetail),
+      _deviceAppGuid(RestArgs::Guid(deviceAppGuid))
 {
+}
+
+void PushNotificationsApis::SetDefaultPropertiesForClient(RestClient& client) const
+{
+    client.SetTimeout(RestClient::SHORT_TIMEOUT);
+    client.AddDefaultHeader(BearerHeader(_userLoginDetail.LoginToken->access_token));
 }
 
 QCoro::Task<QString> PushNotificationsApis::AppSubscribe(const QString& region, const QString& deviceToken,
@@ -45,7 +54,7 @@ QCoro::Task<QString> PushNotificationsApis::AppSubscribe(const QString& region, 
         "POST", RestArgs::Format(Versioned(QStringLiteral("/app/notifications/windows?countrycode={0}")),
                                  {Region(region)}));
     request.SetJsonContent(JsonMapper::Serialize(body));
-    return RestDecode::SendForText(_client, std::move(request), std::move(cancellationToken));
+    co_return co_await SendForText(std::move(request), cancellationToken);
 }
 
 QCoro::Task<void> PushNotificationsApis::AppUnsubscribe(const QString& region, const QString& /*deviceToken*/,
@@ -55,7 +64,7 @@ QCoro::Task<void> PushNotificationsApis::AppUnsubscribe(const QString& region, c
         "DELETE",
         RestArgs::Format(Versioned(QStringLiteral("/app/notifications?devicetoken={0}&countrycode={1}")),
                          {_deviceAppGuid, Region(region)}));
-    return RestDecode::SendWithoutResult(_client, std::move(request), std::move(cancellationToken));
+    co_await SendWithoutResult(std::move(request), cancellationToken);
 }
 
 QCoro::Task<std::optional<QList<std::shared_ptr<PushNotificationData>>>>
@@ -64,8 +73,8 @@ PushNotificationsApis::GetAllNotifications(const QString& region, CancellationTo
     RestRequest request(
         "GET",
         RestArgs::Format(Versioned(QStringLiteral("/app/notifications?countrycode={0}")), {Region(region)}));
-    return RestDecode::Send<QList<std::shared_ptr<PushNotificationData>>>(_client, std::move(request),
-                                                                          std::move(cancellationToken));
+    co_return co_await Send<QList<std::shared_ptr<PushNotificationData>>>(std::move(request),
+                                                                          cancellationToken);
 }
 
 QCoro::Task<std::optional<PushNotificationsCount>>
@@ -75,8 +84,7 @@ PushNotificationsApis::GetNotificationsCount(const QString& region, Notification
     RestRequest request(
         "GET", RestArgs::Format(Versioned(QStringLiteral("/app/notifications/{0}/count?countrycode={1}")),
                                 {RestArgs::EnumName(state), Region(region)}));
-    return RestDecode::Send<PushNotificationsCount>(_client, std::move(request),
-                                                    std::move(cancellationToken));
+    co_return co_await Send<PushNotificationsCount>(std::move(request), cancellationToken);
 }
 
 QCoro::Task<void> PushNotificationsApis::UpdateStatus(const QString& region,
@@ -87,5 +95,5 @@ QCoro::Task<void> PushNotificationsApis::UpdateStatus(const QString& region,
         "PUT", RestArgs::Format(Versioned(QStringLiteral("/app/notifications/status?countrycode={0}")),
                                 {Region(region)}));
     request.SetJsonContent(JsonMapper::Serialize(body));
-    return RestDecode::SendWithoutResult(_client, std::move(request), std::move(cancellationToken));
+    co_await SendWithoutResult(std::move(request), cancellationToken);
 }

@@ -4,20 +4,19 @@
 // the sign-in record the client was built with, for the client's whole life.
 #include "records/NotificationRecords.h"
 #include "records/UserLoginDetail.h"
-#include "rest/RestClient.h"
+#include "rest/RestApi.h"
 
 #include <QUuid>
 #include <memory>
 #include <optional>
 
-class PushNotificationsApis
+class PushNotificationsApis : public RestApi
 {
 public:
     static inline const QString ApiVersion = QStringLiteral("v1");
     static inline const QString MimeJson = QStringLiteral("application/json");
     // ("Authorization", "Bearer "): the record's access token is appended.
-    static inline const RestHeader _authorizationHeader{QStringLiteral("Authorization"),
-                                                        QStringLiteral("Bearer ")};
+    static inline const RestHeader& _authorizationHeader = BEARER_SCHEME;
 
     // `deviceAppGuid` names this device (the settings' device identifier). A record without
     // a sign-in token is ArgumentNullException; FormatException when the endpoint text is
@@ -25,7 +24,6 @@ public:
     PushNotificationsApis(const QString& endpointText, const UserLoginDetail& userLoginDetail,
                           const QUuid& deviceAppGuid);
 
-    const QUrl& Endpoint() const { return _client.Endpoint(); }
     const UserLoginDetail& LoginDetail() const { return _userLoginDetail; }
 
     // Subscribes the push channel at `deviceToken` for this device; the answer text, undecoded.
@@ -42,8 +40,11 @@ public:
     QCoro::Task<void> UpdateStatus(const QString& region, const PushNotificationStatusUpdateRequest& request,
                                    CancellationToken cancellationToken = {}) const;
 
+protected:
+    // 16 s, and the bearer header of the record's token.
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
+
 private:
     UserLoginDetail _userLoginDetail;
     QString _deviceAppGuid;
-    RestClient _client;
 };

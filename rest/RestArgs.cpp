@@ -6,7 +6,15 @@
 
 namespace RestArgs {
 
-QString Escape(const QString& text)
+namespace {
+
+bool IsAlphanumeric(unsigned char b)
+{
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
+}
+
+// Every UTF-8 byte that is neither alphanumeric nor one of `kept` as "%XX", upper-case hex.
+QString PercentEncode(const QString& text, const char* kept)
 {
     static constexpr char hex[] = "0123456789ABCDEF";
     const QByteArray utf8 = text.toUtf8();
@@ -14,9 +22,7 @@ QString Escape(const QString& text)
     out.reserve(utf8.size() * 3);
     for (const char c : utf8) {
         const auto b = static_cast<unsigned char>(c);
-        const bool unreserved = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-                                b == '-' || b == '.' || b == '_' || b == '~';
-        if (unreserved) {
+        if (IsAlphanumeric(b) || (b != 0 && std::strchr(kept, c) != nullptr)) {
             out += QChar(b);
         } else {
             out += QLatin1Char('%');
@@ -27,28 +33,30 @@ QString Escape(const QString& text)
     return out;
 }
 
-QString PathSegment(const QString& text)
+void RejectDotSegment(const QString& text)
 {
     // Escaping cannot help here: "%2E" is a dot again once the address is normalised.
     if (text == QLatin1String(".") || text == QLatin1String(".."))
         throw ArgumentException(QStringLiteral("'%1' cannot be sent as a path segment.").arg(text));
-    static constexpr char hex[] = "0123456789ABCDEF";
-    static constexpr char kept[] = "-._~!$&'()*+,;=:@";
-    const QByteArray utf8 = text.toUtf8();
-    QString out;
-    out.reserve(utf8.size() * 3);
-    for (const char c : utf8) {
-        const auto b = static_cast<unsigned char>(c);
-        const bool alphanumeric = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
-        if (alphanumeric || (b != 0 && std::strchr(kept, c) != nullptr)) {
-            out += QChar(b);
-        } else {
-            out += QLatin1Char('%');
-            out += QLatin1Char(hex[b >> 4]);
-            out += QLatin1Char(hex[b & 0xF]);
-        }
-    }
-    return out;
+}
+
+} // namespace
+
+QString Escape(const QString& text)
+{
+    return PercentEncode(text, "-._~");
+}
+
+QString EscapeSegment(const QString& text)
+{
+    RejectDotSegment(text);
+    return Escape(text);
+}
+
+QString PathSegment(const QString& text)
+{
+    RejectDotSegment(text);
+    return PercentEncode(text, "-._~!$&'()*+,;=:@");
 }
 
 QString Guid(const QUuid& id)
@@ -77,8 +85,9 @@ QString Format(const QString& pathTemplate, const QStringList& args)
             bool ok = false;
             const int index = close > i ? pathTemplate.mid(i + 1, close - i - 1).toInt(&ok) : -1;
             if (!ok || index < 0 || index >= args.size())
-                throw FormatException(QStringLiteral("Index (zero based) must be greater than or equal to zero and "
-                                                     "less than the size of the argument list."));
+                throw FormatException(
+                    QStringLiteral("Index (zero based) must be greater than or equal to zero and "
+                                   "less than the size of the argument list."));
             out += args.at(index);
             i = close;
         } else if (c == QLatin1Char('}')) {

@@ -12,6 +12,9 @@ namespace RestArgs {
 // Free text: RFC 3986 unreserved characters stay, everything else is the percent-encoded
 // UTF-8 bytes with upper-case hex ("a b/c?" -> "a%20b%2Fc%3F").
 QString Escape(const QString& text);
+// Free text put into a path as one whole segment: escaped as above. "." and "..", which
+// would climb the path however they are written, fail with ArgumentException.
+QString EscapeSegment(const QString& text);
 // A value the server issued, put into a path as one segment: what RFC 3986 allows in a
 // segment stays as it is ("science-and-nature", "AU", "$"), anything else is percent-encoded
 // like Escape, so a "/", "?", "#" or "%" in it cannot change the address. "." and "..",

@@ -27,7 +27,8 @@ class RequestTimeoutException : public OperationCanceledException
 public:
     explicit RequestTimeoutException(std::chrono::milliseconds timeout)
         : OperationCanceledException(
-              QStringLiteral("The request was canceled due to the configured time-out of %1 seconds elapsing.")
+              QStringLiteral(
+                  "The request was canceled due to the configured time-out of %1 seconds elapsing.")
                   .arg(double(timeout.count()) / 1000.0))
     {
     }
@@ -39,6 +40,9 @@ struct RestResponse
     QString ReasonPhrase;
     QByteArray Body;
     QByteArray ContentType;
+    // The call as errors name it: the verb and the path of its address, without the query
+    // (which may hold a user name or an e-mail address).
+    QString Call;
 
     bool IsSuccessStatusCode() const { return StatusCode >= 200 && StatusCode <= 299; }
     // The body as text, in the character set of the content type (UTF-8 when none).
@@ -47,6 +51,11 @@ struct RestResponse
     QByteArray Utf8() const;
     // The general status rule: anything outside 200..299 is an HTTP request error.
     void EnsureSuccessStatusCode() const;
+    // The media type of the answer in lower case, without its parameters ("text/html").
+    QByteArray MediaType() const;
+    // A 2xx web page where the call expects JSON or nothing: a captive portal or a proxy
+    // answered, not the service. Fails with an HTTP request error saying so.
+    void EnsureNotWebPage() const;
 };
 
 class RestRequest
@@ -57,6 +66,7 @@ public:
     // Checked when the call is sent: a name that is not a token, or a value with a line
     // break or other control character, fails the call before anything leaves the machine.
     void AddHeader(const QString& name, const QString& value);
+    void AddHeader(const RestHeader& header) { AddHeader(header.Name, header.Value); }
     void SetContent(QByteArray body, QByteArray contentType);
     void SetJsonContent(QByteArray json);
     void SetFormContent(const RestArgs::FormFields& fields);
@@ -85,18 +95,29 @@ public:
     static constexpr int MAX_REDIRECTS = 10;
 
     // Fails with a format error when the endpoint text is not an absolute address.
-    RestClient(const QString& endpointText, std::chrono::milliseconds timeout, RestHeaders defaultHeaders = {});
+    RestClient(const QString& endpointText, std::chrono::milliseconds timeout,
+               RestHeaders defaultHeaders = {});
+    // An address already checked (a client class's endpoint), the default time-out, no headers.
+    explicit RestClient(QUrl endpoint);
+
+    // What a client class's SetDefaultPropertiesForClient changes.
+    void SetTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
+    void AddDefaultHeader(RestHeader header) { _defaultHeaders.append(std::move(header)); }
 
     const QUrl& Endpoint() const { return _endpoint; }
     std::chrono::milliseconds Timeout() const { return _timeout; }
     const RestHeaders& DefaultHeaders() const { return _defaultHeaders; }
 
-    // The absolute address of a relative one, escapes kept exactly as given.
+    // The absolute address of a relative one, escapes kept exactly as given. A "." or ".."
+    // segment, written plainly or percent-encoded, fails with ArgumentException: it would
+    // move the request up the path.
     QUrl Resolve(const QString& relativeAddress) const;
 
     // Sends one request. Network and TLS failures are HTTP request errors; the time-out
-    // ends in RequestTimeoutException, the caller's token in OperationCanceledException.
-    // Every status comes back as a response: the caller applies its rules.
+    // ends in RequestTimeoutException, the caller's token (cancelled on any thread) in
+    // OperationCanceledException. Redirects are followed by hand: a body is never sent to
+    // another origin, and a redirect that would do so fails the call with an HTTP request
+    // error. Every other status comes back as a response: the caller applies its rules.
     QCoro::Task<RestResponse> SendAsync(RestRequest request, CancellationToken cancellationToken) const;
 
     // Header syntax check used before sending; throws FormatException.

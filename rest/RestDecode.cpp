@@ -2,9 +2,22 @@
 
 namespace RestDecode {
 
+void detail::ThrowJsonError(const RestResponse& response, const JsonException& error)
+{
+    const QString contentType = response.ContentType.isEmpty() ? QStringLiteral("no content type")
+                                                               : QString::fromLatin1(response.ContentType);
+    throw JsonException(QStringLiteral("%1: the answer (%2) is not the data expected: %3")
+                            .arg(response.Call, contentType, error.Message()));
+}
+
 bool DecodeBoolean(const RestResponse& response)
 {
-    return JsonMapper::Deserialize<bool>(response.Utf8());
+    response.EnsureNotWebPage();
+    try {
+        return JsonMapper::Deserialize<bool>(response.Utf8());
+    } catch (const JsonException& error) {
+        detail::ThrowJsonError(response, error);
+    }
 }
 
 bool ApplyStatusRules(const RestResponse& response, StatusRules rules)
@@ -21,7 +34,8 @@ QCoro::Task<void> SendWithoutResult(RestClient client, RestRequest request,
                                     CancellationToken cancellationToken, StatusRules rules)
 {
     const RestResponse response = co_await client.SendAsync(std::move(request), cancellationToken);
-    ApplyStatusRules(response, rules);
+    if (!ApplyStatusRules(response, rules))
+        response.EnsureNotWebPage();
 }
 
 QCoro::Task<QString> SendForText(RestClient client, RestRequest request, CancellationToken cancellationToken,
@@ -37,6 +51,7 @@ QCoro::Task<bool> SendForSuccessFlag(RestClient client, RestRequest request,
                                      CancellationToken cancellationToken)
 {
     const RestResponse response = co_await client.SendAsync(std::move(request), cancellationToken);
+    response.EnsureNotWebPage();
     co_return response.IsSuccessStatusCode();
 }
 

@@ -24,13 +24,24 @@ template <class R> struct ResultOf<std::shared_ptr<R>>
 // What an operation that decodes T returns.
 template <class T> using Result = typename ResultOf<T>::type;
 
-// The body as T. Text that is not JSON, or JSON of the wrong shape, is a JsonException.
+namespace detail {
+// The mapper's error again, naming the call and the answer's content type.
+[[noreturn]] void ThrowJsonError(const RestResponse& response, const JsonException& error);
+} // namespace detail
+
+// The body as T. A 2xx web page is an HTTP request error (RestResponse::EnsureNotWebPage);
+// text that is not JSON, or JSON of the wrong shape, is a JsonException naming the call.
 template <class T> Result<T> Decode(const RestResponse& response)
 {
-    if constexpr (std::is_same_v<Result<T>, T>)
-        return JsonMapper::Deserialize<T>(response.Utf8());
-    else
-        return JsonMapper::Deserialize<std::optional<T>>(response.Utf8());
+    response.EnsureNotWebPage();
+    try {
+        if constexpr (std::is_same_v<Result<T>, T>)
+            return JsonMapper::Deserialize<T>(response.Utf8());
+        else
+            return JsonMapper::Deserialize<std::optional<T>>(response.Utf8());
+    } catch (const JsonException& error) {
+        detail::ThrowJsonError(response, error);
+    }
 }
 
 // The body as one JSON Boolean; null or any other value is a JsonException.
@@ -61,7 +72,8 @@ QCoro::Task<Result<T>> Send(RestClient client, RestRequest request, Cancellation
     co_return Decode<T>(response);
 }
 
-// A call whose answer body is not read: only the status rules apply.
+// A call whose answer body is not read: only the status rules apply, and a 2xx web page
+// fails, since the service cannot have seen the call.
 QCoro::Task<void> SendWithoutResult(RestClient client, RestRequest request,
                                     CancellationToken cancellationToken, StatusRules rules = {});
 
@@ -70,7 +82,7 @@ QCoro::Task<QString> SendForText(RestClient client, RestRequest request, Cancell
                                  StatusRules rules = {});
 
 // A call whose result is whether the status lies within 200..299. It never fails on the
-// status; network failures, time-out and cancellation still reach the caller.
+// status; network failures, a 2xx web page, time-out and cancellation still reach the caller.
 QCoro::Task<bool> SendForSuccessFlag(RestClient client, RestRequest request,
                                      CancellationToken cancellationToken);
 

@@ -10,7 +10,7 @@
 
 namespace OnlineApis {
 
-class SearchApis
+class SearchApis : public SignedInApi
 {
 public:
     using VideoList = QList<std::shared_ptr<Video>>;
@@ -23,12 +23,6 @@ public:
     // A 404 (no hits) gives no result.
     QCoro::Task<std::optional<VideoList>> Search(QUuid libraryId, QString query, SearchMatchType matchType,
                                                  qint32 page, CancellationToken cancellationToken) const;
-
-private:
-    RestClient SetDefaultPropertiesForClient() const;
-
-    QUrl _endpoint;
-    LoginToken _loginToken;
 };
 
 } // namespace OnlineApis

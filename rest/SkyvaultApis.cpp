@@ -1,7 +1,5 @@
 #include "rest/SkyvaultApis.h"
 
-#include "rest/RestDecode.h"
-
 #include <algorithm>
 
 namespace OnlineApis {
@@ -11,14 +9,11 @@ using namespace RestArgs;
 namespace {
 
 // Every list answer must be an array: JSON null is a missing argument, not an empty list.
-template <class T>
-QCoro::Task<QList<T>> FetchListAsync(RestClient client, RestRequest request, CancellationToken cancelToken)
+template <class T> QList<T> RequireList(std::optional<QList<T>> list)
 {
-    std::optional<QList<T>> list =
-        co_await RestDecode::Send<QList<T>>(std::move(client), std::move(request), cancelToken);
     if (!list)
         throw ArgumentNullException(QStringLiteral("collection"));
-    co_return std::move(*list);
+    return std::move(*list);
 }
 
 // The workspace answers are read the way the service's JSON reader reads them: an empty
@@ -30,14 +25,12 @@ template <class T> std::optional<T> DecodeOrNothing(const RestResponse& response
     return RestDecode::Decode<T>(response);
 }
 
-QCoro::Task<QList<SkyvChannel>> FetchChannelsAsync(RestClient client, RestRequest request,
-                                                   CancellationToken cancelToken)
+QList<SkyvChannel> SortedChannels(std::optional<QList<SkyvChannel>> answer)
 {
-    QList<SkyvChannel> channels =
-        co_await FetchListAsync<SkyvChannel>(std::move(client), std::move(request), cancelToken);
+    QList<SkyvChannel> channels = RequireList(std::move(answer));
     std::stable_sort(channels.begin(), channels.end(),
                      [](const SkyvChannel& a, const SkyvChannel& b) { return a.SortOrder < b.SortOrder; });
-    co_return channels;
+    return channels;
 }
 
 // Always the Gregorian calendar, whatever the user's locale.
@@ -61,21 +54,14 @@ QString RegionPath(const QString& pathTemplate, const SkyvRegion& region, QStrin
 } // namespace
 
 SkyvaultApis::SkyvaultApis(const QString& endpointText, LoginToken loginToken)
-    : _endpoint(RestClient(endpointText, RestClient::DEFAULT_TIMEOUT).Endpoint()),
-      _loginToken(std::move(loginToken))
+    : SignedInApi(endpointText, std::move(loginToken))
 {
-}
-
-RestClient SkyvaultApis::CreateClient() const
-{
-    return RestClient(_endpoint.toString(QUrl::FullyEncoded), RestClient::DEFAULT_TIMEOUT,
-                      {BearerHeader(_loginToken.access_token)});
 }
 
 QCoro::Task<QList<SkyvRegion>> SkyvaultApis::GetRegions(CancellationToken cancelToken) const
 {
-    co_return co_await FetchListAsync<SkyvRegion>(
-        CreateClient(), RestRequest("GET", QStringLiteral("v1/skyvault/regions")), cancelToken);
+    co_return RequireList(co_await Send<QList<SkyvRegion>>(
+        RestRequest("GET", QStringLiteral("v1/skyvault/regions")), cancelToken));
 }
 
 QCoro::Task<QList<std::shared_ptr<SkyvSearchVideo>>>
@@ -83,15 +69,15 @@ SkyvaultApis::SearchInRegion(SkyvRegion region, QString query, CancellationToken
 {
     const QString address =
         RegionPath(QStringLiteral("/skyvault/regions/{0}/search?q={1}"), region, {Escape(query)});
-    co_return co_await FetchListAsync<std::shared_ptr<SkyvSearchVideo>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return RequireList(
+        co_await Send<QList<std::shared_ptr<SkyvSearchVideo>>>(RestRequest("GET", address), cancelToken));
 }
 
 QCoro::Task<QList<SkyvChannel>> SkyvaultApis::GetChannelsInRegion(SkyvRegion region,
                                                                   CancellationToken cancelToken) const
 {
     const QString address = RegionPath(QStringLiteral("/skyvault/regions/{0}/channels"), region);
-    co_return co_await FetchChannelsAsync(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return SortedChannels(co_await Send<QList<SkyvChannel>>(RestRequest("GET", address), cancelToken));
 }
 
 QCoro::Task<QList<SkyvChannel>> SkyvaultApis::GetChannelsInRegionById(QUuid regionId,
@@ -99,7 +85,7 @@ QCoro::Task<QList<SkyvChannel>> SkyvaultApis::GetChannelsInRegionById(QUuid regi
 {
     const QString address =
         Format(WithVersion(ApiVersion, QStringLiteral("/skyvault/regions/{0}/channels")), {Guid(regionId)});
-    co_return co_await FetchChannelsAsync(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return SortedChannels(co_await Send<QList<SkyvChannel>>(RestRequest("GET", address), cancelToken));
 }
 
 QCoro::Task<QList<SkyvProgramme>>
@@ -109,8 +95,7 @@ SkyvaultApis::GetProgrammesInChannelByDates(SkyvRegion region, SkyvChannel chann
     const QString address =
         RegionPath(QStringLiteral("/skyvault/regions/{0}/channels/{1}/programmes?from={2}&to={3}"), region,
                    {Int(channel.Id), CalendarDate(startDate, "startDate"), CalendarDate(endDate, "endDate")});
-    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address),
-                                                     cancelToken);
+    co_return RequireList(co_await Send<QList<SkyvProgramme>>(RestRequest("GET", address), cancelToken));
 }
 
 QCoro::Task<QStringList> SkyvaultApis::GetProgrammesNamesByLetter(SkyvRegion region, QString letter,
@@ -120,7 +105,7 @@ QCoro::Task<QStringList> SkyvaultApis::GetProgrammesNamesByLetter(SkyvRegion reg
         letter = QStringLiteral("$");
     const QString address = RegionPath(QStringLiteral("/skyvault/regions/{0}/letters/{1}/programs"), region,
                                        {PathSegment(letter)});
-    co_return co_await FetchListAsync<QString>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return RequireList(co_await Send<QList<QString>>(RestRequest("GET", address), cancelToken));
 }
 
 QCoro::Task<QStringList> SkyvaultApis::GetTitlesByLetter(SkyvRegion region, QString letter,
@@ -128,7 +113,7 @@ QCoro::Task<QStringList> SkyvaultApis::GetTitlesByLetter(SkyvRegion region, QStr
 {
     const QString address =
         RegionPath(QStringLiteral("/skyvault/regions/{0}/letters/{1}"), region, {PathSegment(letter)});
-    co_return co_await FetchListAsync<QString>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return RequireList(co_await Send<QList<QString>>(RestRequest("GET", address), cancelToken));
 }
 
 QCoro::Task<QList<SkyvProgramme>> SkyvaultApis::GetProgrammesByTitle(SkyvRegion region, QString title,
@@ -136,8 +121,7 @@ QCoro::Task<QList<SkyvProgramme>> SkyvaultApis::GetProgrammesByTitle(SkyvRegion 
 {
     const QString address =
         RegionPath(QStringLiteral("/skyvault/regions/{0}/programs?title={1}"), region, {Escape(title)});
-    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address),
-                                                     cancelToken);
+    co_return RequireList(co_await Send<QList<SkyvProgramme>>(RestRequest("GET", address), cancelToken));
 }
 
 QCoro::Task<QList<SkyvProgramme>> SkyvaultApis::GetMostPopularProgrammes(SkyvRegion region, qint32 page,
@@ -148,16 +132,14 @@ QCoro::Task<QList<SkyvProgramme>> SkyvaultApis::GetMostPopularProgrammes(SkyvReg
                    ApiVersion,
                    QStringLiteral("/skyvault/regions/{0}/popular?page={1}&limit=%1").arg(POPULAR_PAGE_LIMIT)),
                {Int(region.Id), Int(page)});
-    co_return co_await FetchListAsync<SkyvProgramme>(CreateClient(), RestRequest("GET", address),
-                                                     cancelToken);
+    co_return RequireList(co_await Send<QList<SkyvProgramme>>(RestRequest("GET", address), cancelToken));
 }
 
 QCoro::Task<std::optional<SkyvDateRange>>
 SkyvaultApis::GetDateRangeForRegionRecording(SkyvRegion region, CancellationToken cancelToken) const
 {
     const QString address = RegionPath(QStringLiteral("/skyvault/regions/{0}/daterange"), region);
-    co_return co_await RestDecode::Send<SkyvDateRange>(CreateClient(), RestRequest("GET", address),
-                                                       cancelToken);
+    co_return co_await Send<SkyvDateRange>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<QString> SkyvaultApis::AddVideoToWorkspace(SkyvProgramme program,
@@ -167,8 +149,7 @@ QCoro::Task<QString> SkyvaultApis::AddVideoToWorkspace(SkyvProgramme program,
         throw InvalidOperationException(QStringLiteral("Nullable object must have a value."));
     RestRequest request("POST", QStringLiteral("v1/workspace/skyvault"));
     request.SetFormContent({{QStringLiteral("globalId"), Guid(*program.GlobalId)}});
-    const RestClient client = CreateClient();
-    const RestResponse response = co_await client.SendAsync(std::move(request), cancelToken);
+    const RestResponse response = co_await SendForResponse(std::move(request), cancelToken);
     // A refusal is an answer the user is shown, not a failure.
     if (response.StatusCode == 400) {
         const auto refusal = DecodeOrNothing<AddVideoToWorkspaceServerResponse>(response);

@@ -24,7 +24,7 @@
 
 namespace OnlineApis {
 
-class SkyvaultApis
+class SkyvaultApis : public SignedInApi
 {
 public:
     // The error body of a refused workspace addition.
@@ -63,14 +63,6 @@ public:
     // either says nothing. A programme without a GlobalId fails with InvalidOperationException
     // before anything is sent.
     QCoro::Task<QString> AddVideoToWorkspace(SkyvProgramme program, CancellationToken cancelToken) const;
-
-    const QUrl& Endpoint() const { return _endpoint; }
-
-private:
-    RestClient CreateClient() const;
-
-    QUrl _endpoint;
-    LoginToken _loginToken;
 };
 
 } // namespace OnlineApis

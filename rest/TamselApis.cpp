@@ -1,27 +1,24 @@
 #include "rest/TamselApis.h"
 
-#include "rest/RestDecode.h"
-
 namespace OnlineApis {
 
 using namespace RestArgs;
 
 TamselApis::TamselApis(const QString& endpointText, LoginToken loginToken)
-    : _endpoint(RestClient(endpointText, RestClient::SHORT_TIMEOUT).Endpoint()),
-      _loginToken(std::move(loginToken))
+    : SignedInApi(endpointText, std::move(loginToken))
 {
 }
 
-RestClient TamselApis::CreateClient() const
+void TamselApis::SetDefaultPropertiesForClient(RestClient& client) const
 {
-    return RestClient(_endpoint.toString(QUrl::FullyEncoded), RestClient::SHORT_TIMEOUT,
-                      {BearerHeader(_loginToken.access_token)});
+    SignedInApi::SetDefaultPropertiesForClient(client);
+    client.SetTimeout(RestClient::SHORT_TIMEOUT);
 }
 
 QCoro::Task<std::optional<CurriculumVersion>> TamselApis::GetVersion(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::Send<CurriculumVersion>(
-        CreateClient(), RestRequest("GET", QStringLiteral("v1/curriculum/version")), cancelToken);
+    co_return co_await Send<CurriculumVersion>(RestRequest("GET", QStringLiteral("v1/curriculum/version")),
+                                               cancelToken);
 }
 
 QCoro::Task<std::optional<TamselApis::VideoList>>
@@ -29,7 +26,7 @@ TamselApis::GetRecommendedVideos(QUuid libraryId, CancellationToken cancelToken)
 {
     const QString address = Format(
         WithVersion(ApiVersion, QStringLiteral("/curriculum/{0}/recommended-videos")), {Guid(libraryId)});
-    co_return co_await RestDecode::Send<VideoList>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await Send<VideoList>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TamselApis::VideoList>>
@@ -37,14 +34,14 @@ TamselApis::GetRecentlyAdded(QUuid libraryId, CancellationToken cancelToken) con
 {
     const QString address =
         Format(WithVersion(ApiVersion, QStringLiteral("/curriculum/{0}/recently-added")), {Guid(libraryId)});
-    co_return co_await RestDecode::Send<VideoList>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await Send<VideoList>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::shared_ptr<CurriculumLearningAreas>>
 TamselApis::GetLearningAreas(CancellationToken cancelToken) const
 {
-    co_return co_await RestDecode::Send<std::shared_ptr<CurriculumLearningAreas>>(
-        CreateClient(), RestRequest("GET", QStringLiteral("v1/curriculum/learningareas")), cancelToken);
+    co_return co_await Send<std::shared_ptr<CurriculumLearningAreas>>(
+        RestRequest("GET", QStringLiteral("v1/curriculum/learningareas")), cancelToken);
 }
 
 QCoro::Task<std::optional<QList<CurriculumVideoCount>>>
@@ -55,8 +52,7 @@ TamselApis::GetVideoCountForLibraries(QUuid libId, QUuid yearId, QUuid strandId,
         WithVersion(ApiVersion,
                     QStringLiteral("/curriculum/{0}/years/{1}/videoCount?strandId={2}&subStrandId={3}")),
         {Guid(libId), Guid(yearId), Guid(strandId), Guid(substrandId)});
-    co_return co_await RestDecode::Send<QList<CurriculumVideoCount>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await Send<QList<CurriculumVideoCount>>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TamselApis::VideoList>>
@@ -66,7 +62,7 @@ TamselApis::SearchVideosByLibraryId(QUuid libId, QUuid yearId, QUuid strandId, Q
     const QString address =
         Format(QStringLiteral("v1/curriculum/{0}/years/{1}/videos?strandId={2}&subStrandId={3}&page={4}"),
                {Guid(libId), Guid(yearId), Guid(strandId), Guid(substrandId), Int(page)});
-    co_return co_await RestDecode::Send<VideoList>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await Send<VideoList>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<TamselApis::VideoList>>
@@ -76,15 +72,16 @@ TamselApis::SearchVideosInCommonry(QUuid yearId, QUuid strandId, QUuid substrand
     const QString address = Format(
         QStringLiteral("v1/curriculum/commonry/years/{0}/videos?strandId={1}&subStrandId={2}&page={3}"),
         {Guid(yearId), Guid(strandId), Guid(substrandId), Int(page)});
-    co_return co_await RestDecode::Send<VideoList>(CreateClient(), RestRequest("GET", address), cancelToken);
+    co_return co_await Send<VideoList>(RestRequest("GET", address), cancelToken);
 }
 
 QCoro::Task<std::optional<QList<std::shared_ptr<AssignedCurriculums>>>>
 TamselApis::GetVideoLinks(QString trackingCode, CancellationToken cancelToken) const
 {
-    const QString address = Format(QStringLiteral("v1/curriculum/videos/{0}/links"), {Escape(trackingCode)});
-    co_return co_await RestDecode::Send<QList<std::shared_ptr<AssignedCurriculums>>>(
-        CreateClient(), RestRequest("GET", address), cancelToken);
+    const QString address =
+        Format(QStringLiteral("v1/curriculum/videos/{0}/links"), {EscapeSegment(trackingCode)});
+    co_return co_await Send<QList<std::shared_ptr<AssignedCurriculums>>>(RestRequest("GET", address),
+                                                                         cancelToken);
 }
 
 } // namespace OnlineApis

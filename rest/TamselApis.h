@@ -19,7 +19,7 @@ namespace OnlineApis {
 
 // Every result is "no result" (nullopt, null) when the answer is JSON null; lists keep the
 // answer's order. Ids always appear in the address, the empty GUID as all zeros.
-class TamselApis
+class TamselApis : public SignedInApi
 {
 public:
     using VideoList = QList<std::shared_ptr<CurriculumVideo>>;
@@ -48,13 +48,9 @@ public:
     QCoro::Task<std::optional<QList<std::shared_ptr<AssignedCurriculums>>>>
     GetVideoLinks(QString trackingCode, CancellationToken cancelToken) const;
 
-    const QUrl& Endpoint() const { return _endpoint; }
-
-private:
-    RestClient CreateClient() const;
-
-    QUrl _endpoint;
-    LoginToken _loginToken;
+protected:
+    // The bearer header, and the short time-out.
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
 };
 
 } // namespace OnlineApis

@@ -1,7 +1,6 @@
 #include "rest/UploadApis.h"
 
 #include "foundation/JsonMapper.h"
-#include "rest/RestDecode.h"
 #include "rest/RestKeySetting.h"
 
 namespace {
@@ -12,25 +11,9 @@ RestKeySetting& UploadKeySetting()
     return setting;
 }
 
-QCoro::Task<UploadRequest> RequestUploadAsync(RestClient client, RestRequest request,
-                                              CancellationToken cancellationToken)
-{
-    const auto answer = co_await RestDecode::Send<UploadResponse>(std::move(client), std::move(request),
-                                                                  std::move(cancellationToken));
-    if (!answer)
-        throw JsonException(QStringLiteral("The upload service answered null: no upload session to open."));
-    UploadRequest session;
-    session.SessionId = answer->SessionId;
-    session.ExternalId = answer->ExternalId;
-    co_return session;
-}
-
 } // namespace
 
-UploadApis::UploadApis(const QString& endpointText)
-    : _endpoint(RestClient(endpointText, RestClient::DEFAULT_TIMEOUT).Endpoint())
-{
-}
+UploadApis::UploadApis(const QString& endpointText) : RestApi(endpointText) {}
 
 QString UploadApis::UploadKey()
 {
@@ -47,10 +30,9 @@ RestHeader UploadApis::_uploadAuthorizationHeader()
     return {QStringLiteral("x-upload-auth-key"), UploadKey()};
 }
 
-RestClient UploadApis::SetDefaultPropertiesForClient() const
+void UploadApis::SetDefaultPropertiesForClient(RestClient& client) const
 {
-    return RestClient(QString::fromUtf8(_endpoint.toEncoded()), RestClient::DEFAULT_TIMEOUT,
-                      {_uploadAuthorizationHeader()});
+    client.AddDefaultHeader(_uploadAuthorizationHeader());
 }
 
 MultipartFormData UploadApis::ChunkForm(const QUuid& sessionId, const ::UploadChunk& chunk)
@@ -69,8 +51,13 @@ QCoro::Task<UploadRequest> UploadApis::RequestUpload(UploadFileMetadata metadata
     RestRequest request("POST", RestArgs::WithVersion(ApiVersion, QStringLiteral("/upload")));
     request.SetContent(JsonMapper::Serialize(metadata),
                        (MimeJson + QStringLiteral("; charset=utf-8")).toLatin1());
-    return RequestUploadAsync(SetDefaultPropertiesForClient(), std::move(request),
-                              std::move(cancellationToken));
+    const auto answer = co_await Send<UploadResponse>(std::move(request), cancellationToken);
+    if (!answer)
+        throw JsonException(QStringLiteral("The upload service answered null: no upload session to open."));
+    UploadRequest session;
+    session.SessionId = answer->SessionId;
+    session.ExternalId = answer->ExternalId;
+    co_return session;
 }
 
 QCoro::Task<std::optional<UploadResponse>> UploadApis::UploadChunk(QUuid sessionId, ::UploadChunk chunk,
@@ -82,6 +69,5 @@ QCoro::Task<std::optional<UploadResponse>> UploadApis::UploadChunk(QUuid session
     request.AddHeader(QStringLiteral("Expect"), QStringLiteral("100-continue"));
     const MultipartFormData form = ChunkForm(sessionId, chunk);
     request.SetContent(form.Body(), form.ContentType());
-    return RestDecode::Send<UploadResponse>(SetDefaultPropertiesForClient(), std::move(request),
-                                            std::move(cancellationToken));
+    co_return co_await Send<UploadResponse>(std::move(request), cancellationToken);
 }

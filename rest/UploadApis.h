@@ -7,12 +7,12 @@
 #include "records/UploadRequest.h"
 #include "records/UploadResponse.h"
 #include "rest/MultipartFormData.h"
-#include "rest/RestClient.h"
+#include "rest/RestApi.h"
 
 #include <QUuid>
 #include <optional>
 
-class UploadApis
+class UploadApis : public RestApi
 {
 public:
     static inline const QString ApiVersion = QStringLiteral("v1");
@@ -46,9 +46,9 @@ public:
     // then Bytes as "fileParts". Offset is not sent.
     static MultipartFormData ChunkForm(const QUuid& sessionId, const ::UploadChunk& chunk);
 
+protected:
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
+
 private:
     static RestHeader _uploadAuthorizationHeader();
-    RestClient SetDefaultPropertiesForClient() const;
-
-    QUrl _endpoint;
 };

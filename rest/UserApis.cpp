@@ -1,29 +1,24 @@
 #include "rest/UserApis.h"
 
-#include "rest/RestDecode.h"
-
 namespace OnlineApis {
 
-UserApis::UserApis(const QString& endpointText) : _client(endpointText, RestClient::DEFAULT_TIMEOUT) {}
+UserApis::UserApis(const QString& endpointText) : RestApi(endpointText) {}
 
 QCoro::Task<std::shared_ptr<OnlineUser>> UserApis::GetCurrentUser(const QString& accessToken,
                                                                   CancellationToken cancellationToken) const
 {
     RestRequest request("GET", QStringLiteral("v1/users/current"));
-    const RestHeader bearer = BearerHeader(accessToken);
-    request.AddHeader(bearer.Name, bearer.Value);
-    return RestDecode::Send<std::shared_ptr<OnlineUser>>(
-        _client, std::move(request), std::move(cancellationToken),
-        RestDecode::StatusRules{.unauthorizedIsDenied = true});
+    request.AddHeader(BearerHeader(accessToken));
+    co_return co_await Send<std::shared_ptr<OnlineUser>>(
+        std::move(request), cancellationToken, RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }
 
 QCoro::Task<std::optional<MasterAuthResponse>>
 UserApis::GetMasterToken(const QString& accessToken, CancellationToken cancellationToken) const
 {
     RestRequest request("POST", QStringLiteral("v1/mastertoken"));
-    const RestHeader bearer = BearerHeader(accessToken);
-    request.AddHeader(bearer.Name, bearer.Value);
-    return RestDecode::Send<MasterAuthResponse>(_client, std::move(request), std::move(cancellationToken),
+    request.AddHeader(BearerHeader(accessToken));
+    co_return co_await Send<MasterAuthResponse>(std::move(request), cancellationToken,
                                                 RestDecode::StatusRules{.unauthorizedIsDenied = true});
 }
 
@@ -31,8 +26,8 @@ QCoro::Task<void> UserApis::ResetPassword(const QString& userName, CancellationT
 {
     RestRequest request("POST", RestArgs::Format(RestArgs::WithVersion(
                                                      ApiVersion, QStringLiteral("/users/{0}/resetpassword")),
-                                                 {RestArgs::Escape(userName)}));
-    return RestDecode::SendWithoutResult(_client, std::move(request), std::move(cancellationToken));
+                                                 {RestArgs::EscapeSegment(userName)}));
+    co_await SendWithoutResult(std::move(request), cancellationToken);
 }
 
 } // namespace OnlineApis

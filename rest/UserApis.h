@@ -10,13 +10,11 @@
 
 namespace OnlineApis {
 
-class UserApis
+class UserApis : public RestApi
 {
 public:
     // FormatException when the endpoint text is not an absolute address.
     explicit UserApis(const QString& endpointText);
-
-    const QUrl& Endpoint() const { return _client.Endpoint(); }
 
     // A rejected token (HTTP 401) is UnauthorizedAccessException: the caller signs the user out.
     QCoro::Task<std::shared_ptr<OnlineUser>> GetCurrentUser(const QString& accessToken,
@@ -25,9 +23,6 @@ public:
     QCoro::Task<std::optional<MasterAuthResponse>>
     GetMasterToken(const QString& accessToken, CancellationToken cancellationToken = {}) const;
     QCoro::Task<void> ResetPassword(const QString& userName, CancellationToken cancellationToken = {}) const;
-
-private:
-    RestClient _client;
 };
 
 } // namespace OnlineApis

@@ -1,6 +1,5 @@
 #include "rest/WebPlayerApis.h"
 
-#include "rest/RestDecode.h"
 #include "rest/RestKeySetting.h"
 
 namespace {
@@ -13,10 +12,7 @@ RestKeySetting& WebPlayerKeySetting()
 
 } // namespace
 
-WebPlayerApis::WebPlayerApis(const QString& endpointText)
-    : _endpoint(RestClient(endpointText, RestClient::DEFAULT_TIMEOUT).Endpoint())
-{
-}
+WebPlayerApis::WebPlayerApis(const QString& endpointText) : RestApi(endpointText) {}
 
 QString WebPlayerApis::WebPlayerKey()
 {
@@ -33,19 +29,19 @@ RestHeader WebPlayerApis::_webplayerAuthHeader()
     return {QStringLiteral("x-webplayer-auth-token"), WebPlayerKey()};
 }
 
-RestClient WebPlayerApis::SetDefaultPropertiesForClient() const
+void WebPlayerApis::SetDefaultPropertiesForClient(RestClient& client) const
 {
-    return RestClient(QString::fromUtf8(_endpoint.toEncoded()), RestClient::DEFAULT_TIMEOUT,
-                      {_authorizationHeader, _webplayerAuthHeader()});
+    // The bearer scheme goes without a token, also while a user is signed in.
+    client.AddDefaultHeader(_authorizationHeader);
+    client.AddDefaultHeader(_webplayerAuthHeader());
 }
 
 QCoro::Task<std::shared_ptr<WebPlayerVideo>>
 WebPlayerApis::GetVideo(QString trackingCode, CancellationToken cancellationToken) const
 {
     const QString address = RestArgs::Format(RestArgs::WithVersion(ApiVersion, QStringLiteral("/videos/{0}")),
-                                             {RestArgs::Escape(trackingCode)});
-    return RestDecode::Send<std::shared_ptr<WebPlayerVideo>>(
-        SetDefaultPropertiesForClient(), RestRequest("GET", address), std::move(cancellationToken));
+                                             {RestArgs::EscapeSegment(trackingCode)});
+    co_return co_await Send<std::shared_ptr<WebPlayerVideo>>(RestRequest("GET", address), cancellationToken);
 }
 
 QCoro::Task<std::optional<WebPlayerApis::ResourceList>>
@@ -53,8 +49,8 @@ WebPlayerApis::GetVideoResources(QUuid videoId, CancellationToken cancellationTo
 {
     const QString address =
         RestArgs::Format(QStringLiteral("/videos/{0}/resources"), {RestArgs::Guid(videoId)});
-    return RestDecode::Send<ResourceList>(SetDefaultPropertiesForClient(), RestRequest("GET", address),
-                                          std::move(cancellationToken), {.notFoundIsNoResult = true});
+    co_return co_await Send<ResourceList>(RestRequest("GET", address), cancellationToken,
+                                          {.notFoundIsNoResult = true});
 }
 
 QCoro::Task<std::optional<WebPlayerApis::ResourceList>>
@@ -62,7 +58,7 @@ WebPlayerApis::GetVideoResourcesByTrackingCode(QString trackingCode,
                                                CancellationToken cancellationToken) const
 {
     const QString address =
-        RestArgs::Format(QStringLiteral("/videos/{0}/resources"), {RestArgs::Escape(trackingCode)});
-    return RestDecode::Send<ResourceList>(SetDefaultPropertiesForClient(), RestRequest("GET", address),
-                                          std::move(cancellationToken), {.notFoundIsNoResult = true});
+        RestArgs::Format(QStringLiteral("/videos/{0}/resources"), {RestArgs::EscapeSegment(trackingCode)});
+    co_return co_await Send<ResourceList>(RestRequest("GET", address), cancellationToken,
+                                          {.notFoundIsNoResult = true});
 }

@@ -4,12 +4,12 @@
 // scheme goes without a token, also while a user is signed in.
 #include "records/VideoResource.h"
 #include "records/WebPlayerVideo.h"
-#include "rest/RestClient.h"
+#include "rest/RestApi.h"
 
 #include <QUuid>
 #include <optional>
 
-class WebPlayerApis
+class WebPlayerApis : public RestApi
 {
 public:
     using ResourceList = QList<VideoResource>;
@@ -34,11 +34,10 @@ public:
     QCoro::Task<std::optional<ResourceList>>
     GetVideoResourcesByTrackingCode(QString trackingCode, CancellationToken cancellationToken) const;
 
-private:
-    static inline const RestHeader _authorizationHeader{QStringLiteral("Authorization"),
-                                                        QStringLiteral("Bearer ")};
-    static RestHeader _webplayerAuthHeader();
-    RestClient SetDefaultPropertiesForClient() const;
+protected:
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
 
-    QUrl _endpoint;
+private:
+    static inline const RestHeader& _authorizationHeader = BEARER_SCHEME;
+    static RestHeader _webplayerAuthHeader();
 };

@@ -1,7 +1,6 @@
 #include "rest/WorkspaceApis.h"
 
 #include "foundation/JsonMapper.h"
-#include "rest/RestDecode.h"
 #include "rest/RestKeySetting.h"
 
 namespace {
@@ -12,19 +11,9 @@ RestKeySetting& WorkspaceKeySetting()
     return setting;
 }
 
-QCoro::Task<bool> RegisterAsync(RestClient client, RestRequest request, CancellationToken cancellationToken)
-{
-    co_await RestDecode::SendWithoutResult(std::move(client), std::move(request),
-                                           std::move(cancellationToken));
-    co_return true;
-}
-
 } // namespace
 
-WorkspaceApis::WorkspaceApis(const QString& endpointText)
-    : _endpoint(RestClient(endpointText, RestClient::DEFAULT_TIMEOUT).Endpoint())
-{
-}
+WorkspaceApis::WorkspaceApis(const QString& endpointText) : RestApi(endpointText) {}
 
 QString WorkspaceApis::WorkspaceKey()
 {
@@ -41,28 +30,26 @@ RestHeader WorkspaceApis::_authorizationHeader()
     return {QStringLiteral("x-workspaces-auth-token"), WorkspaceKey()};
 }
 
-RestClient WorkspaceApis::SetDefaultPropertiesForClient() const
+void WorkspaceApis::SetDefaultPropertiesForClient(RestClient& client) const
 {
-    return RestClient(QString::fromUtf8(_endpoint.toEncoded()), RestClient::DEFAULT_TIMEOUT,
-                      {_authorizationHeader()});
+    client.AddDefaultHeader(_authorizationHeader());
 }
 
 QCoro::Task<std::optional<WorkspaceItem>> WorkspaceApis::GetItem(qint32 id,
                                                                  CancellationToken cancellationToken) const
 {
     const QString address = RestArgs::Format(QStringLiteral("/workspaces/{0}"), {RestArgs::Int(id)});
-    return RestDecode::Send<WorkspaceItem>(SetDefaultPropertiesForClient(), RestRequest("GET", address),
-                                           std::move(cancellationToken));
+    co_return co_await Send<WorkspaceItem>(RestRequest("GET", address), cancellationToken);
 }
 
 QCoro::Task<std::optional<WorkspaceItem>>
 WorkspaceApis::GetItemByUser(QString userEmail, QString trackingCode,
                              CancellationToken cancellationToken) const
 {
-    const QString address = RestArgs::Format(QStringLiteral("/workspace/resources/{0}?useremail={1}"),
-                                             {RestArgs::Escape(trackingCode), RestArgs::Escape(userEmail)});
-    return RestDecode::Send<WorkspaceItem>(SetDefaultPropertiesForClient(), RestRequest("GET", address),
-                                           std::move(cancellationToken));
+    const QString address =
+        RestArgs::Format(QStringLiteral("/workspace/resources/{0}?useremail={1}"),
+                         {RestArgs::EscapeSegment(trackingCode), RestArgs::Escape(userEmail)});
+    co_return co_await Send<WorkspaceItem>(RestRequest("GET", address), cancellationToken);
 }
 
 QCoro::Task<bool> WorkspaceApis::Register(QString userEmail, QUuid customerId, QString resource,
@@ -84,5 +71,6 @@ QCoro::Task<bool> WorkspaceApis::Register(QString userEmail, QUuid customerId, Q
     RestRequest request("POST", QStringLiteral("/workspaces"));
     request.SetContent(JsonMapper::Serialize(details),
                        (MimeJson + QStringLiteral("; charset=utf-8")).toLatin1());
-    return RegisterAsync(SetDefaultPropertiesForClient(), std::move(request), std::move(cancellationToken));
+    co_await SendWithoutResult(std::move(request), cancellationToken);
+    co_return true;
 }

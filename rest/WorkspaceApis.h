@@ -3,14 +3,14 @@
 // and register a new one. Nothing in the application builds it yet and the endpoint tables
 // have no entry for it, so its address is whatever the creator gives.
 #include "records/WorkspaceItem.h"
-#include "rest/RestClient.h"
+#include "rest/RestApi.h"
 #include "rest/WorkspaceRegisterDetails.h"
 
 #include <QDateTime>
 #include <QUuid>
 #include <optional>
 
-class WorkspaceApis
+class WorkspaceApis : public RestApi
 {
 public:
     using RegisterDetails = WorkspaceRegisterDetails;
@@ -37,9 +37,9 @@ public:
                                QString origin, QString externalId, qint64 progress, QString status,
                                QString resourceDetails, CancellationToken cancellationToken) const;
 
+protected:
+    void SetDefaultPropertiesForClient(RestClient& client) const override;
+
 private:
     static RestHeader _authorizationHeader();
-    RestClient SetDefaultPropertiesForClient() const;
-
-    QUrl _endpoint;
 };

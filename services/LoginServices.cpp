@@ -1,18 +1,10 @@
 #include "services/LoginServices.h"
 
-#include "core/Config.h"
 #include "core/UserFolders.h"
 #include "platform/system/Errors.h"
+#include "services/RegionalEndpoints.h"
 
 namespace {
-
-QString RegionalApiUrl(const Settings& settings)
-{
-    const QString region = settings.Region();
-    if (region.isNull())
-        throw ArgumentNullException(QStringLiteral("region"));
-    return Config::ForRegion(Config::OnlineApiUrls(), region);
-}
 
 Settings& Require(const QPointer<Settings>& settings)
 {
@@ -24,7 +16,8 @@ Settings& Require(const QPointer<Settings>& settings)
 } // namespace
 
 LoginServices::LoginServices(Settings& settings, std::shared_ptr<UserServices> userServices)
-    : _loginApis(RegionalApiUrl(settings)), _userServices(std::move(userServices)), _settings(&settings)
+    : _loginApis(RegionalEndpoints::OnlineApiUrl(settings)), _userServices(std::move(userServices)),
+      _settings(&settings)
 {
     if (!_userServices)
         throw ArgumentNullException(QStringLiteral("userServices"));

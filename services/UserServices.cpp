@@ -2,21 +2,10 @@
 
 #include "core/Config.h"
 #include "platform/system/Errors.h"
-
-namespace {
-
-QString RegionalApiUrl(const Settings& settings)
-{
-    const QString region = settings.Region();
-    if (region.isNull())
-        throw ArgumentNullException(QStringLiteral("region"));
-    return Config::ForRegion(Config::OnlineApiUrls(), region);
-}
-
-} // namespace
+#include "services/RegionalEndpoints.h"
 
 UserServices::UserServices(Settings& settings)
-    : _onlineUser(std::make_shared<CachedOnlineUser>()), _userApis(RegionalApiUrl(settings)),
+    : _onlineUser(std::make_shared<CachedOnlineUser>()), _userApis(RegionalEndpoints::OnlineApiUrl(settings)),
       _masterApiClient(Config::MasterApiUrl())
 {
 }

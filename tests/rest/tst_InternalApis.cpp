@@ -114,6 +114,9 @@ private slots:
         QTest::newRow("past the 30 s time-out") << "slow";
         QTest::newRow("nobody listening") << "stopped";
         QTest::newRow("account that would break the address") << "injection";
+        // "." or ".." would climb out of "analytics/{0}": nothing is sent at all.
+        QTest::newRow("account .") << ".";
+        QTest::newRow("account ..") << "..";
     }
     void failedPostsAreDropped()
     {
@@ -134,6 +137,8 @@ private slots:
             service.Fault(FakeFamily::InternalApi, "POST", pattern, FakeFault::Delay(Timing::Scaled(40s)));
         else if (failure == "injection")
             account = QStringLiteral("../../v1/customers/x?y=");
+        else if (failure.startsWith(QLatin1Char('.')))
+            account = failure;
         const InternalApis apis(service.BaseUrl(FakeFamily::InternalApi));
         if (failure == "stopped")
             service.Stop();
@@ -145,6 +150,10 @@ private slots:
         if (failure == "stopped")
             return;
         QVERIFY(FakeInternalEndpoints::Events(service).isEmpty());
+        if (failure.startsWith(QLatin1Char('.'))) {
+            QCOMPARE(fixture.Log().Count(), 0);
+            return;
+        }
         QVERIFY(fixture.Log().Count() >= 1);
         if (failure == "injection") {
             // The account stays one path segment: no other route is reached.
@@ -176,6 +185,25 @@ private slots:
         QCOMPARE(allocations->at(1).ModifiedBy, QStringLiteral("teacher@harbourside.example"));
         QCOMPARE(allocations->at(1).DateModified,
                  std::optional(QDateTime(QDate(2024, 1, 15), QTime(10, 30), Qt::UTC)));
+    }
+
+    // The user name is a query value: "." and ".." are only text there.
+    void allocationsSendDotUserNamesInTheQuery_data()
+    {
+        QTest::addColumn<QString>("userName");
+        QTest::newRow(".") << ".";
+        QTest::newRow("..") << "..";
+    }
+    void allocationsSendDotUserNamesInTheQuery()
+    {
+        QFETCH(QString, userName);
+        FakeServiceFixture fixture;
+        FakeInternalEndpoints::Install(fixture.Service());
+        const InternalApis apis(fixture.Service().BaseUrl(FakeFamily::InternalApi));
+        TestSupport::Run(apis.GetWorkspaceAllocations(HARBOURSIDE, userName, {}));
+        QCOMPARE(fixture.Log().Count(), 1);
+        QCOMPARE(fixture.Log().Entries().first().rawTarget,
+                 "/v1/customers/5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51/allocations?username=" + userName.toLatin1());
     }
 
     void allocationsStatusAndShape_data()

@@ -190,6 +190,45 @@ private slots:
         QVERIFY2(headers.isEmpty(), qPrintable(headers));
     }
 
+    // A query or tracking code of "." or ".." would climb out of its segment: the path
+    // search of ".." would become the library itself, the share a call on "v1/videos".
+    void dotSegmentsAreRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("value");
+        for (const char* operation : {"Search", "GetSharedResource", "SetSharedResource"}) {
+            for (const char* value : {".", ".."})
+                QTest::addRow("%s %s", operation, value) << QString::fromLatin1(operation) << QString::fromLatin1(value);
+        }
+    }
+    void dotSegmentsAreRefused()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, value);
+        Catalogue catalogue;
+        const LibrariesApis client = catalogue.Client();
+        const auto run = [&] {
+            if (operation == QLatin1String("Search"))
+                TestSupport::Run(client.Search(HOME, value, 1, SearchMatchType::All, {}));
+            else if (operation == QLatin1String("GetSharedResource"))
+                TestSupport::Run(client.GetSharedResource(value, {}));
+            else
+                TestSupport::Run(client.SetSharedResource(value, 1, {}));
+        };
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, run());
+        QCOMPARE(catalogue.fixture.Log().Count(), 0);
+    }
+    // In the query a dot is only text.
+    void dotsInTheQueryAreSent()
+    {
+        Catalogue catalogue;
+        try {
+            TestSupport::Run(catalogue.Client().DeleteWorkspaceItem(QStringLiteral(".."), {}));
+        } catch (const HttpRequestException&) {
+        }
+        QCOMPARE(catalogue.Last().rawTarget, QByteArray("/v1/workspace?trackingCode=.."));
+    }
+
     // What the calls that change the service left there.
     void changesReachTheService()
     {
@@ -399,7 +438,7 @@ private slots:
     {
         Catalogue catalogue;
         catalogue.fixture.Service().Fault(FakeFamily::MainApi, "POST", "/v1/videos/{code}/share",
-                                          FakeFault::Body("<html>saved</html>", "text/html").OnlyCall(1));
+                                          FakeFault::Body("saved", "text/plain").OnlyCall(1));
         TestSupport::Run(catalogue.Client().SetSharedResource(QStringLiteral("HB1001"), 1, {}));
         catalogue.fixture.Service().Fault(FakeFamily::MainApi, "POST", "/v1/videos/{code}/share",
                                           FakeFault::Status(500));

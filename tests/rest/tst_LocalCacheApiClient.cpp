@@ -79,6 +79,13 @@ private slots:
             << quint64(0) << "a b&c=d/e?" << ObjectIdType::TRACKING_CODE
             << QByteArray("/v1/internal/playback/devices?customerId=0&videoid=a%20b%26c%3Dd%2Fe%3F&"
                           "videoidtype=TRACKING_CODE");
+        // A query value: "." and ".." are only text there.
+        QTest::newRow("video id ..")
+            << quint64(7) << ".." << ObjectIdType::TRACKING_CODE
+            << QByteArray("/v1/internal/playback/devices?customerId=7&videoid=..&videoidtype=TRACKING_CODE");
+        QTest::newRow("video id .")
+            << quint64(7) << "." << ObjectIdType::TRACKING_CODE
+            << QByteArray("/v1/internal/playback/devices?customerId=7&videoid=.&videoidtype=TRACKING_CODE");
         QTest::newRow("customer id above the signed range")
             << quint64(18446744073709551615ull) << "HBS-000123" << ObjectIdType::TRACKING_CODE
             << QByteArray("/v1/internal/playback/devices?customerId=18446744073709551615&videoid=HBS-000123&"

@@ -166,6 +166,23 @@ private slots:
         QCOMPARE(Titles(programmes->Data).value(0), title);
     }
 
+    // "." or ".." as a slug would turn "subjects/{slug}/programmes" into "programmes" below
+    // "v1" or the host root: nothing is sent.
+    void aDotSlugSendsNothing_data()
+    {
+        QTest::addColumn<QString>("slug");
+        QTest::newRow(".") << ".";
+        QTest::newRow("..") << "..";
+    }
+    void aDotSlugSendsNothing()
+    {
+        QFETCH(QString, slug);
+        Service service;
+        QVERIFY_THROWS_EXCEPTION(ArgumentException,
+                                 TestSupport::Run(service.client.GetProgramsBySubject(Subject(0, slug), 1, {})));
+        QCOMPARE(service.fixture.Log().Count(), 0);
+    }
+
     void decodesTopicsSubjectsAndCurators()
     {
         Service service;

@@ -127,6 +127,17 @@ private slots:
                                "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d?newname=a%23b%3Fc%2Fd%3De",
                                {},
                                {}};
+        // The new name is a query value: "." and ".." are only text there.
+        for (const char* dots : {".", ".."}) {
+            QTest::addRow("RenamePlaylist to %s", dots)
+                << Call([science, dots](PlaylistApis& c) {
+                       TestSupport::Run(c.RenamePlaylist(science, QString::fromLatin1(dots), {}));
+                   })
+                << ExpectedRequest{"PUT",
+                                   "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d?newname=" + QByteArray(dots),
+                                   {},
+                                   {}};
+        }
         QTest::newRow("DeletePlaylist")
             << Call([](PlaylistApis& c) { TestSupport::Run(c.DeletePlaylist(PlaylistWithId(MATHS), {})); })
             << ExpectedRequest{"DELETE", "/v1/playlists/b2c3d4e5-f6a7-4b8c-9d0e-1f2a3b4c5d6e", {}, {}};
@@ -314,9 +325,67 @@ private slots:
         QFETCH(QString, pattern);
         Service service;
         service.fixture.Service().Fault(FakeFamily::MainApi, method, pattern,
-                                        FakeFault::Status(202).WithBody("<not json>", "text/html"));
+                                        FakeFault::Status(202).WithBody("<not json>", "text/plain"));
         call(service.client);
         QCOMPARE(service.Last().answerStatus, 202);
+    }
+
+    // A captive portal or proxy answers in the service's place with a sign-in page: that
+    // is no answer of the service, whether the call reads a result or not.
+    void aWebPageInsteadOfTheServiceFails_data()
+    {
+        QTest::addColumn<Call>("call");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QByteArray>("contentType");
+        const auto science = PlaylistWithId(SCIENCE);
+        QTest::newRow("EnumeratePlaylists, a result")
+            << Call([](PlaylistApis& c) { TestSupport::Run(c.EnumeratePlaylists({})); }) << QByteArray("GET")
+            << "/v1/playlists" << QByteArray("text/html");
+        QTest::newRow("EnumerateFavouritesPlaylist, a record")
+            << Call([](PlaylistApis& c) { TestSupport::Run(c.EnumerateFavouritesPlaylist({})); })
+            << QByteArray("GET") << "/v1/favourites" << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("RenamePlaylist, no result")
+            << Call([science](PlaylistApis& c) { TestSupport::Run(c.RenamePlaylist(science, "x", {})); })
+            << QByteArray("PUT") << "/v1/playlists/{id}" << QByteArray("Text/HTML");
+        QTest::newRow("AddToPlaylist, no result")
+            << Call([](PlaylistApis& c) { TestSupport::Run(c.AddToPlaylist(SCIENCE, SCIENCE, {})); })
+            << QByteArray("POST") << "/v1/playlists/{id}/videos/{videoId}" << QByteArray("text/html");
+    }
+    void aWebPageInsteadOfTheServiceFails()
+    {
+        QFETCH(Call, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, pattern);
+        QFETCH(QByteArray, contentType);
+        Service service;
+        service.fixture.Service().Fault(
+            FakeFamily::MainApi, method, pattern,
+            FakeFault::Body("<html><body>Sign in to the guest network</body></html>", contentType));
+        try {
+            call(service.client);
+            QFAIL("a web page must fail the call");
+        } catch (const HttpRequestException& error) {
+            QVERIFY2(error.Message().contains("web page"), qPrintable(error.Message()));
+            QVERIFY2(error.Message().contains(QString::fromLatin1(method)), qPrintable(error.Message()));
+            QCOMPARE(error.StatusCode(), std::optional<int>(200));
+        }
+        QCOMPARE(service.Last().answerStatus, 200);
+    }
+
+    // Any other answer that is not JSON says which call it broke and what came instead.
+    void aJsonErrorNamesTheCallAndTheContentType()
+    {
+        Service service;
+        service.fixture.Service().Fault(FakeFamily::MainApi, "GET", "/v1/playlists",
+                                        FakeFault::Body("Service temporarily unavailable", "text/plain"));
+        try {
+            TestSupport::Run(service.client.EnumeratePlaylists({}));
+            QFAIL("text is not a list");
+        } catch (const JsonException& error) {
+            QVERIFY2(error.Message().contains("GET v1/playlists"), qPrintable(error.Message()));
+            QVERIFY2(error.Message().contains("text/plain"), qPrintable(error.Message()));
+        }
     }
 
     void jsonNullGivesNoResult()

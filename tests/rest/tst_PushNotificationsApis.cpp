@@ -136,6 +136,12 @@ private slots:
         QTest::newRow("a damaged region stays one parameter")
             << Op::GetAllNotifications << "AU&countrycode=NZ" << QByteArray("GET")
             << QByteArray("/v1/app/notifications?countrycode=AU%26countrycode%3DNZ") << QByteArray();
+        QTest::newRow("a region of .. is only a query value")
+            << Op::GetNotificationsCount << ".." << QByteArray("GET")
+            << QByteArray("/v1/app/notifications/Seen/count?countrycode=..") << QByteArray();
+        QTest::newRow("a region of . is only a query value")
+            << Op::AppUnsubscribe << "." << QByteArray("DELETE")
+            << QByteArray("/v1/app/notifications?devicetoken=" + device + "&countrycode=.") << QByteArray();
     }
     void wire()
     {

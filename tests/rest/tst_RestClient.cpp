@@ -3,8 +3,12 @@
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSslConfiguration>
 #include <QTest>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -206,6 +210,133 @@ private slots:
         QCOMPARE(arrived->HasHeader("x-upload-auth-key"), !crossOrigin);
     }
 
+    // A body kept across a redirect goes only to the origin the client was pointed at: a
+    // sign-in form re-sent elsewhere would hand that host the password.
+    void redirectsNeverCarryABodyToAnotherOrigin_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("verb");
+        QTest::addColumn<bool>("crossOrigin");
+        QTest::addColumn<QByteArray>("arrivingVerb"); // empty: the call fails, nothing arrives
+        QTest::newRow("307 to another origin") << 307 << QByteArray("POST") << true << QByteArray();
+        QTest::newRow("308 to another origin") << 308 << QByteArray("PUT") << true << QByteArray();
+        QTest::newRow("301 of a PUT keeps its body: refused")
+            << 301 << QByteArray("PUT") << true << QByteArray();
+        QTest::newRow("307 on the same origin re-sends")
+            << 307 << QByteArray("POST") << false << QByteArray("POST");
+        QTest::newRow("308 on the same origin re-sends")
+            << 308 << QByteArray("PUT") << false << QByteArray("PUT");
+        QTest::newRow("302 of a POST becomes a bodiless GET")
+            << 302 << QByteArray("POST") << true << QByteArray("GET");
+        QTest::newRow("301 of a POST becomes a bodiless GET")
+            << 301 << QByteArray("POST") << true << QByteArray("GET");
+        QTest::newRow("303 of a PUT becomes a bodiless GET")
+            << 303 << QByteArray("PUT") << true << QByteArray("GET");
+    }
+
+    void redirectsNeverCarryABodyToAnotherOrigin()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, verb);
+        QFETCH(bool, crossOrigin);
+        QFETCH(QByteArray, arrivingVerb);
+        FakeServiceFixture fixture;
+        auto& service = fixture.Service();
+        const FakeFamily targetFamily = crossOrigin ? FakeFamily::Subtitles : FakeFamily::MainApi;
+        const QByteArray target = (service.BaseUrl(targetFamily) + "/v1/target").toUtf8();
+        service.Fault(FakeFamily::MainApi, verb, "/v1/start",
+                      FakeFault::Status(status).WithHeader("Location", target));
+        for (const QByteArray method : {"GET", "POST", "PUT"})
+            Echo(service, targetFamily, method, "/v1/target");
+        RestClient client(service.BaseUrl(FakeFamily::MainApi), RestClient::DEFAULT_TIMEOUT);
+        RestRequest request(verb, "v1/start");
+        request.SetFormContent({{"username", "teacher@harbourside.example"}, {"password", "hunter2"}});
+
+        if (arrivingVerb.isEmpty()) {
+            try {
+                TestSupport::Run(client.SendAsync(request, {}));
+                QFAIL("the redirect must fail the call");
+            } catch (const HttpRequestException& error) {
+                QVERIFY2(error.Message().contains(QString::number(status)), qPrintable(error.Message()));
+                QVERIFY(error.Message().contains("another origin"));
+                QVERIFY(!error.Message().contains("hunter2"));
+            }
+            QCOMPARE(service.Log().Count(targetFamily), 0);
+            return;
+        }
+        const RestResponse response = TestSupport::Run(client.SendAsync(request, {}));
+        QCOMPARE(response.StatusCode, 200);
+        const auto arrived = service.Log().Last(targetFamily);
+        QVERIFY(arrived.has_value());
+        QCOMPARE(arrived->rawTarget, QByteArray("/v1/target"));
+        QCOMPARE(arrived->method, arrivingVerb);
+        if (arrivingVerb == "GET") {
+            QVERIFY(arrived->body.isEmpty());
+            QVERIFY(!arrived->HasHeader("Content-Type"));
+        } else {
+            QCOMPARE(arrived->body, request.Content());
+            QCOMPARE(response.Body, request.Content());
+        }
+    }
+
+    // However it is written, a dot segment would move the request up the path.
+    void dotSegmentsFailBeforeSending_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow(".. in the middle") << "v1/users/../resetpassword";
+        QTest::newRow(". in the middle") << "v1/users/./resetpassword";
+        QTest::newRow(".. at the end") << "v1/videos/..";
+        QTest::newRow("percent-encoded ..") << "v1/videos/%2E%2E/resources";
+        QTest::newRow("half encoded, lower case") << "v1/videos/.%2e?page=1";
+    }
+    void dotSegmentsFailBeforeSending()
+    {
+        QFETCH(QString, address);
+        FakeServiceFixture fixture;
+        RestClient client(fixture.Service().BaseUrl(FakeFamily::MainApi), RestClient::DEFAULT_TIMEOUT);
+        QVERIFY_THROWS_EXCEPTION(ArgumentException,
+                                 TestSupport::Run(client.SendAsync(RestRequest("POST", address), {})));
+        QTest::qWait(50);
+        QCOMPARE(fixture.Log().Count(), 0);
+    }
+    void dotsInsideASegmentOrTheQueryAreSent()
+    {
+        FakeServiceFixture fixture;
+        Echo(fixture.Service(), FakeFamily::MainApi, "GET", "/v1/videos/{code}");
+        RestClient client(fixture.Service().BaseUrl(FakeFamily::MainApi), RestClient::DEFAULT_TIMEOUT);
+        QCOMPARE(
+            TestSupport::Run(client.SendAsync(RestRequest("GET", "v1/videos/...?q=..&r=."), {})).StatusCode,
+            200);
+        QCOMPARE(fixture.Log().Entries().last().rawTarget, QByteArray("/v1/videos/...?q=..&r=."));
+    }
+
+    // Cancel() runs on the cancelling thread; the abort must still reach the reply on its
+    // own thread at once, not when the client's time-out passes.
+    void cancellationFromAnotherThreadEndsTheCallAtOnce()
+    {
+        FakeServiceFixture fixture;
+        fixture.Service().Fault(FakeFamily::MainApi, "GET", "/v1/slow", FakeFault::Delay(5s));
+        // Scaled, the client would give up after 1.2 s: far longer than the cancellation takes.
+        RestClient client(fixture.Service().BaseUrl(FakeFamily::MainApi), 120s);
+        CancellationTokenSource source;
+        QElapsedTimer clock;
+        auto task = client.SendAsync(RestRequest("GET", "v1/slow"), source.Token());
+        QTRY_COMPARE(fixture.Log().Count(), 1);
+        std::thread canceller([&] {
+            clock.start();
+            source.Cancel();
+        });
+        canceller.join();
+        try {
+            TestSupport::Run(std::move(task));
+            QFAIL("expected cancellation");
+        } catch (const RequestTimeoutException&) {
+            QFAIL("a cancellation from another thread ended as the time-out");
+        } catch (const OperationCanceledException&) {
+        }
+        QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+    }
+
     void textFollowsTheCharset()
     {
         RestResponse response;
@@ -244,6 +375,25 @@ private slots:
         QCOMPARE(status, 200);
         QVERIFY(refused);
         QCOMPARE(stranger.Log().Count(), 0);
+    }
+
+    // The pooled TLS connections close when the process ends; that must happen while Qt can
+    // still do it quietly. Runs the TLS case in a process of its own and reads all it said.
+    void aTlsRunEndsWithoutWarnings()
+    {
+        if (qEnvironmentVariableIsSet("TST_RESTCLIENT_CHILD"))
+            QSKIP("the child process runs only the TLS case");
+        QProcess child;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TST_RESTCLIENT_CHILD", "1");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"httpsWithVerification"});
+        QVERIFY(child.waitForFinished(60000));
+        const QByteArray output = child.readAll();
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(output.contains("Totals: 3 passed, 0 failed"), output.constData());
+        QVERIFY2(!output.contains("QObject::connect"), output.constData());
     }
 
     void concurrentCallsDoNotShareHeaders()

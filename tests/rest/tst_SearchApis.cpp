@@ -72,6 +72,9 @@ private slots:
             << QByteArray("query=M%C4%81ori%20%C3%A9lan&type=ALL&page=1");
         QTest::newRow("unreserved characters stay")
             << "A-z_0.9~" << int(SearchMatchType::All) << 1 << QByteArray("query=A-z_0.9~&type=ALL&page=1");
+        // In the query a dot is only text: it cannot move the path.
+        QTest::newRow("query .") << "." << int(SearchMatchType::All) << 1 << QByteArray("query=.&type=ALL&page=1");
+        QTest::newRow("query ..") << ".." << int(SearchMatchType::All) << 1 << QByteArray("query=..&type=ALL&page=1");
     }
     void sendsTheSearchAsBuilt()
     {

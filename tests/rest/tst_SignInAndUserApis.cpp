@@ -166,6 +166,10 @@ private slots:
             << Op::GetSchoolLoginUrisByUsername << "a+b @c/d?e"
             << "" << QByteArray("GET") << QByteArray("/v1/users/logins?username=a%2Bb%20%40c%2Fd%3Fe")
             << QByteArrayList{"Authorization", "Content-Type"} << QByteArray();
+        QTest::newRow("GetSchoolLoginUrisByUsername: dots stay in the query")
+            << Op::GetSchoolLoginUrisByUsername << ".."
+            << "" << QByteArray("GET") << QByteArray("/v1/users/logins?username=..")
+            << QByteArrayList{"Authorization", "Content-Type"} << QByteArray();
         QTest::newRow("GetSchoolsFromRequestIP")
             << Op::GetSchoolsFromRequestIP << ""
             << "" << QByteArray("GET") << QByteArray("/v1/schools/requestip")
@@ -222,6 +226,27 @@ private slots:
             }
         }
         QCOMPARE(received.body, body);
+    }
+
+    // A user name of "." or ".." would climb out of "users/{0}" and post elsewhere.
+    void dotUserNamesAreRefusedInThePath_data()
+    {
+        QTest::addColumn<Op>("op");
+        QTest::addColumn<QString>("userName");
+        QTest::newRow("LoginApis::ResetPassword .") << Op::LoginResetPassword << ".";
+        QTest::newRow("LoginApis::ResetPassword ..") << Op::LoginResetPassword << "..";
+        QTest::newRow("UserApis::ResetPassword .") << Op::UserResetPassword << ".";
+        QTest::newRow("UserApis::ResetPassword ..") << Op::UserResetPassword << "..";
+    }
+    void dotUserNamesAreRefusedInThePath()
+    {
+        QFETCH(Op, op);
+        QFETCH(QString, userName);
+        FakeServiceFixture fixture;
+        FakeAuthEndpoints::Install(fixture.Service());
+        const Clients clients(fixture.Service());
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, TestSupport::Run(Call(clients, op, userName, {})));
+        QCOMPARE(fixture.Log().Count(), 0);
     }
 
     // The whole road of a password sign-in: token, user with rights, master token, customer.

@@ -234,6 +234,22 @@ private slots:
         QCOMPARE(service.fixture.Log().Count(), 8);
     }
 
+    // "." or ".." as the tracking code would turn "videos/{0}/links" into another address.
+    void dotTrackingCodesAreRefused_data()
+    {
+        QTest::addColumn<QString>("trackingCode");
+        QTest::newRow(".") << ".";
+        QTest::newRow("..") << "..";
+    }
+    void dotTrackingCodesAreRefused()
+    {
+        QFETCH(QString, trackingCode);
+        Service service;
+        QVERIFY_THROWS_EXCEPTION(ArgumentException,
+                                 TestSupport::Run(service.client.GetVideoLinks(trackingCode, {})));
+        QCOMPARE(service.fixture.Log().Count(), 0);
+    }
+
     void anAnswerOfTheWrongShapeIsAJsonError_data()
     {
         QTest::addColumn<Call>("call");

@@ -126,6 +126,25 @@ private slots:
         QCOMPARE(video->Chapters().at(2)->Title(), QStringLiteral("Coral Bleaching"));
     }
 
+    // "." or ".." as the tracking code would move the request up to "/v2" or the host root.
+    void dotTrackingCodesAreRefused_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("code");
+        for (const char* operation : {"GetVideo", "GetVideoResourcesByTrackingCode"}) {
+            for (const char* code : {".", ".."})
+                QTest::addRow("%s %s", operation, code) << QString::fromLatin1(operation) << QString::fromLatin1(code);
+        }
+    }
+    void dotTrackingCodesAreRefused()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, code);
+        WebPlayer player;
+        QVERIFY_THROWS_EXCEPTION(ArgumentException, TestSupport::Run(Call(player.client, operation, code)));
+        QCOMPARE(player.fixture.Log().Count(), 0);
+    }
+
     void statuses_data()
     {
         QTest::addColumn<QString>("operation");

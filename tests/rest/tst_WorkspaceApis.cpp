@@ -135,6 +135,35 @@ private slots:
         QVERIFY2(first != second, qPrintable(first));
     }
 
+    // The tracking code is a path segment, the e-mail address a query value.
+    void dotsInTheTrackingCodeAreRefused_data()
+    {
+        QTest::addColumn<QString>("trackingCode");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("code .") << "." << "teacher@harbourside.example" << true;
+        QTest::newRow("code ..") << ".." << "teacher@harbourside.example" << true;
+        QTest::newRow("e-mail .. stays in the query") << "WS4001" << ".." << false;
+    }
+    void dotsInTheTrackingCodeAreRefused()
+    {
+        QFETCH(QString, trackingCode);
+        QFETCH(QString, email);
+        QFETCH(bool, refused);
+        Workspace workspace;
+        const auto run = [&] { TestSupport::Run(workspace.client.GetItemByUser(email, trackingCode, {})); };
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(ArgumentException, run());
+            QCOMPARE(workspace.fixture.Log().Count(), 0);
+            return;
+        }
+        try {
+            run();
+        } catch (const HttpRequestException&) {
+        }
+        QCOMPARE(workspace.Last().rawTarget, QByteArray("/workspace/resources/WS4001?useremail=.."));
+    }
+
     // Any status outside success has already failed Register: it never returns false.
     void registerFailures_data()
     {
