@@ -90,6 +90,17 @@ bool Sort(QList<QJsonObject>& list, const QString& orderBy)
     return true;
 }
 
+// The records whose `key` holds the GUID id.
+QList<QJsonObject> Having(const QList<QJsonObject>& records, const char* key, const QUuid& id)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject& record : records) {
+        if (Guid(record, key) == id)
+            found.append(record);
+    }
+    return found;
+}
+
 QJsonArray PublishedArray(const QList<QJsonObject>& videos)
 {
     QJsonArray array;
@@ -182,12 +193,7 @@ QJsonObject* FakeCatalogueEndpoints::FindVideo(const QString& trackingCode)
 
 QList<QJsonObject> FakeCatalogueEndpoints::VideosOf(const QUuid& libraryId) const
 {
-    QList<QJsonObject> found;
-    for (const QJsonObject& video : videos) {
-        if (Guid(video, "LibraryId") == libraryId)
-            found.append(video);
-    }
-    return found;
+    return Having(videos, "LibraryId", libraryId);
 }
 
 const QJsonObject* FakeCatalogueEndpoints::FindCategory(const QUuid& id) const
@@ -295,12 +301,7 @@ void FakeCatalogueEndpoints::GetLibraryCategoryVideos(const FakeRequest& request
                            .arg(request.Param("categoryId"), request.Param("libraryId")));
         return;
     }
-    QList<QJsonObject> list;
-    for (const QJsonObject& video : VideosOf(*libraryId)) {
-        if (Guid(video, "CategoryId") == *categoryId)
-            list.append(video);
-    }
-    AnswerVideoPage(request, response, list);
+    AnswerVideoPage(request, response, Having(VideosOf(*libraryId), "CategoryId", *categoryId));
 }
 
 void FakeCatalogueEndpoints::GetCategoryVideos(const FakeRequest& request, FakeResponse& response)
@@ -313,12 +314,7 @@ void FakeCatalogueEndpoints::GetCategoryVideos(const FakeRequest& request, FakeR
         FakeApi::Error(response, 404, QStringLiteral("No category %1.").arg(request.Param("categoryId")));
         return;
     }
-    QList<QJsonObject> list;
-    for (const QJsonObject& video : videos) {
-        if (Guid(video, "CategoryId") == *categoryId)
-            list.append(video);
-    }
-    AnswerVideoPage(request, response, list);
+    AnswerVideoPage(request, response, Having(videos, "CategoryId", *categoryId));
 }
 
 void FakeCatalogueEndpoints::SearchByQuery(const FakeRequest& request, FakeResponse& response)
