@@ -17,31 +17,40 @@
 #include "platform/system/Tasks.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/MessageDialog.h"
 #include "platform/ui/TitleBar.h"
 #include "platform/ui/WindowHost.h"
 #include "records/LocalVideo.h"
 #include "records/UploadVideo.h"
 
 #include <QColor>
+#include <QDir>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 namespace {
+
+// The event log stands apart from the rest of the process state: the handlers of failures
+// write to it, and they must work even when that state could not be made. Never destroyed.
+EventLog& ProcessLog()
+{
+    static EventLog* const log = new EventLog(PackageInfo::DisplayName());
+    return *log;
+}
 
 // What lives for the whole process, made together on first use, in this order. It is
 // never destroyed: pages and services may still hold on to it while the process ends.
 struct ProcessState
 {
     explicit ProcessState(std::shared_ptr<IProtectedStore> store)
-        : Logger(PackageInfo::DisplayName()),
-          AppSettings(ApplicationData::Current().LocalSettings(), std::move(store)),
+        : AppSettings(ApplicationData::Current().LocalSettings(), std::move(store)),
           UploadVideosList(std::make_shared<App::UploadVideosList>()),
           DownloadVideosList(std::make_shared<App::DownloadVideosList>()), Context(AppSettings)
     {
     }
 
-    EventLog Logger;
     Settings AppSettings;
     std::shared_ptr<App::UploadVideosList> UploadVideosList;
     std::shared_ptr<App::DownloadVideosList> DownloadVideosList;
@@ -131,8 +140,8 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
 {
     if (App* app = CurrentApp()) {
         if (type == QtFatalMsg)
-            State().Logger.WriteMessage(QString::fromLatin1(App::CRASH_EVENT),
-                                        CrashText(StackTrace::Current(2), message));
+            ProcessLog().WriteMessage(QString::fromLatin1(App::CRASH_EVENT),
+                                      CrashText(StackTrace::Current(2), message));
         else if (IsBindingFailure(type, context, message))
             app->DebugSettings_BindingFailed(message);
     }
@@ -149,8 +158,12 @@ void MessageHandler(QtMsgType type, const QMessageLogContext& context, const QSt
     const std::exception_ptr error = std::current_exception();
     const QString message =
         error ? DescribeException(error) : QStringLiteral("The program was ended by std::terminate.");
-    State().Logger.WriteMessage(QString::fromLatin1(App::CRASH_EVENT),
-                                CrashText(StackTrace::Current(2), message));
+    try {
+        ProcessLog().WriteMessage(QString::fromLatin1(App::CRASH_EVENT),
+                                  CrashText(StackTrace::Current(2), message));
+    } catch (...) {
+        std::fputs("Pemberlux: the crash could not be written to the event log\n", stderr);
+    }
     std::abort();
 }
 
@@ -244,19 +257,33 @@ void App::OnNavigationFailed(Frame* sender, NavigationFailedEventArgs& e)
     throw Exception(QStringLiteral("Failed to load Page ") + typeName);
 }
 
+// Never throws: a failure while reporting would be lost inside the task that failed, and
+// the process would run on in the state that failed.
 void App::App_UnhandledException(const QString& context, std::exception_ptr error)
 {
-    const QString message = DescribeException(error);
-    const QString stackTrace = StackTrace::Current(2);
-    Logger().WriteMessage(QString::fromLatin1(CRASH_EVENT), CrashText(stackTrace, message));
-    _telemetry->TrackException(error, stackTrace, {{QStringLiteral("context"), context}});
+    QString message;
+    QString stackTrace;
+    try {
+        message = DescribeException(error);
+        stackTrace = StackTrace::Current(2);
+        qCritical("Unhandled error in %s: %s", qPrintable(context), qPrintable(message));
+        Logger().WriteMessage(QString::fromLatin1(CRASH_EVENT), CrashText(stackTrace, message));
+    } catch (...) {
+        std::fputs("Pemberlux: the unhandled error could not be written to the event log\n", stderr);
+    }
+    try {
+        if (_telemetry)
+            _telemetry->TrackException(error, stackTrace, {{QStringLiteral("context"), context}});
+    } catch (...) {
+        std::fputs("Pemberlux: the unhandled error could not be given to telemetry\n", stderr);
+    }
     // Left unhandled: the process ends as the framework ends it after such an error.
     std::abort();
 }
 
 EventLog& App::Logger()
 {
-    return State().Logger;
+    return ProcessLog();
 }
 
 Settings& App::AppSettings()
@@ -362,9 +389,57 @@ Frame* App::CreateRootFrame()
 namespace {
 QCoro::Task<void> LoadOnce(std::shared_ptr<TaskHandle> handle)
 {
-    // Never fails: without a keyring the protected values read as absent.
-    co_await App::AppSettings().LoadProtectedAsync();
+    // Without a keyring the protected values read as absent; whatever else fails still ends
+    // the handle, so that no launch waits for it for ever.
+    try {
+        co_await App::AppSettings().LoadProtectedAsync();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        handle->Finish(Tasks::StatusOf(error), error);
+        throw;
+    }
     handle->Finish(TaskStatus::RanToCompletion);
+}
+
+bool& SettingsFailureTold()
+{
+    static bool told = false;
+    return told;
+}
+
+QCoro::Task<void> ShowMessage(QString title, QString content)
+{
+    auto dialog = std::make_unique<MessageDialog>(content, title);
+    try {
+        co_await dialog->ShowAsync();
+    } catch (...) {
+        qWarning("The message \"%s\" could not be shown: %s", qPrintable(title),
+                 qPrintable(DescribeException(std::current_exception())));
+    }
+}
+
+// Once per process, after the first page is in: the user's settings were not read.
+void TellOfUnreadableSettings()
+{
+    if (SettingsFailureTold())
+        return;
+    const LocalSettings& container = ApplicationData::Current().LocalSettings();
+    const std::optional<LocalSettings::LoadFailure>& failure = container.LoadFailed();
+    if (!failure)
+        return;
+    SettingsFailureTold() = true;
+    const QString content =
+        failure->KeptAs.isEmpty()
+            ? QStringLiteral(
+                  "Pemberlux could not read its settings file %1, nor move it aside. It starts with "
+                  "its default settings, and the changes you make now are kept only until "
+                  "Pemberlux closes.")
+                  .arg(QDir::toNativeSeparators(container.FilePath()))
+            : QStringLiteral("Pemberlux could not read its settings, so it starts with its default settings. "
+                             "The old settings file was kept as %1.")
+                  .arg(QDir::toNativeSeparators(failure->KeptAs));
+    Tasks::RunDetached(ShowMessage(QStringLiteral("Your settings could not be read"), content),
+                       QStringLiteral("telling of unreadable settings"));
 }
 } // namespace
 
@@ -377,6 +452,8 @@ QCoro::Task<void> App::LoadSettings()
     const std::shared_ptr<TaskHandle> load = SettingsLoad();
     if (!load->IsCompleted())
         co_await qCoro(load.get(), &TaskHandle::Finished);
+    if (load->Error())
+        std::rethrow_exception(load->Error());
 }
 
 QCoro::Task<void> App::OnLaunched(LaunchActivatedEventArgs e)
@@ -520,6 +597,7 @@ QCoro::Task<void> App::LaunchSequence(QPointer<App> app, LaunchActivatedEventArg
 
     if (window)
         window->SetPreferredMinSize(PREFERRED_MIN_SIZE);
+    TellOfUnreadableSettings();
 }
 
 QCoro::Task<void> App::NotifyUserLoggedIn(std::shared_ptr<LocalStorageServices> localstorageservices)

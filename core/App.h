@@ -72,7 +72,8 @@ public:
     QCoro::Task<void> OnLaunched(LaunchActivatedEventArgs e);
     // Attached to the root frame a launch creates: raises "Failed to load Page " + the type.
     void OnNavigationFailed(Frame* sender, NavigationFailedEventArgs& e);
-    // Writes the "Crash" event, then ends the process.
+    // Writes the "Crash" event, then ends the process. Never throws, whatever state the
+    // process is in (the event log stands apart from the settings).
     [[noreturn]] void App_UnhandledException(const QString& context, std::exception_ptr error);
     // A failed QML binding: reported by Qt's own log, it never disturbs the program.
     void DebugSettings_BindingFailed(const QString& message);

@@ -12,6 +12,7 @@
 #include <QSslConfiguration>
 #include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -43,6 +44,7 @@ struct Entries
     QString LocalCacheApiUrl_Default;
     QString MasterApiUrl_Default;
     QMap<QString, QString> Endpoints;
+    QMap<QString, QString> Keys;
     QList<QSslCertificate> CaCertificates;
 };
 
@@ -141,6 +143,22 @@ QString ParseAddress(const QString& key, const QJsonValue& value, bool pathAllow
     return text;
 }
 
+// A key travels as a header value: visible ASCII without spaces. The message names the
+// entry only.
+QString ParseClientKey(const QString& key, const QJsonValue& value)
+{
+    if (!value.isString())
+        throw DeploymentError(QStringLiteral("\"%1\" must be a text").arg(key));
+    const QString text = value.toString().trimmed();
+    const bool visible = std::all_of(text.cbegin(), text.cend(),
+                                     [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    if (text.isEmpty() || !visible)
+        throw DeploymentError(
+            QStringLiteral("\"%1\" must be a non-empty text of visible ASCII characters without spaces")
+                .arg(key));
+    return text;
+}
+
 QString ParseGuid(const QString& key, const QJsonValue& value)
 {
     if (!value.isString())
@@ -201,6 +219,18 @@ Entries ParseDeployment(const QJsonObject& deployment, const QString& baseFolder
             e.Endpoints.insert(it.key(), it.value().toString().trimmed());
         }
     }
+    if (const QJsonValue keys = deployment.value(QLatin1String("Keys")); !keys.isUndefined()) {
+        if (!keys.isObject())
+            throw DeploymentError(QStringLiteral("\"Keys\" must be an object of key names and keys"));
+        const QJsonObject named = keys.toObject();
+        for (auto it = named.begin(); it != named.end(); ++it) {
+            if (!Config::ClientKeyNames().contains(it.key()))
+                throw DeploymentError(
+                    QStringLiteral("\"Keys\" names an unknown key \"%1\"; the known ones are %2")
+                        .arg(it.key(), Config::ClientKeyNames().join(QStringLiteral(", "))));
+            e.Keys.insert(it.key(), ParseClientKey(QStringLiteral("Keys.") + it.key(), it.value()));
+        }
+    }
     if (const QJsonValue ca = deployment.value(QLatin1String("CaCertificates")); !ca.isUndefined()) {
         if (!ca.isString() || ca.toString().isEmpty())
             throw DeploymentError(QStringLiteral("\"CaCertificates\" must be the path of a PEM file"));
@@ -238,6 +268,7 @@ struct State
     QString _localCacheApiUrl;
     QString _masterApiUrl;
     std::atomic<bool> _CONFIG_CHANGED{false};
+    std::atomic<quint64> generation{0};
 };
 
 State::State()
@@ -283,6 +314,7 @@ void State::Apply(Entries entries)
     _NotificationUrl = defaults.NotificationUrl_Default;
     _localCacheApiUrl = defaults.LocalCacheApiUrl_Default;
     _masterApiUrl = defaults.MasterApiUrl_Default;
+    ++generation;
 }
 
 bool State::Load(const QJsonObject& deployment, const QString& origin, const QString& baseFolder)
@@ -502,6 +534,25 @@ QString Config::Endpoint(const QString& name)
     State& s = S();
     QMutexLocker lock(&s.mutex);
     return s.defaults.Endpoints.value(name);
+}
+
+const QStringList& Config::ClientKeyNames()
+{
+    static const QStringList names{QLatin1String(UPLOAD_KEY), QLatin1String(WEB_PLAYER_KEY),
+                                   QLatin1String(CATALOGUE_KEY), QLatin1String(WORKSPACE_KEY)};
+    return names;
+}
+
+QString Config::ClientKey(const QString& name)
+{
+    State& s = S();
+    QMutexLocker lock(&s.mutex);
+    return s.defaults.Keys.value(name);
+}
+
+quint64 Config::DeploymentGeneration()
+{
+    return S().generation.load();
 }
 
 QString Config::ForRegion(const RegionMapPtr& map, const QString& region)

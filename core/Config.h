@@ -68,6 +68,20 @@ public:
     // when the deployment names none.
     static QString Endpoint(const QString& name);
 
+    // The fixed keys that the service's operator issues to the client classes, by their
+    // names under "Keys" in the file. The defaults live with the clients; the file may
+    // replace them. Every text here that names a key names its entry, never the key.
+    static constexpr const char* UPLOAD_KEY = "UploadKey";
+    static constexpr const char* WEB_PLAYER_KEY = "WebPlayerKey";
+    static constexpr const char* CATALOGUE_KEY = "CatalogueKey";
+    static constexpr const char* WORKSPACE_KEY = "WorkspaceKey";
+    static const QStringList& ClientKeyNames();
+    // The deployment's value of a fixed key; a null text when the deployment sets none.
+    static QString ClientKey(const QString& name);
+    // Counts the deployments applied, the compiled one included: a key that a client was
+    // given at run time gives way to the next deployment, as the other entries do.
+    static quint64 DeploymentGeneration();
+
     // The entry of a regional map for a region. A map without that region throws
     // ArgumentException: readers only pass the stored region, one of the four.
     static QString ForRegion(const RegionMapPtr& map, const QString& region);

@@ -60,6 +60,23 @@ bool Settings::ReadBoolean(const char* key, bool defaultValue) const
     return _DataContainer.GetBoolean(QString::fromLatin1(key)).value_or(defaultValue);
 }
 
+bool Settings::StoreDerivedDefault(const char* key, const QString& value) const
+{
+    const QString name = QString::fromLatin1(key);
+    try {
+        _DataContainer.SetString(name, value);
+        return true;
+    } catch (const Exception& error) {
+        QMutexLocker lock(&_defaultsMutex);
+        if (!_unstoredDefaultsReported.contains(name)) {
+            _unstoredDefaultsReported.insert(name);
+            qWarning("The default of \"%s\" could not be stored (%s); it is used without being kept", key,
+                     qPrintable(error.Message()));
+        }
+        return false;
+    }
+}
+
 std::optional<QString> Settings::ReadText(const QString& key) const
 {
     const std::optional<QString> stored = _DataContainer.GetString(key);
@@ -152,7 +169,7 @@ QString Settings::Region() const
     if (region.isEmpty())
         region = Config::EMEA_COUNTRY_CODES().contains(home) ? QString(Config::REGION_ABBR_UK)
                                                              : QString(Config::REGION_ABBR_AU);
-    _DataContainer.SetString(QString::fromLatin1(REGION_KEY), region);
+    StoreDerivedDefault(REGION_KEY, region);
     return region;
 }
 
@@ -166,7 +183,7 @@ PlaybackResolutions Settings::VideoPlaybackQuality() const
 {
     const std::optional<QString> stored = ReadText(QString::fromLatin1(VIDEO_PLAYBACK_QUALITY));
     if (!stored) {
-        _DataContainer.SetString(QString::fromLatin1(VIDEO_PLAYBACK_QUALITY), QStringLiteral("480"));
+        StoreDerivedDefault(VIDEO_PLAYBACK_QUALITY, QStringLiteral("480"));
         return PlaybackResolutions::_480p;
     }
     return UtilityFuncs::StringToPlaybackResolution(*stored);
@@ -182,7 +199,7 @@ RecordingResolutions Settings::CameraRecordingQuality() const
 {
     const std::optional<QString> stored = ReadText(QString::fromLatin1(VIDEO_CAMERA_QUALITY));
     if (!stored) {
-        _DataContainer.SetString(QString::fromLatin1(VIDEO_CAMERA_QUALITY), QStringLiteral("720"));
+        StoreDerivedDefault(VIDEO_CAMERA_QUALITY, QStringLiteral("720"));
         return RecordingResolutions::_720p;
     }
     return UtilityFuncs::StringToRecordingResolution(*stored);
@@ -240,8 +257,17 @@ QUuid Settings::DeviceAppGuid() const
                 QStringLiteral("The stored device identifier \"%1\" is not a GUID.").arg(*stored));
         return *id;
     }
+    QMutexLocker lock(&_defaultsMutex);
+    if (_unstoredDeviceAppGuid)
+        return *_unstoredDeviceAppGuid;
+    lock.unlock();
     const QUuid id = QUuid::createUuid();
-    _DataContainer.SetString(key, id.toString(QUuid::WithoutBraces));
+    if (!StoreDerivedDefault(DEVICE_APP_GUID, id.toString(QUuid::WithoutBraces))) {
+        lock.relock();
+        if (!_unstoredDeviceAppGuid)
+            _unstoredDeviceAppGuid = id;
+        return *_unstoredDeviceAppGuid;
+    }
     return id;
 }
 

@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 #include <functional>
@@ -78,7 +79,8 @@ public:
 
     // The stored code as it stands; when absent or blank, the one derived from the home
     // region ("AU", "NZ", "GB", "ZA"; other EMEA countries "GB", the rest "AU"), stored
-    // without a notification.
+    // without a notification. The getters that store a default never throw for it: a file
+    // that cannot be written is warned of once per key, and the default is still given.
     QString Region() const;
     void SetRegion(const QString& value);
 
@@ -100,6 +102,7 @@ public:
     void SetSavedSkyvaultRegionForUserInRegion(const QString& value);
 
     // Made and stored on first read; a stored text that is not a GUID throws FormatException.
+    // When it cannot be stored, the one made is kept in memory for this run.
     QUuid DeviceAppGuid() const;
 
     void OnPropertyChanged(const QString& name);
@@ -138,6 +141,8 @@ private:
     };
 
     bool ReadBoolean(const char* key, bool defaultValue) const;
+    // False when the default could not be stored.
+    bool StoreDerivedDefault(const char* key, const QString& value) const;
     // Absent, empty or white space gives nullopt.
     std::optional<QString> ReadText(const QString& key) const;
     std::optional<QString> ProtectedText(const char* key) const;
@@ -157,4 +162,7 @@ private:
     bool _writing = false;
     bool _storeAvailable = true;
     bool _unavailableReported = false;
+    mutable QMutex _defaultsMutex;
+    mutable QSet<QString> _unstoredDefaultsReported;
+    mutable std::optional<QUuid> _unstoredDeviceAppGuid;
 };

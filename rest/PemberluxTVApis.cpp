@@ -10,7 +10,7 @@ namespace {
 
 RestKeySetting& CatalogueKeySetting()
 {
-    static RestKeySetting setting(PemberluxTVApis::DEFAULT_CATALOGUE_KEY);
+    static RestKeySetting setting(PemberluxTVApis::DEFAULT_CATALOGUE_KEY, Config::CATALOGUE_KEY);
     return setting;
 }
 

@@ -24,7 +24,8 @@ public:
     static inline const QString CATALOGUE_KEY_HEADER = QStringLiteral("x-api-auth-token");
     static constexpr int PAGE_LIMIT = 40;
 
-    // The key the service's operator issued; a setting, so it is never compiled in for good.
+    // The key the service's operator issued; a setting, so it is never compiled in for good
+    // (the deployment file's "Keys.CatalogueKey" replaces the default).
     static QString CatalogueKey();
     static void SetCatalogueKey(QString key);
     // ("x-api-auth-token", the catalogue key). A key that is no valid header value fails

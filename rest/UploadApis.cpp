@@ -7,7 +7,7 @@ namespace {
 
 RestKeySetting& UploadKeySetting()
 {
-    static RestKeySetting setting(UploadApis::DEFAULT_UPLOAD_KEY);
+    static RestKeySetting setting(UploadApis::DEFAULT_UPLOAD_KEY, Config::UPLOAD_KEY);
     return setting;
 }
 

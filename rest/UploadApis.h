@@ -29,7 +29,8 @@ public:
     // Throws FormatException when the endpoint text is not an absolute address.
     explicit UploadApis(const QString& endpointText);
 
-    // The "x-upload-auth-key" value, a setting of the class; read at each call.
+    // The "x-upload-auth-key" value, a setting of the class (the deployment file's
+    // "Keys.UploadKey" replaces the default); read at each call.
     static QString UploadKey();
     static void SetUploadKey(QString key);
 

@@ -6,7 +6,7 @@ namespace {
 
 RestKeySetting& WebPlayerKeySetting()
 {
-    static RestKeySetting setting(WebPlayerApis::DEFAULT_WEBPLAYER_KEY);
+    static RestKeySetting setting(WebPlayerApis::DEFAULT_WEBPLAYER_KEY, Config::WEB_PLAYER_KEY);
     return setting;
 }
 

@@ -20,7 +20,8 @@ public:
     // Throws FormatException when the endpoint text is not an absolute address.
     explicit WebPlayerApis(const QString& endpointText);
 
-    // The "x-webplayer-auth-token" value, a setting of the class; read at each call.
+    // The "x-webplayer-auth-token" value, a setting of the class (the deployment file's
+    // "Keys.WebPlayerKey" replaces the default); read at each call.
     static QString WebPlayerKey();
     static void SetWebPlayerKey(QString key);
 

@@ -7,7 +7,7 @@ namespace {
 
 RestKeySetting& WorkspaceKeySetting()
 {
-    static RestKeySetting setting(WorkspaceApis::DEFAULT_WORKSPACE_KEY);
+    static RestKeySetting setting(WorkspaceApis::DEFAULT_WORKSPACE_KEY, Config::WORKSPACE_KEY);
     return setting;
 }
 

@@ -22,7 +22,8 @@ public:
     // Throws FormatException when the endpoint text is not an absolute address.
     explicit WorkspaceApis(const QString& endpointText);
 
-    // The "x-workspaces-auth-token" value, a setting of the class; read at each call.
+    // The "x-workspaces-auth-token" value, a setting of the class (the deployment file's
+    // "Keys.WorkspaceKey" replaces the default); read at each call.
     static QString WorkspaceKey();
     static void SetWorkspaceKey(QString key);
 

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -70,8 +71,8 @@ std::optional<LocalSettings::Value> FromJson(LocalSettings::ValueKind kind, cons
     return std::nullopt;
 }
 
-// Keeps an unreadable file for inspection instead of overwriting it with the next save.
-void SetAside(const QString& path)
+// Keeps a copy of a file with unreadable entries for inspection: the next save replaces it.
+void SetAsideCopy(const QString& path)
 {
     const QString aside = path + QStringLiteral(".corrupt");
     QFile::remove(aside);
@@ -79,6 +80,28 @@ void SetAside(const QString& path)
         qWarning("Could not keep a copy of the unreadable settings file %s", qPrintable(path));
     else
         qWarning("The unreadable settings file was kept as %s", qPrintable(aside));
+}
+
+// Where an unreadable file (or folder) goes: ".corrupt", replacing an earlier file of that
+// name; a numbered name when a folder already holds it. Empty when none is free.
+QString FreeAsidePath(const QString& path)
+{
+    const QString base = path + QStringLiteral(".corrupt");
+    const auto isFree = [](const QString& candidate) {
+        const QFileInfo info(candidate);
+        return !info.exists() && !info.isSymLink();
+    };
+    const QFileInfo previous(base);
+    if (previous.isSymLink() || previous.isFile())
+        QFile::remove(base);
+    if (isFree(base))
+        return base;
+    for (int number = 1; number < 100; ++number) {
+        const QString candidate = base + QLatin1Char('.') + QString::number(number);
+        if (isFree(candidate))
+            return candidate;
+    }
+    return {};
 }
 } // namespace
 
@@ -104,24 +127,27 @@ QString LocalSettings::KindName(ValueKind kind)
 
 void LocalSettings::Load()
 {
-    QFile file(_filePath);
-    if (!file.exists())
+    RemoveStaleTemporaries();
+    const QFileInfo info(_filePath);
+    if (!info.exists())
         return;
+    if (info.isDir()) {
+        SetAsideUnreadable(QStringLiteral("it is a folder"));
+        return;
+    }
+    QFile file(_filePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        // Starting empty would overwrite the user's settings at the next save.
-        throw InvalidOperationException(
-            QStringLiteral("Could not read the settings file %1: %2").arg(_filePath, file.errorString()));
+        SetAsideUnreadable(file.errorString());
+        return;
     }
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
     file.close();
     if (parseError.error != QJsonParseError::NoError || !document.isObject() ||
         !document.object().value(VALUES_KEY).isObject()) {
-        qWarning(
-            "The settings file %s cannot be read (%s); starting with empty settings", qPrintable(_filePath),
-            qPrintable(parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                    : QStringLiteral("unexpected layout")));
-        SetAside(_filePath);
+        SetAsideUnreadable(parseError.error != QJsonParseError::NoError
+                               ? parseError.errorString()
+                               : QStringLiteral("unexpected layout"));
         return;
     }
     const QJsonObject values = document.object().value(VALUES_KEY).toObject();
@@ -139,11 +165,56 @@ void LocalSettings::Load()
         _values.emplace(it.key(), *value);
     }
     if (droppedAny)
-        SetAside(_filePath);
+        SetAsideCopy(_filePath);
+}
+
+// QSaveFile writes to an unnamed file where the file system can make one, and otherwise to
+// "<name>.XXXXXX" (six random letters) beside the file. A save that was killed leaves that
+// one behind, with the user's e-mail address in it.
+void LocalSettings::RemoveStaleTemporaries() const
+{
+    const QFileInfo info(_filePath);
+    const QDir folder = info.absoluteDir();
+    if (!folder.exists())
+        return;
+    const QRegularExpression temporary(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+    const QStringList names =
+        folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        if (QFile::remove(folder.filePath(name)))
+            qInfo("Removed %s, left behind by an interrupted settings save", qPrintable(name));
+        else
+            qWarning("Could not remove %s, left behind by an interrupted settings save",
+                     qPrintable(folder.filePath(name)));
+    }
+}
+
+// A rename needs no read access to the file and frees its place for the next save. One
+// warning tells what happened to the file.
+void LocalSettings::SetAsideUnreadable(const QString& reason)
+{
+    const QString aside = FreeAsidePath(_filePath);
+    if (!aside.isEmpty() && QDir().rename(_filePath, aside)) {
+        qWarning("The settings file %s cannot be read (%s); it was kept as %s and the settings start empty",
+                 qPrintable(_filePath), qPrintable(reason), qPrintable(aside));
+        _loadFailure = LoadFailure{reason, aside};
+        return;
+    }
+    // Saving over the file would lose whatever it still holds.
+    _inMemoryOnly = true;
+    _loadFailure = LoadFailure{reason, QString()};
+    qWarning("The settings file %s cannot be read (%s) nor set aside: it is left as it is, and the settings "
+             "of this session start empty and are kept in memory only",
+             qPrintable(_filePath), qPrintable(reason));
 }
 
 void LocalSettings::SaveLocked() const
 {
+    if (_inMemoryOnly)
+        return;
     QJsonObject values;
     for (const auto& [key, value] : _values)
         values.insert(key, QJsonObject{{KIND_KEY, KindName(KindOfValue(value))}, {VALUE_KEY, ToJson(value)}});

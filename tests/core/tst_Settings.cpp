@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -365,6 +366,67 @@ private slots:
         _container->SetString(Settings::DEVICE_APP_GUID, QStringLiteral("not-a-guid"));
         QVERIFY_THROWS_EXCEPTION(FormatException, _settings->DeviceAppGuid());
         QCOMPARE(_container->GetString(Settings::DEVICE_APP_GUID), std::optional<QString>("not-a-guid"));
+    }
+
+    // A getter that stores its default still answers when the file cannot be written, and
+    // warns once. Root writes through a read-only file, so a file standing where the folder
+    // should be is the failure that holds for every user.
+    void derivedDefaultsWhenTheFileCannotBeWritten_data()
+    {
+        QTest::addColumn<bool>("readOnlyFile");
+        QTest::addColumn<QString>("key");
+        for (const bool readOnly : {true, false}) {
+            for (const char* key : {Settings::REGION_KEY, Settings::VIDEO_PLAYBACK_QUALITY,
+                                    Settings::VIDEO_CAMERA_QUALITY, Settings::DEVICE_APP_GUID}) {
+                const QString name =
+                    QStringLiteral("%1, %2").arg(readOnly ? "read-only file" : "folder is a file", key);
+                QTest::newRow(qPrintable(name)) << readOnly << QString::fromLatin1(key);
+            }
+        }
+    }
+    void derivedDefaultsWhenTheFileCannotBeWritten()
+    {
+        QFETCH(bool, readOnlyFile);
+        QFETCH(QString, key);
+        if (readOnlyFile) {
+            if (::geteuid() == 0)
+                QSKIP("root writes through a read-only file");
+            _container->SetBoolean(QStringLiteral("RememberMe"), true);
+            QVERIFY(QFile::setPermissions(SettingsFile(), QFileDevice::ReadOwner));
+        } else {
+            QFile blocker(_dir->filePath(QStringLiteral("blocker")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            _settings.reset();
+            _container =
+                std::make_unique<LocalSettings>(_dir->filePath(QStringLiteral("blocker/settings.json")));
+            _settings = MakeSettings();
+        }
+        const auto read = [this, &key]() -> QString {
+            if (key == QLatin1String(Settings::REGION_KEY))
+                return _settings->Region();
+            if (key == QLatin1String(Settings::VIDEO_PLAYBACK_QUALITY))
+                return QString::number(int(_settings->VideoPlaybackQuality()));
+            if (key == QLatin1String(Settings::VIDEO_CAMERA_QUALITY))
+                return QString::number(int(_settings->CameraRecordingQuality()));
+            return _settings->DeviceAppGuid().toString();
+        };
+        const QRegularExpression warning(QStringLiteral("default of \"%1\" could not be stored").arg(key));
+        QTest::ignoreMessage(QtWarningMsg, warning);
+        QTest::failOnWarning(warning);
+
+        const QString first = read();
+        QCOMPARE(read(), first);
+        if (key == QLatin1String(Settings::REGION_KEY))
+            QCOMPARE(first, QStringLiteral("AU"));
+        else if (key == QLatin1String(Settings::VIDEO_PLAYBACK_QUALITY))
+            QCOMPARE(first, QString::number(int(PlaybackResolutions::_480p)));
+        else if (key == QLatin1String(Settings::VIDEO_CAMERA_QUALITY))
+            QCOMPARE(first, QString::number(int(RecordingResolutions::_720p)));
+        else
+            QVERIFY(!QUuid::fromString(first).isNull());
+        QVERIFY(!_container->Contains(key));
+        QVERIFY(!SettingsFileText().contains(key.toUtf8()));
     }
 
     // An earlier version kept both values as plain entries: they move into the store once.

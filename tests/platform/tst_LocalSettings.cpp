@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 class tst_LocalSettings : public QObject
 {
@@ -112,8 +113,7 @@ private slots:
         file.write("{\"Version\": 1, \"Values\": {\"a\"");
         file.close();
 
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("kept as .*settings.json.corrupt"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot be read.*kept as .*settings.json.corrupt"));
         LocalSettings settings(_path);
         QVERIFY(settings.Keys().isEmpty());
         QFile aside(_path + QStringLiteral(".corrupt"));
@@ -140,6 +140,125 @@ private slots:
         LocalSettings settings(_path);
         QCOMPARE(settings.Keys(), QStringList{"good"});
         QVERIFY(QFile::exists(_path + QStringLiteral(".corrupt")));
+    }
+
+    // A save killed before its commit leaves QSaveFile's temporary beside the file (where
+    // the file system cannot make unnamed files); the next load removes it, and only it.
+    void staleTemporariesAreRemovedAtLoad_data()
+    {
+        QTest::addColumn<bool>("withSettingsFile");
+        QTest::newRow("beside the settings file") << true;
+        QTest::newRow("the settings file never committed") << false;
+    }
+    void staleTemporariesAreRemovedAtLoad()
+    {
+        QFETCH(bool, withSettingsFile);
+        const QDir folder(QFileInfo(_path).absolutePath());
+        QVERIFY(QDir().mkpath(folder.path()));
+        if (withSettingsFile)
+            LocalSettings(_path).SetString(QStringLiteral("AccountEmailAddress"),
+                                           QStringLiteral("kept@school.example"));
+        const QByteArray partial =
+            "{\n    \"Values\": {\n        \"AccountEmailAddress\": {\n            \"Kind\": \"Str";
+        const QStringList stale{"settings.json.aBcDeF", "settings.json.Q7x2Lm", "settings.json.zzzzzz"};
+        const QStringList kept{"settings.json.corrupt", "settings.json.abcdefg", "settings.json.abcde",
+                               "other.json.aBcDeF", "settings.jsonXaBcDeF"};
+        for (const QString& name : stale + kept) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(partial);
+        }
+        QVERIFY(folder.mkdir(QStringLiteral("settings.json.Folder")));
+
+        LocalSettings settings(_path);
+
+        for (const QString& name : stale)
+            QVERIFY2(!QFile::exists(folder.filePath(name)), qPrintable(name));
+        for (const QString& name : kept)
+            QVERIFY2(QFile::exists(folder.filePath(name)), qPrintable(name));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("settings.json.Folder"))).isDir());
+        QCOMPARE(settings.GetString(QStringLiteral("AccountEmailAddress")),
+                 withSettingsFile ? std::optional<QString>("kept@school.example") : std::nullopt);
+        QVERIFY(!settings.LoadFailed());
+    }
+
+    // A file that cannot be opened at all is moved aside whole (a rename needs no read
+    // access) and the settings start empty; the next save writes a new file in its place.
+    void unopenableFileIsSetAside_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("a folder") << true;
+        QTest::newRow("a file without read permission") << false;
+    }
+    void unopenableFileIsSetAside()
+    {
+        QFETCH(bool, folder);
+        if (!folder && ::geteuid() == 0)
+            QSKIP("root reads a file without read permission");
+        QVERIFY(QDir().mkpath(QFileInfo(_path).absolutePath()));
+        const QString inside = _path + QStringLiteral("/note.txt");
+        if (folder) {
+            QVERIFY(QDir().mkpath(_path));
+            QFile note(inside);
+            QVERIFY(note.open(QIODevice::WriteOnly));
+        } else {
+            LocalSettings(_path).SetString(QStringLiteral("a"), QStringLiteral("1"));
+            QVERIFY(QFile::setPermissions(_path, QFileDevice::WriteOwner));
+        }
+        // An earlier file of the aside name is replaced.
+        QFile earlier(_path + QStringLiteral(".corrupt"));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.close();
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("settings.json cannot be read \\(.+\\); it was kept as "
+                                                ".*settings.json.corrupt and the settings start empty$"));
+        LocalSettings settings(_path);
+
+        QVERIFY(settings.Keys().isEmpty());
+        QVERIFY(!settings.IsInMemoryOnly());
+        QVERIFY(settings.LoadFailed());
+        QCOMPARE(settings.LoadFailed()->KeptAs, _path + QStringLiteral(".corrupt"));
+        const QFileInfo aside(_path + QStringLiteral(".corrupt"));
+        QCOMPARE(aside.isDir(), folder);
+        if (folder)
+            QVERIFY(QFile::exists(_path + QStringLiteral(".corrupt/note.txt")));
+        else {
+            QVERIFY(
+                QFile::setPermissions(aside.filePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QFile kept(aside.filePath());
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QVERIFY(kept.readAll().contains("\"a\""));
+        }
+        settings.SetBoolean(QStringLiteral("b"), true);
+        QVERIFY(QFileInfo(_path).isFile());
+        QCOMPARE(LocalSettings(_path).GetBoolean(QStringLiteral("b")), std::optional<bool>(true));
+    }
+
+    // When the file can neither be read nor moved aside, it is left exactly as it is and the
+    // settings live in memory for the run. Every aside name taken by a folder stops the
+    // move for root too.
+    void unmovableFileKeepsTheSettingsInMemory()
+    {
+        QVERIFY(QDir().mkpath(_path + QStringLiteral("/inside")));
+        QVERIFY(QDir().mkpath(_path + QStringLiteral(".corrupt")));
+        for (int number = 1; number < 100; ++number)
+            QVERIFY(QDir().mkpath(_path + QStringLiteral(".corrupt.%1").arg(number)));
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("settings.json cannot be read \\(.+\\) nor set aside.*in memory only"));
+        LocalSettings settings(_path);
+        QVERIFY(settings.IsInMemoryOnly());
+        QVERIFY(settings.LoadFailed());
+        QVERIFY(settings.LoadFailed()->KeptAs.isEmpty());
+
+        settings.SetString(QStringLiteral("AccountEmailAddress"), QStringLiteral("teacher@school.example"));
+        QVERIFY(settings.Remove(QStringLiteral("AccountEmailAddress")));
+        settings.SetBoolean(QStringLiteral("RememberMe"), true);
+        QCOMPARE(settings.GetBoolean(QStringLiteral("RememberMe")), std::optional<bool>(true));
+        QVERIFY(QFileInfo(_path).isDir());
+        QVERIFY(QFileInfo(_path + QStringLiteral("/inside")).isDir());
+        QCOMPARE(QDir(_path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
     }
 
     void applicationDataUsesTheXdgFolders()
