@@ -50,7 +50,7 @@ bool JsonObjectBody(const FakeRequest& request, FakeResponse& response, const QS
 // The "page" query value, a whole number from 1; answers 400 and returns nullopt otherwise.
 std::optional<qint32> RequirePage(const FakeRequest& request, FakeResponse& response);
 
-// A route placeholder holding a GUID in any of its text forms; nullopt when it does not.
+// A route placeholder holding a GUID as ParseGuid reads one; nullopt when it does not.
 std::optional<QUuid> GuidParam(const FakeRequest& request, const QString& name);
 // A text whose only form is the hyphenated GUID of any case.
 std::optional<QUuid> ParseGuid(const QString& text);
