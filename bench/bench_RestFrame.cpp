@@ -1,6 +1,7 @@
 // What the REST frame costs per call: 2,000 sequential small GETs against the local service,
 // through RestClient and with a bare QNetworkAccessManager, both awaited the same way.
 // Target: the frame at most 20 % slower per call.
+#include "bench/AggregateReporter.h"
 #include "fakeservice/FakeService.h"
 #include "rest/RestClient.h"
 #include "tests/support/TestSupport.h"
@@ -10,10 +11,8 @@
 #include <QNetworkReply>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <qcoro/qcoronetworkreply.h>
-#include <string>
 
 namespace {
 
@@ -67,24 +66,6 @@ BENCHMARK(BM_RestFrame)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// Keeps the median and mean per-call time of each benchmark, for the closing comparison.
-class ComparingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate &&
-                (run.aggregate_name == "mean" || run.aggregate_name == "median"))
-                microseconds[run.aggregate_name][run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // By aggregate ("mean", "median"), then by benchmark.
-    std::map<std::string, std::map<std::string, double>> microseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,16 +79,15 @@ int main(int argc, char** argv)
     g_service = &service;
 
     benchmark::Initialize(&argc, argv);
-    ComparingReporter reporter;
+    AggregateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
     std::printf("\n%d sequential GETs per run, %d runs\n", CALLS, REPETITIONS);
     // The median is the figure that counts: other work on the machine only ever adds time.
     for (const char* aggregate : {"median", "mean"}) {
-        auto& times = reporter.microseconds[aggregate];
-        const double bare = times["BM_BareQNetworkAccessManager"];
-        const double frame = times["BM_RestFrame"];
+        const double bare = reporter.Seconds(aggregate, "BM_BareQNetworkAccessManager") * 1e6;
+        const double frame = reporter.Seconds(aggregate, "BM_RestFrame") * 1e6;
         if (bare <= 0 || frame <= 0)
             continue;
         std::printf(

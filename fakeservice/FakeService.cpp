@@ -181,9 +181,12 @@ QJsonObject FakeService::DeploymentConfig() const
     return config;
 }
 
-void FakeService::WriteDeploymentConfig(const QString& path) const
+void FakeService::WriteDeploymentConfig(const QString& path, const QJsonObject& extra) const
 {
-    const QByteArray text = QJsonDocument(DeploymentConfig()).toJson(QJsonDocument::Indented);
+    QJsonObject deployment = DeploymentConfig();
+    for (auto entry = extra.begin(); entry != extra.end(); ++entry)
+        deployment.insert(entry.key(), entry.value());
+    const QByteArray text = QJsonDocument(deployment).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw std::runtime_error("cannot write the deployment file " + path.toStdString() + ": " +
@@ -248,15 +251,7 @@ void FakeService::Dispatch(FakeFamily family, FakeConnection& connection, httpli
         connection.Drop();
         return;
     }
-    libraryResponse.status = response.status;
-    for (const auto& [name, value] : response.headers)
-        libraryResponse.set_header(name.toStdString(), value.toStdString());
-    if (!response.body.isEmpty() || !response.contentType.isEmpty()) {
-        const QByteArray type =
-            response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
-        libraryResponse.set_content(response.body.toStdString(), type.toStdString());
-    }
-    connection.SetReasonPhrase(response.status, response.ReasonPhrase());
+    connection.Answer(response, libraryResponse);
     _log.SetAnswerStatus(request.sequence, response.status);
 }
 

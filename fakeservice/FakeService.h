@@ -19,7 +19,8 @@
 // This is the fixed core's face (the rest of the core is in core/). The endpoint families
 // are in endpoints/<family>/, each with its seed file, and register their routes through
 // FakeRoutes; FakeEndpoints::InstallAll installs every one. A test may add its own routes
-// with Route, over a family's (newer routes come first).
+// with Route, over a family's (newer routes come first). The peers that run beside the
+// service on ports of their own (a school cache device, an alternative server) are in peers/.
 //
 // Routes and faults may be added before or after Start. Handlers run on server threads,
 // one at a time, holding the state lock, so they may read and change School() freely;
@@ -74,6 +75,8 @@ public:
     // Empty unless started with TLS.
     QByteArray CaCertificatePem() const;
     QString CaCertificatePath() const;
+    // The run's certificates, for peers that serve HTTPS beside the service; null without TLS.
+    const FakeTls* Tls() const { return _tls.get(); }
 
     // The push relay: "ws://127.0.0.1:PORT" ("wss://" with TLS), the deployment file's
     // Endpoints/PushRelayUrl. Throws std::logic_error when the relay is not running.
@@ -91,8 +94,9 @@ public:
 
     // The deployment file of the running service (PEMBERLUX_CONFIG format).
     QJsonObject DeploymentConfig() const;
-    // Written atomically; throws std::runtime_error on failure.
-    void WriteDeploymentConfig(const QString& path) const;
+    // Written atomically, with the entries of extra (peers beside the service) added;
+    // throws std::runtime_error on failure.
+    void WriteDeploymentConfig(const QString& path, const QJsonObject& extra = {}) const;
     // The analytics account identifier the deployment file names for each region.
     static QMap<QString, QString> AnalyticAccounts();
 
