@@ -1,10 +1,17 @@
-// One 256 MiB file sent the way the upload service sends it (1 MiB chunks through
-// UploadApis::UploadChunk, five at a time, each batch read from the file and awaited
-// before the next), beside one bare POST of the same bytes through QNetworkAccessManager.
-// Both go to the local service on loopback; bytes_per_second is the throughput.
+// One 256 MiB file uploaded through UploadServices::UploadFile with its defaults (batches of
+// five 1 MiB chunks), the same file through a bare loop of UploadApis::UploadChunk calls,
+// and one bare POST of the same bytes through QNetworkAccessManager, all to the local
+// service on loopback in the same run; bytes_per_second is the throughput. The goal is
+// UploadFile at 0.8 of the bare POST or better. "peak_rss_growth_MiB" is how far the
+// process's resident memory rose above where it stood when the upload began: bounded by
+// the batch buffer and the chunks in flight, not by the file.
+#include "bench/AggregateReporter.h"
+#include "bench/BenchSupport.h"
 #include "fakeservice/FakeService.h"
 #include "fakeservice/endpoints/upload/FakeUploadEndpoints.h"
 #include "rest/UploadApis.h"
+#include "services/UploadServices.h"
+#include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
 
 #include <QCoreApplication>
@@ -17,8 +24,10 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -29,7 +38,9 @@ constexpr int BATCH_SIZE = 5;
 
 struct Setup
 {
-    std::unique_ptr<FakeService> service;
+    // The upload service's settings and Config, pointed at the local service.
+    std::unique_ptr<ServiceTestBed> bed;
+    FakeService* service = nullptr;
     std::shared_ptr<FakeUploadEndpoints> uploads;
     std::unique_ptr<QTemporaryFile> file;
     QByteArray digest;
@@ -44,13 +55,13 @@ Setup& Shared()
 void Prepare()
 {
     Setup& setup = Shared();
-    setup.service = std::make_unique<FakeService>();
-    setup.uploads = FakeUploadEndpoints::Install(*setup.service);
+    setup.bed = std::make_unique<ServiceTestBed>();
+    setup.service = &setup.bed->Service();
+    setup.uploads = setup.bed->Endpoints().upload;
     setup.service->Route(FakeFamily::UploadApi, "POST", QStringLiteral("/bench/blob"),
                          [](const FakeRequest& request, FakeResponse& response) {
                              response.SetText(QString::number(request.body.size()));
                          });
-    setup.service->Start();
 
     setup.file = std::make_unique<QTemporaryFile>();
     if (!setup.file->open())
@@ -113,6 +124,51 @@ QCoro::Task<void> UploadInBatches(const UploadApis* client, QUuid session, QStri
     }
 }
 
+qint64 ResidentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The highest resident size seen while it lives, sampled from the event loop.
+class PeakMemory
+{
+public:
+    PeakMemory() : _start(ResidentBytes()), _peak(_start)
+    {
+        QObject::connect(&_timer, &QTimer::timeout, [this] { _peak = std::max(_peak, ResidentBytes()); });
+        _timer.start(2);
+    }
+    double GrowthMiB() const { return double(std::max(_peak, ResidentBytes()) - _start) / (1024.0 * 1024.0); }
+
+private:
+    QTimer _timer;
+    qint64 _start;
+    qint64 _peak;
+};
+
+// The service joined exactly the file; the joined copy is then removed.
+void CheckJoined(const QUuid& sessionId)
+{
+    Setup& setup = Shared();
+    QString path;
+    {
+        auto lock = setup.service->LockState();
+        const FakeUploadEndpoints::Session* stored = setup.uploads->FindSession(sessionId);
+        if (!stored || !stored->complete)
+            qFatal("the upload did not complete");
+        path = stored->filePath;
+    }
+    QFile joined(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!joined.open(QIODevice::ReadOnly) || !hash.addData(&joined) || hash.result() != setup.digest)
+        qFatal("the joined upload differs from the file");
+    joined.remove();
+}
+
 QCoro::Task<int> BarePost(QNetworkAccessManager* network, QUrl url, QByteArray body)
 {
     QNetworkRequest request(url);
@@ -136,25 +192,42 @@ void BM_UploadChunkInBatchesOfFive(benchmark::State& state)
         const UploadRequest session = TestSupport::Run(client.RequestUpload(Metadata(), {}));
         state.ResumeTiming();
         TestSupport::Run(
-            UploadInBatches(&client, session.SessionId, setup.file->fileName(), setup.service.get()), 300000);
+            UploadInBatches(&client, session.SessionId, setup.file->fileName(), setup.service), 300000);
         state.PauseTiming();
-        QString path;
-        {
-            auto lock = setup.service->LockState();
-            const FakeUploadEndpoints::Session* stored = setup.uploads->FindSession(session.SessionId);
-            if (!stored || !stored->complete)
-                qFatal("the upload did not complete");
-            path = stored->filePath;
-        }
-        QFile joined(path);
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        if (!joined.open(QIODevice::ReadOnly) || !hash.addData(&joined) || hash.result() != setup.digest)
-            qFatal("the joined upload differs from the file");
-        joined.remove();
+        CheckJoined(session.SessionId);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * FILE_SIZE);
     state.counters["chunks"] = double(FILE_SIZE / CHUNK_SIZE);
+}
+
+void BM_UploadFileWithDefaults(benchmark::State& state)
+{
+    Setup& setup = Shared();
+    const UploadServices uploads(setup.bed->AppSettings());
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const UploadRequest session = TestSupport::Run(uploads.RequestUpload(
+            {}, QStringLiteral("Benchmark upload"), QString(), FILE_SIZE, QStringLiteral(".mp4"),
+            Metadata().CustomerId, 1, Metadata().Username, QStringLiteral("AU")));
+        setup.service->Log().Clear();
+        state.ResumeTiming();
+        {
+            PeakMemory memory;
+            const auto action = uploads.UploadFile(session, setup.file->fileName());
+            // The request log keeps every body it saw; a long run would hold the file twice.
+            QObject::connect(action.get(), &AsyncActionWithProgress::ProgressChanged,
+                             [service = setup.service] { service->Log().Clear(); });
+            TestSupport::Run(action->Completion(), 300000);
+            peak = std::max(peak, memory.GrowthMiB());
+        }
+        state.PauseTiming();
+        CheckJoined(session.SessionId);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * FILE_SIZE);
+    state.counters["peak_rss_growth_MiB"] = peak;
 }
 
 void BM_BarePostOfTheSameBytes(benchmark::State& state)
@@ -173,20 +246,46 @@ void BM_BarePostOfTheSameBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * FILE_SIZE);
 }
 
-BENCHMARK(BM_UploadChunkInBatchesOfFive)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_BarePostOfTheSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+constexpr int REPETITIONS = 4;
+BENCHMARK(BM_UploadFileWithDefaults)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseRealTime();
+BENCHMARK(BM_UploadChunkInBatchesOfFive)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseRealTime();
+BENCHMARK(BM_BarePostOfTheSameBytes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS)
+    ->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!BenchSupport::Initialize(argc, argv))
         return 1;
     Prepare();
-    benchmark::RunSpecifiedBenchmarks();
+    AggregateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    Shared().service->Stop();
+
+    const double bare = reporter.Seconds("median", "BM_BarePostOfTheSameBytes");
+    std::printf("\n256 MiB, %d interleaved repetitions, sockets with %s\n", REPETITIONS, BenchSupport::SocketsText());
+    for (const char* name : {"BM_UploadFileWithDefaults", "BM_UploadChunkInBatchesOfFive"}) {
+        const double time = reporter.Seconds("median", name);
+        if (bare > 0 && time > 0)
+            std::printf("median %s: %.0f ms, %.0f MiB/s; %.2f of the bare POST's throughput (goal for "
+                        "UploadFile: at least 0.8)\n",
+                        name, time * 1000.0, 256.0 / time, bare / time);
+    }
+    if (bare > 0)
+        std::printf("median bare POST: %.0f ms, %.0f MiB/s\n", bare * 1000.0, 256.0 / bare);
+    Shared().bed.reset();
     return 0;
 }
