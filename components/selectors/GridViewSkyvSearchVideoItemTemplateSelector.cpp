@@ -1,0 +1,10 @@
+#include "components/selectors/GridViewSkyvSearchVideoItemTemplateSelector.h"
+
+#include "records/SkyvSearchVideo.h"
+
+QUrl GridViewSkyvSearchVideoItemTemplateSelector::SelectTemplateCore(const QVariant& item, QObject*) const
+{
+    const auto* record = CastItem<SkyvSearchVideo>(item);
+    // Read now: a later change keeps this template until the list selects again.
+    return FindTemplate(record->IsHitInTitleDesc() ? QStringLiteral("SkyvTitleDescSearchItemTemplate") : QStringLiteral("SkyvCaptionsSearchItemTemplate"));
+}

@@ -1,0 +1,7 @@
+// A video of a library.
+ItemTile {
+    required property var item
+
+    title: item ? item.Title : ""
+    subtitle: item ? item.Series : ""
+}

@@ -1,0 +1,8 @@
+// A queued upload. Narrow layout.
+ItemTile {
+    required property var item
+
+    narrow: true
+    title: item ? item.Title : ""
+    subtitle: item ? item.Description : ""
+}
