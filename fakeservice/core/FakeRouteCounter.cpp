@@ -1,6 +1,6 @@
-#include "fakeservice/FakeRouteCounter.h"
+#include "fakeservice/core/FakeRouteCounter.h"
 
-#include "fakeservice/FakeRoutePattern.h"
+#include "fakeservice/core/FakeRoutePattern.h"
 
 namespace FakeRouteCounter {
 

@@ -5,8 +5,8 @@
 //
 //     QCOMPARE(FakeRouteCounter::Count(service.Log(), FakeFamily::MainApi, "GET",
 //                                      "/v1/libraries/{id}/videos"), 1);
-#include "fakeservice/FakeFamily.h"
-#include "fakeservice/FakeRequestLog.h"
+#include "fakeservice/core/FakeFamily.h"
+#include "fakeservice/core/FakeRequestLog.h"
 
 #include <QByteArray>
 #include <QString>
