@@ -2,7 +2,10 @@
 // The signed-in user's offline videos in the application's local folder: one folder per
 // user name, holding "VideosDownload" with "DownloadsList.txt" (the ids of the videos whose
 // download was started and not yet found finished) and one folder per video.
+#include "records/SearchLocalVideo.h"
+
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -27,6 +30,10 @@ public:
     // the ids its list names are picked up again. The list is not rewritten (the listing
     // tidies it). Never fails: a folder that cannot be handled is passed over.
     static QCoro::Task<void> ReattachAllDownloadsForAllUsers();
+
+    // The finished offline videos whose texts or chapter titles hold the query, ignoring
+    // case, in listing order, split around the query.
+    QCoro::Task<QList<std::shared_ptr<SearchLocalVideo>>> Search(QString query);
 
 private:
     QString _username;
