@@ -1,0 +1,24 @@
+#include "components/dialogs/DialogSupport.h"
+
+#include "platform/ui/MessageDialog.h"
+
+namespace DialogSupport {
+
+QCoro::Task<void> CancelWaitAndDispose(Source source)
+{
+    if (!source || source->IsDisposed())
+        co_return;
+    co_await source->CancelWaitAndDispose();
+}
+
+QCoro::Task<void> ShowMessageAsync(QString content, QString title)
+{
+    try {
+        MessageDialog message(std::move(content), std::move(title));
+        co_await message.ShowAsync();
+    } catch (const std::exception& error) {
+        qWarning("A message could not be shown: %s", error.what());
+    }
+}
+
+} // namespace DialogSupport
