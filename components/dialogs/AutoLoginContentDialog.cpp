@@ -89,7 +89,9 @@ QCoro::Task<std::optional<SchoolLoginUri>> AutoLoginContentDialog::Show(QPointer
                        QStringLiteral("looking up the schools of an automatic sign-in"));
 
     co_await std::move(showing);
-    co_return self ? self->_schoolLoginUriReturn : std::nullopt;
+    if (!self)
+        co_return std::nullopt;
+    co_return self->_schoolLoginUriReturn;
 }
 
 QCoro::Task<void> AutoLoginContentDialog::LookUp(QPointer<AutoLoginContentDialog> self, DialogSupport::Source source,
