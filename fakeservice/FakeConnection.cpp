@@ -128,7 +128,8 @@ void FakeConnection::Answer(const FakeResponse& response, httplib::Response& lib
     libraryResponse.status = response.status;
     for (const auto& [name, value] : response.headers)
         libraryResponse.set_header(name.toStdString(), value.toStdString());
-    if (!response.body.isEmpty() || !response.contentType.isEmpty()) {
+    // A body from a file is streamed by the service, which can stop it.
+    if (!response.fileBody && (!response.body.isEmpty() || !response.contentType.isEmpty())) {
         const QByteArray type =
             response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
         libraryResponse.set_content(response.body.toStdString(), type.toStdString());

@@ -44,7 +44,8 @@ public:
 
     // The next status line for this status is written with this reason phrase.
     void SetReasonPhrase(int status, QByteArray reason);
-    // Hands the answer to the library: status, headers, body and the answer's reason phrase.
+    // Hands the answer to the library: status, headers, body and the answer's reason phrase;
+    // a body from a file is left to whoever streams it.
     void Answer(const FakeResponse& response, httplib::Response& libraryResponse);
     // Nothing more is written; the connection closes without an answer.
     void Drop() { _dropped = true; }

@@ -1,9 +1,9 @@
 #include "services/LibrariesServices.h"
 
-#include "core/Config.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 #include "services/LocalStorageServices.h"
+#include "services/RegionalEndpoints.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +34,7 @@ bool IsBlank(const QString& text)
 
 LibrariesServices::LibrariesServices(Settings& settings, ::LoginToken loginToken)
     : _loginToken(loginToken),
-      _librariesApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()), std::move(loginToken))
+      _librariesApis(RegionalEndpoints::OnlineApiUrl(settings), std::move(loginToken))
 {
 }
 

@@ -1,7 +1,7 @@
 #include "services/PemberluxTVServices.h"
 
-#include "core/Config.h"
 #include "core/Settings.h"
+#include "services/RegionalEndpoints.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void SetLinkTemplates(QList<TVProgrammesData>& programmes, Source source, const 
 } // namespace
 
 PemberluxTVServices::PemberluxTVServices(Settings& settings)
-    : _pemberluxTVApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()))
+    : _pemberluxTVApis(RegionalEndpoints::OnlineApiUrl(settings))
 {
 }
 

@@ -1,7 +1,7 @@
 #include "services/PlaylistServices.h"
 
-#include "core/Config.h"
 #include "core/Settings.h"
+#include "services/RegionalEndpoints.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ void RefuseFavourites(const Playlist& playlist)
 } // namespace
 
 PlaylistServices::PlaylistServices(Settings& settings, ::LoginToken loginToken)
-    : _loginToken(loginToken),
-      _playlistApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()), std::move(loginToken))
+    : _loginToken(loginToken), _playlistApis(RegionalEndpoints::OnlineApiUrl(settings), std::move(loginToken))
 {
 }
 

@@ -1,14 +1,13 @@
 #include "services/SearchServices.h"
 
-#include "core/Config.h"
 #include "core/Settings.h"
 #include "services/LibrariesServices.h"
 #include "services/LocalStorageServices.h"
+#include "services/RegionalEndpoints.h"
 #include "services/SkyvaultServices.h"
 
 SearchServices::SearchServices(Settings& settings, ::LoginToken loginToken)
-    : _loginToken(loginToken),
-      _searchApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()), std::move(loginToken))
+    : _loginToken(loginToken), _searchApis(RegionalEndpoints::OnlineApiUrl(settings), std::move(loginToken))
 {
 }
 

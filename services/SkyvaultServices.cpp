@@ -1,11 +1,11 @@
 #include "services/SkyvaultServices.h"
 
-#include "core/Config.h"
 #include "core/Settings.h"
+#include "services/RegionalEndpoints.h"
 
 SkyvaultServices::SkyvaultServices(Settings& settings, ::LoginToken loginToken)
     : _settings(settings), _loginToken(loginToken),
-      _skyvaultApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()), std::move(loginToken))
+      _skyvaultApis(RegionalEndpoints::OnlineApiUrl(settings), std::move(loginToken))
 {
 }
 

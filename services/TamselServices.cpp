@@ -1,9 +1,9 @@
 #include "services/TamselServices.h"
 
-#include "core/Config.h"
-#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
+#include "foundation/JsonMapper.h"
+#include "services/RegionalEndpoints.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,8 +40,7 @@ QString TamselFolderOf(const QString& userName)
 } // namespace
 
 TamselServices::TamselServices(Settings& settings, ::LoginToken loginToken)
-    : _loginToken(loginToken),
-      _tamselApis(Config::ForRegion(Config::OnlineApiUrls(), settings.Region()), std::move(loginToken))
+    : _loginToken(loginToken), _tamselApis(RegionalEndpoints::OnlineApiUrl(settings), std::move(loginToken))
 {
 }
 
