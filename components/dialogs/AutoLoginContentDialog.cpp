@@ -32,6 +32,7 @@ void AutoLoginContentDialog::SetSSOLoginUris(SchoolList list)
 {
     _SSOLoginUris = list ? std::move(list) : std::make_shared<ObservableCollection<SchoolLoginUri>>();
     OnPropertyChanged(QStringLiteral("SSOLoginUris"));
+    emit SelectedSchoolIndexChanged();
 }
 
 QStringList AutoLoginContentDialog::SchoolNames() const

@@ -30,6 +30,9 @@ class AutoLoginContentDialog : public ContentDialog
     Q_PROPERTY(QAbstractListModel* SSOLoginUris READ SSOLoginUrisModel NOTIFY SSOLoginUrisChanged)
     // The schools as the list shows them, in the order of SSOLoginUris.
     Q_PROPERTY(QStringList SchoolNames READ SchoolNames NOTIFY SSOLoginUrisChanged)
+    // The list's choice: none until the user chooses (which closes the dialog). Notified after
+    // every new list, for the list takes its first entry when it fills.
+    Q_PROPERTY(int selectedSchoolIndex READ SelectedSchoolIndex NOTIFY SelectedSchoolIndexChanged)
 
 public:
     using SchoolList = std::shared_ptr<ObservableCollection<SchoolLoginUri>>;
@@ -53,6 +56,7 @@ public:
     void SetSSOLoginUris(SchoolList list);
     QAbstractListModel* SSOLoginUrisModel() const { return _SSOLoginUris.get(); }
     QStringList SchoolNames() const;
+    int SelectedSchoolIndex() const { return -1; }
 
     // The template's parts call these. The list reports only the user's own choice, by its
     // place in SSOLoginUris.
@@ -62,6 +66,7 @@ public:
 signals:
     void ContentsSelectedIndexChanged();
     void SSOLoginUrisChanged();
+    void SelectedSchoolIndexChanged();
 
 protected:
     void OnApplyTemplate() override;

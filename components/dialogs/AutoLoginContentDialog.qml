@@ -61,8 +61,8 @@ FocusScope {
                         Layout.fillWidth: true
                         focus: true
                         model: root.dialog ? root.dialog.SchoolNames : []
-                        // Nothing is chosen until the user chooses; only that choice is reported.
-                        currentIndex: -1
+                        // Follows the dialog's choice, none; only the user's own choice is reported.
+                        currentIndex: root.dialog ? root.dialog.selectedSchoolIndex : -1
                         displayText: currentIndex < 0 ? "Select your school" : currentText
                         onActivated: (index) => { if (root.dialog) root.dialog.comboboxSchools_SelectionChanged(index) }
                     }
