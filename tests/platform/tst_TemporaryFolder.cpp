@@ -25,6 +25,7 @@ void MakeFile(const QString& path, const QDateTime& modified)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("resource");
+    QVERIFY(file.flush());
     QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
 }
 
