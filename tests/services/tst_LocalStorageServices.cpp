@@ -24,6 +24,7 @@
 #include "records/WebPlayerThumbnail.h"
 #include "records/WebPlayerVideo.h"
 #include "services/LocalStorageServices.h"
+#include "services/SearchServices.h"
 #include "services/WebPlayerServices.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestFiles.h"
@@ -73,7 +74,7 @@ std::shared_ptr<WebPlayerChapter> Chapter(const QString& id, const QString& titl
     return chapter;
 }
 
-std::shared_ptr<WebPlayerVideo> Video(const QUuid& id, const QString& title,
+std::shared_ptr<WebPlayerVideo> WebVideo(const QUuid& id, const QString& title,
                                       QList<std::shared_ptr<WebPlayerChapter>> chapters, const QString& thumbUrl = {})
 {
     auto video = std::make_shared<WebPlayerVideo>();
@@ -96,7 +97,7 @@ void WriteFinished(const QUuid& id, const QString& title, const QString& descrip
 {
     const QDir downloads(Downloads());
     QVERIFY(downloads.mkpath(IdText(id)));
-    const auto video = Video(id, title, {Chapter(QStringLiteral("ch1"), chapterTitle, QStringLiteral("/x"))});
+    const auto video = WebVideo(id, title, {Chapter(QStringLiteral("ch1"), chapterTitle, QStringLiteral("/x"))});
     video->SetDescription(description);
     const LocalVideo local(*video, PlaybackResolutions::_720p, false, false);
     QVERIFY(WriteAll(downloads.filePath(IdText(id) + QStringLiteral("/Video.json")), JsonMapper::Serialize(local)));
@@ -342,6 +343,15 @@ private slots:
         if (!hits.isEmpty() && QByteArray(QTest::currentDataTag()).startsWith("capitals")) {
             QCOMPARE(hits.first()->SearchText(), QStringLiteral("solar"));
         }
+        // The search service's offline search is this one.
+        QTemporaryDir folder;
+        LocalSettings container{folder.filePath(QStringLiteral("settings.json"))};
+        Settings settings{container, std::make_shared<InMemoryProtectedStore>(), [] { return QStringLiteral("AU"); }};
+        const SearchServices searchServices(settings, LoginToken{});
+        QStringList forwarded;
+        for (const auto& hit : TestSupport::Run(searchServices.SearchLocalStorage(storage, query)))
+            forwarded.append(hit->Title());
+        QCOMPARE(forwarded, found);
         for (const auto& video : Enumerate(storage))
             if (video->CancelTokenSource())
                 video->CancelDownload();
@@ -375,11 +385,11 @@ private slots:
     {
         LocalStorageServices storage(USER, nullptr);
         const QUuid id = QUuid::createUuid();
-        const auto video = Video(id, QStringLiteral("Any"), {});
+        const auto video = WebVideo(id, QStringLiteral("Any"), {});
         QVERIFY(!TestSupport::Run(storage.IsAlreadyBeingDownloadedOrDownloaded(video)));
         QVERIFY(QDir(Downloads()).mkpath(IdText(id)));
         QVERIFY(TestSupport::Run(storage.IsAlreadyBeingDownloadedOrDownloaded(video)));
-        QVERIFY(!TestSupport::Run(storage.IsAlreadyBeingDownloadedOrDownloaded(Video(QUuid(), QStringLiteral("No id"), {}))));
+        QVERIFY(!TestSupport::Run(storage.IsAlreadyBeingDownloadedOrDownloaded(WebVideo(QUuid(), QStringLiteral("No id"), {}))));
     }
 
     void progress_data()
@@ -448,7 +458,7 @@ private slots:
         const QByteArray first = RandomBytes(700000, 6);
         const QByteArray second = RandomBytes(500000, 7);
         const QUuid id = QUuid::createUuid();
-        const auto source = Video(id, QStringLiteral("Rivers"),
+        const auto source = WebVideo(id, QStringLiteral("Rivers"),
                                   {Chapter(QStringLiteral("ch-1"), QStringLiteral("Source"), Serve(first)),
                                    Chapter(QStringLiteral("ch-2"), QStringLiteral("Mouth"), Serve(second))},
                                   Serve(thumb));
@@ -487,7 +497,7 @@ private slots:
     {
         LocalStorageServices storage(USER, nullptr);
         const QUuid id = QUuid::createUuid();
-        const auto source = Video(id, QStringLiteral("Plain"), {Chapter(QStringLiteral("only"), {}, Serve(RandomBytes(1000, 8)))});
+        const auto source = WebVideo(id, QStringLiteral("Plain"), {Chapter(QStringLiteral("only"), {}, Serve(RandomBytes(1000, 8)))});
         const auto record = TestSupport::Run(storage.DownloadVideo(nullptr, source, BackgroundTransferCostPolicy::Default,
                                                                    false, PlaybackResolutions::_720p, false));
         QCOMPARE(record->DownloadOperationsAndProgress()->size(), 1);
@@ -506,7 +516,7 @@ private slots:
         const QString failing = Serve(second, &failingPath);
         Service().MediaFault(FakeFamily::WebPlayer, failingPath, FakeMediaFileFault::Status(500));
         const QUuid id = QUuid::createUuid();
-        const auto source = Video(id, QStringLiteral("Glaciers"),
+        const auto source = WebVideo(id, QStringLiteral("Glaciers"),
                                   {Chapter(QStringLiteral("one"), {}, Serve(first)), Chapter(QStringLiteral("two"), {}, failing)});
         const auto record = TestSupport::Run(storage.DownloadVideo(nullptr, source, BackgroundTransferCostPolicy::Default,
                                                                    false, PlaybackResolutions::_720p, false));
@@ -560,7 +570,7 @@ private slots:
             Service().MediaFault(FakeFamily::WebPlayer, urlPath, FakeMediaFileFault::Status(500));
         const QUuid id = QUuid::createUuid();
         const auto record = TestSupport::Run(storage->DownloadVideo(
-            nullptr, Video(id, QStringLiteral("Outlived"), {Chapter(QStringLiteral("c"), {}, address)}),
+            nullptr, WebVideo(id, QStringLiteral("Outlived"), {Chapter(QStringLiteral("c"), {}, address)}),
             BackgroundTransferCostPolicy::Default, false, PlaybackResolutions::_720p, false));
         const auto operation = record->DownloadOperationsAndProgress()->first().Operation;
         // Signed out while it runs: nobody is left to be told how it ends.
@@ -605,7 +615,7 @@ private slots:
         QList<std::shared_ptr<WebPlayerChapter>> chapters;
         for (const QString& chapterId : chapterIds)
             chapters.append(Chapter(chapterId, {}, Serve("bytes")));
-        const auto source = Video(withId ? QUuid::createUuid() : QUuid(), QStringLiteral("Refused"), chapters);
+        const auto source = WebVideo(withId ? QUuid::createUuid() : QUuid(), QStringLiteral("Refused"), chapters);
         QVERIFY_THROWS_EXCEPTION(InvalidOperationException,
                                  TestSupport::Run(storage.DownloadVideo(nullptr, source, BackgroundTransferCostPolicy::Default,
                                                                         false, PlaybackResolutions::_720p, false)));
@@ -619,7 +629,7 @@ private slots:
     {
         LocalStorageServices storage(USER, nullptr);
         const QUuid id = QUuid::createUuid();
-        const auto source = Video(id, QStringLiteral("Broken"),
+        const auto source = WebVideo(id, QStringLiteral("Broken"),
                                   {Chapter(QStringLiteral("good"), {}, Serve(RandomBytes(1000, 12))),
                                    Chapter(QStringLiteral("bad"), {}, QStringLiteral("not an address"))});
         QVERIFY_THROWS_EXCEPTION(ArgumentException,
@@ -638,7 +648,7 @@ private slots:
         QString urlPath;
         const QString address = Serve(RandomBytes(2000000, 13), &urlPath);
         Service().MediaFault(FakeFamily::WebPlayer, urlPath, FakeMediaFileFault::RateLimit(500000));
-        const auto source = Video(id, QStringLiteral("Concurrent"), {Chapter(QStringLiteral("c"), {}, address)});
+        const auto source = WebVideo(id, QStringLiteral("Concurrent"), {Chapter(QStringLiteral("c"), {}, address)});
         // The alternative-server look-up waits on the network, after the folder, the list
         // line and the first metadata file were made.
         source->SetAlternativeServer(QStringLiteral("127.0.0.1"));
@@ -677,7 +687,7 @@ private slots:
         auto third = Chapter(QStringLiteral("third"), {}, bed.Online(QStringLiteral("third.mp4"), online));
         bed.device.Hold(first->Resolutions()->_720p()->Url(), cached);
         bed.alternative.Hold(second->Checksum(), {QStringLiteral("720")}, alternative);
-        auto source = Video(QUuid::createUuid(), QStringLiteral("Cached"), {first, second, third});
+        auto source = WebVideo(QUuid::createUuid(), QStringLiteral("Cached"), {first, second, third});
         source->SetAlternativeServer(bed.alternative.Host());
         FakeCacheDevice::ListInDirectory(bed.fixture.Service(),
                                          {bed.device.DirectoryEntry(4001, {source->TrackingCode()}, std::nullopt)});
@@ -706,7 +716,7 @@ private slots:
         bed.device.Log(FakeCacheDevice::Address::Plain).Clear();
         bed.alternative.Log().Clear();
         const auto direct = TestSupport::Run(storage.DownloadVideo(
-            std::make_shared<WebPlayerServices>(), Video(QUuid::createUuid(), QStringLiteral("Direct"), {third}),
+            std::make_shared<WebPlayerServices>(), WebVideo(QUuid::createUuid(), QStringLiteral("Direct"), {third}),
             BackgroundTransferCostPolicy::Default, false, PlaybackResolutions::_720p, false));
         WaitForEnd(direct);
         QCOMPARE(bed.fixture.Log().Count(FakeFamily::CacheDirectory), 0);
