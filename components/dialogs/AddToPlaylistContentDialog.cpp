@@ -82,11 +82,9 @@ AddToPlaylistContentDialog::~AddToPlaylistContentDialog() = default;
 
 void AddToPlaylistContentDialog::SetContentsSelectedIndex(int index)
 {
-    const bool changed = index != _contentsSelectedIndex;
-    _contentsSelectedIndex = index;
-    OnPropertyChanged(QStringLiteral("ContentsSelectedIndex"));
-    if (changed)
-        pivotAddToPlaylistContents_SelectionChanged();
+    DialogSupport::SetContentsSelectedIndex(
+        *this, _contentsSelectedIndex, index,
+        &AddToPlaylistContentDialog::pivotAddToPlaylistContents_SelectionChanged);
 }
 
 void AddToPlaylistContentDialog::SetPlaylists(PlaylistRows playlists)
@@ -104,19 +102,10 @@ void AddToPlaylistContentDialog::OnApplyTemplate()
 
 void AddToPlaylistContentDialog::pivotAddToPlaylistContents_SelectionChanged()
 {
-    switch (_contentsSelectedIndex) {
-    case 0:
-        SetPrimaryButtonText(QStringLiteral("Ok"));
-        break;
-    case 1:
-        SetPrimaryButtonText(QStringLiteral("Close"));
-        break;
-    case 2:
-        SetPrimaryButtonText(QStringLiteral("Ok"));
-        break;
-    default:
-        break;
-    }
+    // The primary button's text on the failure, loading and playlist pages.
+    static const char* const PRIMARY_TEXTS[] = {"Ok", "Close", "Ok"};
+    if (_contentsSelectedIndex >= 0 && _contentsSelectedIndex < int(std::size(PRIMARY_TEXTS)))
+        SetPrimaryButtonText(QString::fromLatin1(PRIMARY_TEXTS[_contentsSelectedIndex]));
 }
 
 QCoro::Task<void> AddToPlaylistContentDialog::ShowAsync(std::shared_ptr<Video> video,
@@ -126,13 +115,13 @@ QCoro::Task<void> AddToPlaylistContentDialog::ShowAsync(std::shared_ptr<Video> v
 }
 
 QCoro::Task<void> AddToPlaylistContentDialog::Show(QPointer<AddToPlaylistContentDialog> self,
-                                                   std::shared_ptr<Video> video, UserLoginDetail userLoginDetail)
+                                                   std::shared_ptr<Video> video,
+                                                   UserLoginDetail userLoginDetail)
 {
-    co_await DialogSupport::CancelWaitAndDrop(self, &AddToPlaylistContentDialog::_cancelTokenSourceEnumeratePlaylists);
-    if (!self)
+    const DialogSupport::Source source = co_await DialogSupport::ReplaceSource(
+        self, &AddToPlaylistContentDialog::_cancelTokenSourceEnumeratePlaylists);
+    if (!source)
         co_return;
-    auto source = std::make_shared<CancellationTokenSource2>();
-    self->_cancelTokenSourceEnumeratePlaylists = source;
     const CancellationToken token = source->Token();
 
     self->SetContentsSelectedIndex(1);
@@ -144,7 +133,8 @@ QCoro::Task<void> AddToPlaylistContentDialog::Show(QPointer<AddToPlaylistContent
         if (!video)
             throw ArgumentNullException(QStringLiteral("video"));
         if (!userLoginDetail.LoginToken)
-            throw InvalidOperationException(QStringLiteral("There is no signed-in user to list playlists for"));
+            throw InvalidOperationException(
+                QStringLiteral("There is no signed-in user to list playlists for"));
         auto playlists = self->_context.GetPlaylistServices(*userLoginDetail.LoginToken);
         const PlaylistServices::PlaylistList answer =
             co_await source->AttachTask(playlists->EnumeratePlaylists(token));

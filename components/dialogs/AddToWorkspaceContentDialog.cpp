@@ -29,21 +29,17 @@ QVariant AddToWorkspaceContentDialog::ProgrammeValue() const
 
 void AddToWorkspaceContentDialog::SetContentsSelectedIndex(int index)
 {
-    const bool changed = index != _ContentsSelectedIndex;
-    _ContentsSelectedIndex = index;
-    OnPropertyChanged(QStringLiteral("ContentsSelectedIndex"));
-    if (changed)
-        pivotAddToWorkspaceDialogContents_SelectionChanged();
+    DialogSupport::SetContentsSelectedIndex(
+        *this, _ContentsSelectedIndex, index,
+        &AddToWorkspaceContentDialog::pivotAddToWorkspaceDialogContents_SelectionChanged);
 }
 
 void AddToWorkspaceContentDialog::OnApplyTemplate()
 {
     ContentDialog::OnApplyTemplate();
-    connect(this, &ContentDialog::Closed, this, &AddToWorkspaceContentDialog::pivotAddToWorkspaceDialogContents_Closed);
-    PrimaryButtonClick.Subscribe(this, [this](ContentDialog* sender,
-                                              std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
-        AddToWorkspaceDialogContents_PrimaryButtonClick(sender, std::move(args));
-    });
+    DialogSupport::SubscribeOwnEvents(
+        this, &AddToWorkspaceContentDialog::pivotAddToWorkspaceDialogContents_Closed,
+        &AddToWorkspaceContentDialog::AddToWorkspaceDialogContents_PrimaryButtonClick);
     const WindowHost* window = WindowHost::Current();
     SetIsProgrammeInfoVisible(!window || window->Width() >= NARROW_WINDOW_WIDTH);
     // The pivot comes up on the page the dialog is on.
@@ -104,19 +100,19 @@ void AddToWorkspaceContentDialog::AddToWorkspaceDialogContents_PrimaryButtonClic
     // Decided before anything is awaited: the dialog reads the veto as this returns.
     args->Cancel = true;
     auto skyvault = _context.GetSkyvaultServices(_userLoginDetail.LoginToken.value_or(LoginToken()));
-    Tasks::RunDetached(AddToWorkspace(QPointer<AddToWorkspaceContentDialog>(this), std::move(skyvault), *_Programme),
-                       QStringLiteral("adding a recording to the workspace"));
+    Tasks::RunDetached(
+        AddToWorkspace(QPointer<AddToWorkspaceContentDialog>(this), std::move(skyvault), *_Programme),
+        QStringLiteral("adding a recording to the workspace"));
 }
 
 QCoro::Task<void> AddToWorkspaceContentDialog::AddToWorkspace(QPointer<AddToWorkspaceContentDialog> self,
                                                               std::shared_ptr<SkyvaultServices> skyvault,
                                                               SkyvProgramme programme)
 {
-    co_await DialogSupport::CancelWaitAndDrop(self, &AddToWorkspaceContentDialog::_cancelTokenSource);
-    if (!self)
+    const DialogSupport::Source source =
+        co_await DialogSupport::ReplaceSource(self, &AddToWorkspaceContentDialog::_cancelTokenSource);
+    if (!source)
         co_return;
-    auto source = std::make_shared<CancellationTokenSource2>();
-    self->_cancelTokenSource = source;
     const CancellationToken token = source->Token();
     self->SetContentsSelectedIndex(1);
     try {

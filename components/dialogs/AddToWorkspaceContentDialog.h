@@ -44,7 +44,8 @@ public:
     // `programme` may be a recorded-television search hit (a SkyvSearchVideo). `regions` is the
     // calling page's list of recording regions. Completes when the dialog closes; when the
     // programme cannot be prepared the dialog is not shown.
-    QCoro::Task<void> ShowAsync(SkyvProgramme programme, RegionList* regions, UserLoginDetail userLoginDetail);
+    QCoro::Task<void> ShowAsync(SkyvProgramme programme, RegionList* regions,
+                                UserLoginDetail userLoginDetail);
     using ContentDialog::ShowAsync;
 
     const std::optional<SkyvProgramme>& Programme() const { return _Programme; }
@@ -65,10 +66,12 @@ protected:
 
 private:
     void pivotAddToWorkspaceDialogContents_Closed();
-    void AddToWorkspaceDialogContents_PrimaryButtonClick(ContentDialog* sender,
-                                                         std::shared_ptr<ContentDialogButtonClickEventArgs> args);
+    void
+    AddToWorkspaceDialogContents_PrimaryButtonClick(ContentDialog* sender,
+                                                    std::shared_ptr<ContentDialogButtonClickEventArgs> args);
     static QCoro::Task<void> AddToWorkspace(QPointer<AddToWorkspaceContentDialog> self,
-                                            std::shared_ptr<SkyvaultServices> skyvault, SkyvProgramme programme);
+                                            std::shared_ptr<SkyvaultServices> skyvault,
+                                            SkyvProgramme programme);
 
     AppContext& _context;
     std::optional<SkyvProgramme> _Programme;

@@ -14,13 +14,14 @@
 #include "services/WebPlayerServices.h"
 
 namespace {
-const QString ALREADY_TEXT =
-    QStringLiteral("This video is already downloaded or being downloaded. Please check the Local Storage page.");
+const QString ALREADY_TEXT = QStringLiteral(
+    "This video is already downloaded or being downloaded. Please check the Local Storage page.");
 const QString ALREADY_TITLE = QStringLiteral("Already downloaded or downloading");
-const QString ADDED_TEXT = QStringLiteral(
-    "Download has been added to background downloader queue. You may view its progress in 'Local Storage' page.");
+const QString ADDED_TEXT = QStringLiteral("Download has been added to background downloader queue. You may "
+                                          "view its progress in 'Local Storage' page.");
 const QString ADDED_TITLE = QStringLiteral("Download added");
-const QString FAILED_TEXT = QStringLiteral("Failed to start download. Please check your network connectivity.");
+const QString FAILED_TEXT =
+    QStringLiteral("Failed to start download. Please check your network connectivity.");
 const QString FAILED_TITLE = QStringLiteral("Network problem");
 
 bool IsBlank(const QString& text)
@@ -44,17 +45,16 @@ DownloadContentDialog::~DownloadContentDialog() = default;
 
 void DownloadContentDialog::CreateCancellationToken()
 {
-    if (!_cancelTokenSource || _cancelTokenSource->IsDisposed() || _cancelTokenSource->IsCancellationRequested())
+    if (!_cancelTokenSource || _cancelTokenSource->IsDisposed() ||
+        _cancelTokenSource->IsCancellationRequested())
         _cancelTokenSource = std::make_shared<CancellationTokenSource>();
 }
 
 void DownloadContentDialog::SetContentsSelectedIndex(int index)
 {
-    const bool changed = index != _contentsSelectedIndex;
-    _contentsSelectedIndex = index;
-    OnPropertyChanged(QStringLiteral("ContentsSelectedIndex"));
-    if (changed)
-        pivotDownloadDialogContents_SelectionChanged();
+    DialogSupport::SetContentsSelectedIndex(
+        *this, _contentsSelectedIndex, index,
+        &DownloadContentDialog::pivotDownloadDialogContents_SelectionChanged);
 }
 
 QStringList DownloadContentDialog::DownloadableResolutionNames() const
@@ -77,8 +77,9 @@ void DownloadContentDialog::SetSelectedDownloadableResolution(std::shared_ptr<We
 
 int DownloadContentDialog::SelectedDownloadableResolutionIndex() const
 {
-    return _selectedDownloadableResolution ? int(_downloadableResolutions->Items().indexOf(_selectedDownloadableResolution))
-                                           : -1;
+    return _selectedDownloadableResolution
+               ? int(_downloadableResolutions->Items().indexOf(_selectedDownloadableResolution))
+               : -1;
 }
 
 void DownloadContentDialog::selectDownloadableResolutionAt(int index)
@@ -90,11 +91,8 @@ void DownloadContentDialog::selectDownloadableResolutionAt(int index)
 void DownloadContentDialog::OnApplyTemplate()
 {
     ContentDialog::OnApplyTemplate();
-    connect(this, &ContentDialog::Closed, this, &DownloadContentDialog::DownloadContentDialog_Closed);
-    PrimaryButtonClick.Subscribe(this, [this](ContentDialog* sender,
-                                              std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
-        DownloadContentDialog_PrimaryButtonClick(sender, std::move(args));
-    });
+    DialogSupport::SubscribeOwnEvents(this, &DownloadContentDialog::DownloadContentDialog_Closed,
+                                      &DownloadContentDialog::DownloadContentDialog_PrimaryButtonClick);
     // The pivot comes up on the page the dialog is on.
     pivotDownloadDialogContents_SelectionChanged();
 }
@@ -137,15 +135,15 @@ QCoro::Task<void> DownloadContentDialog::ShowAsync(QVariant videoObject, QString
     return ShowForRecord(QPointer<DownloadContentDialog>(this), std::move(videoObject), std::move(username));
 }
 
-QCoro::Task<void> DownloadContentDialog::ShowAsync(std::shared_ptr<WebPlayerVideo> webplayerVideo, QString username,
-                                                   bool showLicence)
+QCoro::Task<void> DownloadContentDialog::ShowAsync(std::shared_ptr<WebPlayerVideo> webplayerVideo,
+                                                   QString username, bool showLicence)
 {
-    return ShowForPlayer(QPointer<DownloadContentDialog>(this), std::move(webplayerVideo), std::move(username),
-                         showLicence);
+    return ShowForPlayer(QPointer<DownloadContentDialog>(this), std::move(webplayerVideo),
+                         std::move(username), showLicence);
 }
 
-QCoro::Task<void> DownloadContentDialog::ShowForRecord(QPointer<DownloadContentDialog> self, QVariant videoObject,
-                                                       QString username)
+QCoro::Task<void> DownloadContentDialog::ShowForRecord(QPointer<DownloadContentDialog> self,
+                                                       QVariant videoObject, QString username)
 {
     QCoro::Task<ContentDialogResult> showing = self->Reset();
     CancellationToken token;
@@ -185,20 +183,10 @@ QCoro::Task<void> DownloadContentDialog::ShowForRecord(QPointer<DownloadContentD
             video->SetWebPlayerThumbnail(std::move(fallback));
         }
 
-        const bool cacheFound = co_await AddCacheEntries(self, webplayer, token, CacheNames::ListRecord);
-        if (!self)
-            co_return;
-        self->AddOnlineEntriesAndPreselect(cacheFound);
-        self->SetContentsSelectedIndex(2);
+        co_await OfferEntries(self, webplayer, token, CacheNames::ListRecord);
     } catch (const std::exception& error) {
-        if (!self)
-            co_return;
-        if (IsCallerCancellation(error, {token})) {
-            self->Hide();
-            co_return;
-        }
-        qInfo("The video cannot be offered for download: %s", error.what());
-        self->SetContentsSelectedIndex(0);
+        if (self)
+            DialogSupport::LoadingFailed(*self, error, {token}, "The video cannot be offered for download");
         co_return;
     }
     co_await std::move(showing);
@@ -218,20 +206,25 @@ QCoro::Task<void> DownloadContentDialog::ShowForPlayer(QPointer<DownloadContentD
         self->CreateCancellationToken();
         if (!self->_webplayerVideo)
             throw InvalidOperationException(INVALID_VIDEO);
-        const bool cacheFound =
-            co_await AddCacheEntries(self, webplayer, self->_cancelTokenSource->Token(), CacheNames::Player);
-        if (!self)
-            co_return;
-        self->AddOnlineEntriesAndPreselect(cacheFound);
-        self->SetContentsSelectedIndex(2);
+        co_await OfferEntries(self, webplayer, self->_cancelTokenSource->Token(), CacheNames::Player);
     } catch (const std::exception& error) {
-        if (!self)
-            co_return;
-        qInfo("The video cannot be offered for download: %s", error.what());
-        self->SetContentsSelectedIndex(0);
+        // The player's video has no fetch to cancel: every failure shows the failure page.
+        if (self)
+            DialogSupport::LoadingFailed(*self, error, {}, "The video cannot be offered for download");
         co_return;
     }
     co_await std::move(showing);
+}
+
+QCoro::Task<void> DownloadContentDialog::OfferEntries(QPointer<DownloadContentDialog> self,
+                                                      std::shared_ptr<WebPlayerServices> webplayer,
+                                                      CancellationToken token, CacheNames names)
+{
+    const bool cacheFound = co_await AddCacheEntries(self, std::move(webplayer), std::move(token), names);
+    if (!self)
+        co_return;
+    self->AddOnlineEntriesAndPreselect(cacheFound);
+    self->SetContentsSelectedIndex(2);
 }
 
 QCoro::Task<bool> DownloadContentDialog::AddCacheEntries(QPointer<DownloadContentDialog> self,
@@ -253,8 +246,9 @@ QCoro::Task<bool> DownloadContentDialog::AddCacheEntries(QPointer<DownloadConten
             entry->SetIsLocalCached(true);
             entry->SetPlaybackResolution(resolution);
             entry->SetUrl(address);
-            entry->SetName(names == CacheNames::ListRecord ? QStringLiteral("Local Cache ") + text
-                                                           : QStringLiteral("Local Cache (") + text + QLatin1Char(')'));
+            entry->SetName(names == CacheNames::ListRecord
+                               ? QStringLiteral("Local Cache ") + text
+                               : QStringLiteral("Local Cache (") + text + QLatin1Char(')'));
             self->_downloadableResolutions->Add(std::move(entry));
             found = true;
         }
@@ -271,9 +265,9 @@ void DownloadContentDialog::AddOnlineEntriesAndPreselect(bool cacheFound)
     if (chapters.isEmpty() || !chapters.first())
         throw InvalidOperationException(QStringLiteral("The video has no chapters"));
     if (const auto& resolutions = chapters.first()->Resolutions()) {
-        for (PlaybackResolutions slot : {PlaybackResolutions::_240p, PlaybackResolutions::_360p,
-                                         PlaybackResolutions::_480p, PlaybackResolutions::_720p,
-                                         PlaybackResolutions::_1080p}) {
+        for (PlaybackResolutions slot :
+             {PlaybackResolutions::_240p, PlaybackResolutions::_360p, PlaybackResolutions::_480p,
+              PlaybackResolutions::_720p, PlaybackResolutions::_1080p}) {
             auto entry = resolutions->Slot(slot);
             if (entry && !entry->Url().isEmpty())
                 _downloadableResolutions->Add(std::move(entry));
@@ -304,19 +298,21 @@ void DownloadContentDialog::comboboxVideoQuality_SelectionChanged()
     const auto& thumb = _webplayerVideo->WebPlayerThumbnail();
     Tasks::RunDetached(ComputeSize(QPointer<DownloadContentDialog>(this), ++_sizeComputation,
                                    _cancelTokenSource->Token(), thumb ? thumb->SmallThumbUrl() : QString(),
-                                   _webplayerVideo->Chapters(), _selectedDownloadableResolution->PlaybackResolution()),
+                                   _webplayerVideo->Chapters(),
+                                   _selectedDownloadableResolution->PlaybackResolution()),
                        QStringLiteral("computing a download size"));
 }
 
-QCoro::Task<void> DownloadContentDialog::ComputeSize(QPointer<DownloadContentDialog> self, quint64 computation,
-                                                     CancellationToken token, QString thumbUrl,
+QCoro::Task<void> DownloadContentDialog::ComputeSize(QPointer<DownloadContentDialog> self,
+                                                     quint64 computation, CancellationToken token,
+                                                     QString thumbUrl,
                                                      QList<std::shared_ptr<WebPlayerChapter>> chapters,
                                                      PlaybackResolutions resolution)
 {
     QString size;
     try {
-        const qint64 bytes = co_await LocalStorageServices::ComputeDownloadSize(token, std::move(thumbUrl),
-                                                                                std::move(chapters), resolution);
+        const qint64 bytes = co_await LocalStorageServices::ComputeDownloadSize(
+            token, std::move(thumbUrl), std::move(chapters), resolution);
         size = UtilityFuncs::SizeSuffix(quint64(std::max<qint64>(bytes, 0)));
     } catch (const std::exception& error) {
         if (!IsCallerCancellation(error, {token})) {
@@ -331,15 +327,16 @@ QCoro::Task<void> DownloadContentDialog::ComputeSize(QPointer<DownloadContentDia
     self->SetIsDownloadSizeBeingComputed(false);
 }
 
-void DownloadContentDialog::DownloadContentDialog_PrimaryButtonClick(ContentDialog*,
-                                                                     std::shared_ptr<ContentDialogButtonClickEventArgs>)
+void DownloadContentDialog::DownloadContentDialog_PrimaryButtonClick(
+    ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs>)
 {
     if (!_webplayerVideo || !_selectedDownloadableResolution)
         return;
     // Taken now: the dialog closes as this returns, and a new showing changes the fields.
     const bool cache = _selectedDownloadableResolution->IsLocalCached();
-    const auto costPolicy = cache || _isUseOnlyNonMeteredNetworkChecked ? BackgroundTransferCostPolicy::UnrestrictedOnly
-                                                                        : BackgroundTransferCostPolicy::Default;
+    const auto costPolicy = cache || _isUseOnlyNonMeteredNetworkChecked
+                                ? BackgroundTransferCostPolicy::UnrestrictedOnly
+                                : BackgroundTransferCostPolicy::Default;
     Tasks::RunDetached(Download(_context.GetLocalStorageServices(_username), _context.GetWebPlayerServices(),
                                 _webplayerVideo, costPolicy, _showLicence,
                                 _selectedDownloadableResolution->PlaybackResolution(), cache),
@@ -358,8 +355,8 @@ QCoro::Task<void> DownloadContentDialog::Download(std::shared_ptr<LocalStorageSe
     }
     bool started = true;
     try {
-        co_await storage->DownloadVideo(std::move(webplayer), std::move(video), costPolicy, showLicence, resolution,
-                                        useLocalCache);
+        co_await storage->DownloadVideo(std::move(webplayer), std::move(video), costPolicy, showLicence,
+                                        resolution, useLocalCache);
     } catch (const OperationCanceledException&) {
         co_return;
     } catch (const std::exception& error) {

@@ -117,11 +117,15 @@ private:
                                            bool showLicence);
     // Step 1 of a showing: resets the choice and puts the dialog up on the loading page.
     QCoro::Task<ContentDialogResult> Reset();
+    // Steps from the alternative server's copies to the choice page.
+    static QCoro::Task<void> OfferEntries(QPointer<DownloadContentDialog> self,
+                                          std::shared_ptr<WebPlayerServices> webplayer,
+                                          CancellationToken token, CacheNames names);
     // The alternative server's copies, highest first; true when it holds any. Failures are
     // passed over.
     static QCoro::Task<bool> AddCacheEntries(QPointer<DownloadContentDialog> self,
-                                             std::shared_ptr<WebPlayerServices> webplayer, CancellationToken token,
-                                             CacheNames names);
+                                             std::shared_ptr<WebPlayerServices> webplayer,
+                                             CancellationToken token, CacheNames names);
     // The online entries of the first chapter, then the preselection; throws for a video
     // without chapters and for an empty list.
     void AddOnlineEntriesAndPreselect(bool cacheFound);
@@ -134,8 +138,9 @@ private:
                                                   std::shared_ptr<ContentDialogButtonClickEventArgs> args);
     static QCoro::Task<void> Download(std::shared_ptr<LocalStorageServices> storage,
                                       std::shared_ptr<WebPlayerServices> webplayer,
-                                      std::shared_ptr<WebPlayerVideo> video, BackgroundTransferCostPolicy costPolicy,
-                                      bool showLicence, PlaybackResolutions resolution, bool useLocalCache);
+                                      std::shared_ptr<WebPlayerVideo> video,
+                                      BackgroundTransferCostPolicy costPolicy, bool showLicence,
+                                      PlaybackResolutions resolution, bool useLocalCache);
 
     AppContext& _context;
     int _contentsSelectedIndex = 1;

@@ -2,7 +2,6 @@
 
 #include "components/converters/PrivacyIdsToStringConverter.h"
 #include "core/AppContext.h"
-#include "platform/system/CallerCancellation.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Tasks.h"
 #include "platform/ui/Clipboard.h"
@@ -16,7 +15,8 @@ const QString PERMISSION_FAILED_TITLE = QStringLiteral("Permission application f
 } // namespace
 
 ShareVideoContentDialog::ShareVideoContentDialog(AppContext& context, QObject* parent)
-    : ContentDialog(parent), _context(context), _ShareOptions(std::make_shared<ObservableCollection<PrivacyIds>>())
+    : ContentDialog(parent), _context(context),
+      _ShareOptions(std::make_shared<ObservableCollection<PrivacyIds>>())
 {
     SetDefaultStyleKey(QString::fromLatin1(staticMetaObject.className()));
     SetTitle(QStringLiteral("Share"));
@@ -62,39 +62,26 @@ void ShareVideoContentDialog::selectShareOptionAt(int index)
 
 void ShareVideoContentDialog::SetContentsSelectedIndex(int index)
 {
-    const bool changed = index != _ContentsSelectedIndex;
-    _ContentsSelectedIndex = index;
-    OnPropertyChanged(QStringLiteral("ContentsSelectedIndex"));
-    if (changed)
-        pivotShareDialogContents_SelectionChanged();
+    DialogSupport::SetContentsSelectedIndex(
+        *this, _ContentsSelectedIndex, index,
+        &ShareVideoContentDialog::pivotShareDialogContents_SelectionChanged);
 }
 
 void ShareVideoContentDialog::OnApplyTemplate()
 {
     ContentDialog::OnApplyTemplate();
-    connect(this, &ContentDialog::Closed, this, &ShareVideoContentDialog::ShareVideoDialog_Closed);
-    PrimaryButtonClick.Subscribe(this, [this](ContentDialog* sender, std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
-        ShareVideoDialog_PrimaryButtonClick(sender, std::move(args));
-    });
+    DialogSupport::SubscribeOwnEvents(this, &ShareVideoContentDialog::ShareVideoDialog_Closed,
+                                      &ShareVideoContentDialog::ShareVideoDialog_PrimaryButtonClick);
     // The pivot comes up on the page the dialog is on.
     pivotShareDialogContents_SelectionChanged();
 }
 
 void ShareVideoContentDialog::pivotShareDialogContents_SelectionChanged()
 {
-    switch (_ContentsSelectedIndex) {
-    case 0:
-        SetPrimaryButtonText(QStringLiteral("Close"));
-        break;
-    case 1:
-        SetPrimaryButtonText(QStringLiteral("Cancel"));
-        break;
-    case 2:
-        SetPrimaryButtonText(QStringLiteral("Close"));
-        break;
-    default:
-        break;
-    }
+    // The primary button's text on the failure, loading and link pages.
+    static const char* const PRIMARY_TEXTS[] = {"Close", "Cancel", "Close"};
+    if (_ContentsSelectedIndex >= 0 && _ContentsSelectedIndex < int(std::size(PRIMARY_TEXTS)))
+        SetPrimaryButtonText(QString::fromLatin1(PRIMARY_TEXTS[_ContentsSelectedIndex]));
 }
 
 QCoro::Task<void> ShareVideoContentDialog::ShowAsync(QVariant videoObject, UserLoginDetail userLoginDetail)
@@ -112,11 +99,10 @@ QCoro::Task<void> ShareVideoContentDialog::Show(QPointer<ShareVideoContentDialog
     self->SetShareURL(QString());
     self->SetIsShareURLCopied(false);
 
-    co_await DialogSupport::CancelWaitAndDrop(self, &ShareVideoContentDialog::_cancelTokenSource);
-    if (!self)
+    const DialogSupport::Source source =
+        co_await DialogSupport::ReplaceSource(self, &ShareVideoContentDialog::_cancelTokenSource);
+    if (!source)
         co_return;
-    auto source = std::make_shared<CancellationTokenSource2>();
-    self->_cancelTokenSource = source;
     const CancellationToken token = source->Token();
 
     self->SetContentsSelectedIndex(1);
@@ -136,21 +122,16 @@ QCoro::Task<void> ShareVideoContentDialog::Show(QPointer<ShareVideoContentDialog
             co_return;
         self->SetContentsSelectedIndex(2);
     } catch (const std::exception& error) {
-        if (!self)
-            co_return;
-        if (IsCallerCancellation(error, {token})) {
-            self->Hide();
-            co_return;
-        }
-        qInfo("The share link could not be loaded: %s", error.what());
-        self->SetContentsSelectedIndex(0);
+        if (self)
+            DialogSupport::LoadingFailed(*self, error, {token}, "The share link could not be loaded");
         co_return;
     }
     co_await std::move(showing);
 }
 
 QCoro::Task<void> ShareVideoContentDialog::LoadVideoLink(QPointer<ShareVideoContentDialog> self,
-                                                         std::shared_ptr<Video> video, CancellationToken token)
+                                                         std::shared_ptr<Video> video,
+                                                         CancellationToken token)
 {
     const UserLoginDetail& detail = self->_userLoginDetail;
     if (!detail.User || !detail.LoginToken)
@@ -158,11 +139,13 @@ QCoro::Task<void> ShareVideoContentDialog::LoadVideoLink(QPointer<ShareVideoCont
     self->SetCanShareWith(true);
     self->_videoTrackingCode = video->TrackingCode();
     auto options = std::make_shared<ObservableCollection<PrivacyIds>>();
-    for (PrivacyIds option : LibrariesServices::EnumeratePrivacyIdOptionsForVideo(*video, detail.User->Role()))
+    for (PrivacyIds option :
+         LibrariesServices::EnumeratePrivacyIdOptionsForVideo(*video, detail.User->Role()))
         options->Add(option);
     self->SetShareOptions(std::move(options));
     auto libraries = self->_context.GetLibrariesServices(*detail.LoginToken);
-    const std::optional<SharedResource> answer = co_await libraries->GetSharedResource(token, video->TrackingCode());
+    const std::optional<SharedResource> answer =
+        co_await libraries->GetSharedResource(token, video->TrackingCode());
     if (!self)
         co_return;
     if (!answer)
@@ -174,7 +157,8 @@ QCoro::Task<void> ShareVideoContentDialog::LoadVideoLink(QPointer<ShareVideoCont
 }
 
 QCoro::Task<void> ShareVideoContentDialog::LoadProgrammeLink(QPointer<ShareVideoContentDialog> self,
-                                                             TVProgrammesData programme, CancellationToken token)
+                                                             TVProgrammesData programme,
+                                                             CancellationToken token)
 {
     const UserLoginDetail& detail = self->_userLoginDetail;
     if (!detail.User)
@@ -186,7 +170,8 @@ QCoro::Task<void> ShareVideoContentDialog::LoadProgrammeLink(QPointer<ShareVideo
     link.CustomerId = detail.User->SchoolId();
     link.Username = detail.User->Username();
     auto television = self->_context.GetPemberluxTvServices(detail.LoginToken.value_or(LoginToken()));
-    const std::optional<TVShareResponse> answer = co_await television->GetShareCodeUrl(token, std::move(link));
+    const std::optional<TVShareResponse> answer =
+        co_await television->GetShareCodeUrl(token, std::move(link));
     if (!self)
         co_return;
     if (!answer)
@@ -194,8 +179,8 @@ QCoro::Task<void> ShareVideoContentDialog::LoadProgrammeLink(QPointer<ShareVideo
     self->SetShareURL(answer->ShortUrl.isEmpty() ? QStringLiteral("") : answer->ShortUrl);
 }
 
-void ShareVideoContentDialog::ShareVideoDialog_PrimaryButtonClick(ContentDialog*,
-                                                                  std::shared_ptr<ContentDialogButtonClickEventArgs>)
+void ShareVideoContentDialog::ShareVideoDialog_PrimaryButtonClick(
+    ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs>)
 {
     if (_ContentsSelectedIndex != 2 || !_CanShareWith || !_userLoginDetail.LoginToken)
         return;

@@ -79,8 +79,8 @@ private:
     static QCoro::Task<void> Show(QPointer<ShareVideoContentDialog> self, QVariant videoObject,
                                   UserLoginDetail userLoginDetail);
     // The loading steps of each kind of record; failures are thrown.
-    static QCoro::Task<void> LoadVideoLink(QPointer<ShareVideoContentDialog> self, std::shared_ptr<Video> video,
-                                           CancellationToken token);
+    static QCoro::Task<void> LoadVideoLink(QPointer<ShareVideoContentDialog> self,
+                                           std::shared_ptr<Video> video, CancellationToken token);
     static QCoro::Task<void> LoadProgrammeLink(QPointer<ShareVideoContentDialog> self,
                                                TVProgrammesData programme, CancellationToken token);
     void ShareVideoDialog_Closed();

@@ -87,9 +87,10 @@ private slots:
         QTest::newRow("in none") << QUuid::createUuid().toString(QUuid::WithoutBraces) << QByteArray() << seed
                                  << QList<bool>{false, false, false};
         QTest::newRow("no id against an empty entry")
-            << QString() << QByteArray(R"([{"Id":"c3d4e5f6-a7b8-4c9d-8e0f-2a3b4c5d6e7f","Name":"Odd","Type":0,)"
-                                       R"("VideoIds":[null]},{"Id":"d4e5f6a7-b8c9-4d0e-9f1a-3b4c5d6e7f80",)"
-                                       R"("Name":"Plain","Type":0,"VideoIds":["2b8d4f63-0c15-4e7a-9f32-4d6c8b0e1a25"]}])")
+            << QString()
+            << QByteArray(R"([{"Id":"c3d4e5f6-a7b8-4c9d-8e0f-2a3b4c5d6e7f","Name":"Odd","Type":0,)"
+                          R"("VideoIds":[null]},{"Id":"d4e5f6a7-b8c9-4d0e-9f1a-3b4c5d6e7f80",)"
+                          R"("Name":"Plain","Type":0,"VideoIds":["2b8d4f63-0c15-4e7a-9f32-4d6c8b0e1a25"]}])")
             << QStringList{QStringLiteral("Favourites"), QStringLiteral("Odd"), QStringLiteral("Plain")}
             << QList<bool>{false, true, false};
     }

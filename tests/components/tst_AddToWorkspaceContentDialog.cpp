@@ -33,7 +33,8 @@ SkyvProgramme Programme()
 std::unique_ptr<ObservableCollection<SkyvRegion>> Regions()
 {
     auto regions = std::make_unique<ObservableCollection<SkyvRegion>>();
-    for (const auto& [id, code, name] : {std::tuple{1, "AU", "Australia"}, std::tuple{2, "NZ", "New Zealand"}}) {
+    for (const auto& [id, code, name] :
+         {std::tuple{1, "AU", "Australia"}, std::tuple{2, "NZ", "New Zealand"}}) {
         SkyvRegion region;
         region.Id = id;
         region.Code = QString::fromLatin1(code);
@@ -104,9 +105,11 @@ private slots:
         QVERIFY(dialog.IsOpen());
         QCOMPARE(dialog.ContentsSelectedIndex(), 1);
         QTRY_COMPARE(dialog.ContentsSelectedIndex(), 2);
-        QCOMPARE(dialog.AddToWorkspaceServerMsg(), QStringLiteral("The recording has been added to your workspace."));
+        QCOMPARE(dialog.AddToWorkspaceServerMsg(),
+                 QStringLiteral("The recording has been added to your workspace."));
         QCOMPARE(_bed->Requests("/v1/workspace/skyvault").size(), 1);
-        QCOMPARE(_bed->Log().Last(FakeFamily::MainApi)->body, "globalId=" + RECORDING.toByteArray(QUuid::WithoutBraces));
+        QCOMPARE(_bed->Log().Last(FakeFamily::MainApi)->body,
+                 "globalId=" + RECORDING.toByteArray(QUuid::WithoutBraces));
         // The answer page only closes.
         dialog.Click(ContentDialogButton::Primary);
         QVERIFY(dialog.IsOpen());
@@ -143,12 +146,18 @@ private slots:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("added") << "" << "The recording has been added to your workspace.";
-        QTest::newRow("blank answer") << "blank" << "";
-        QTest::newRow("no answer") << "null" << "";
-        QTest::newRow("refused with 400") << "again" << "This recording is already in your workspace.";
-        QTest::newRow("500") << "500" << "Please check your network connectivity.";
-        QTest::newRow("network failure") << "drop" << "Please check your network connectivity.";
+        QTest::newRow("added") << ""
+                               << "The recording has been added to your workspace.";
+        QTest::newRow("blank answer") << "blank"
+                                      << "";
+        QTest::newRow("no answer") << "null"
+                                   << "";
+        QTest::newRow("refused with 400") << "again"
+                                          << "This recording is already in your workspace.";
+        QTest::newRow("500") << "500"
+                             << "Please check your network connectivity.";
+        QTest::newRow("network failure") << "drop"
+                                         << "Please check your network connectivity.";
     }
     void answers()
     {
@@ -156,7 +165,8 @@ private slots:
         QFETCH(QString, message);
         FakeService& service = _bed->Service();
         if (fault == QLatin1String("blank"))
-            service.Fault(FakeFamily::MainApi, "POST", WORKSPACE_ROUTE, FakeFault::Body("\"  \"", FakeResponse::JSON_TYPE));
+            service.Fault(FakeFamily::MainApi, "POST", WORKSPACE_ROUTE,
+                          FakeFault::Body("\"  \"", FakeResponse::JSON_TYPE));
         else if (fault == QLatin1String("null"))
             service.Fault(FakeFamily::MainApi, "POST", WORKSPACE_ROUTE, FakeFault::JsonNull());
         else if (fault == QLatin1String("500"))
@@ -164,7 +174,9 @@ private slots:
         else if (fault == QLatin1String("drop"))
             service.Fault(FakeFamily::MainApi, "POST", WORKSPACE_ROUTE, FakeFault::Drop());
         else if (fault == QLatin1String("again"))
-            Run(_bed->Context().GetSkyvaultServices(*_bed->Teacher().LoginToken)->AddVideoToWorkspace({}, Programme()));
+            Run(_bed->Context()
+                    .GetSkyvaultServices(*_bed->Teacher().LoginToken)
+                    ->AddVideoToWorkspace({}, Programme()));
         DialogRecorder dialogs;
         AddToWorkspaceContentDialog dialog(_bed->Context());
         auto showing = dialog.ShowAsync(Programme(), _regions.get(), _bed->Teacher());
@@ -179,7 +191,8 @@ private slots:
 
     void buttonsFollowThePage()
     {
-        _bed->Service().Fault(FakeFamily::MainApi, "POST", WORKSPACE_ROUTE, FakeFault::Delay(std::chrono::seconds(5)));
+        _bed->Service().Fault(FakeFamily::MainApi, "POST", WORKSPACE_ROUTE,
+                              FakeFault::Delay(std::chrono::seconds(5)));
         DialogRecorder dialogs;
         AddToWorkspaceContentDialog dialog(_bed->Context());
         auto showing = dialog.ShowAsync(Programme(), _regions.get(), _bed->Teacher());

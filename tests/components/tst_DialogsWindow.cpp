@@ -35,11 +35,13 @@ QQuickItem* Part(ContentDialog& dialog, const char* name)
 
 void ClickItem(QQuickView& view, QQuickItem* item)
 {
-    QTest::mouseClick(&view, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    QTest::mouseClick(&view, Qt::LeftButton, {},
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 // Fills a dialog with what its pages show, without the service.
-std::unique_ptr<ContentDialog> Filled(const QString& kind, DialogTestBed& bed, ObservableCollection<SkyvRegion>& regions)
+std::unique_ptr<ContentDialog> Filled(const QString& kind, DialogTestBed& bed,
+                                      ObservableCollection<SkyvRegion>& regions)
 {
     if (kind == QLatin1String("share")) {
         auto dialog = std::make_unique<ShareVideoContentDialog>(bed.Context());
@@ -110,13 +112,15 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("pivot");
         QTest::addColumn<int>("page");
-        const QList<std::pair<const char*, const char*>> dialogs{{"share", "pivotShareDialogContents"},
-                                                                 {"playlist", "pivotAddToPlaylistContents"},
-                                                                 {"workspace", "pivotAddToWorkspaceDialogContents"},
-                                                                 {"download", "pivotDownloadDialogContents"}};
+        const QList<std::pair<const char*, const char*>> dialogs{
+            {"share", "pivotShareDialogContents"},
+            {"playlist", "pivotAddToPlaylistContents"},
+            {"workspace", "pivotAddToWorkspaceDialogContents"},
+            {"download", "pivotDownloadDialogContents"}};
         for (const auto& [kind, pivot] : dialogs)
             for (int page = 0; page < 3; ++page)
-                QTest::addRow("%s page %d", kind, page) << QString::fromLatin1(kind) << QString::fromLatin1(pivot) << page;
+                QTest::addRow("%s page %d", kind, page)
+                    << QString::fromLatin1(kind) << QString::fromLatin1(pivot) << page;
     }
     void pageLoads()
     {
@@ -171,7 +175,9 @@ private slots:
         video->SetTrackingCode(QStringLiteral("HB1008"));
         std::optional<QCoro::Task<void>> showing;
         Opener opener;
-        opener.action = [&] { showing.emplace(dialog.ShowAsync(QVariant::fromValue(video), ServiceTestBed::TEACHER)); };
+        opener.action = [&] {
+            showing.emplace(dialog.ShowAsync(QVariant::fromValue(video), ServiceTestBed::TEACHER));
+        };
         auto* button = rootItem->findChild<QQuickItem*>(QStringLiteral("buttonDownload"));
         QVERIFY(button);
         QVERIFY(connect(button, SIGNAL(clicked()), &opener, SLOT(Open())));
@@ -184,7 +190,8 @@ private slots:
         auto* combo = Part(dialog, "comboboxVideoQuality");
         QVERIFY(combo);
         const int preselected = dialog.SelectedDownloadableResolutionIndex();
-        QCOMPARE(dialog.DownloadableResolutionNames().at(preselected), dialog.SelectedDownloadableResolution()->Name());
+        QCOMPARE(dialog.DownloadableResolutionNames().at(preselected),
+                 dialog.SelectedDownloadableResolution()->Name());
         QTRY_COMPARE(combo->property("currentIndex").toInt(), preselected);
         QCOMPARE(combo->property("displayText").toString(), dialog.SelectedDownloadableResolution()->Name());
         QTRY_COMPARE(dialog.DownloadSize(), bed.SizeOf(QStringLiteral("HB1008"), QStringLiteral("480")));
@@ -202,7 +209,8 @@ private slots:
         QVERIFY(view.grabWindow().save(artefacts + QStringLiteral("/DownloadContentDialog.png")));
 
         // "Download" starts the transfer, and then says so.
-        bed.Service().Fault(FakeFamily::WebPlayer, "*", QStringLiteral("/media/{file}"), FakeFault::Delay(3s));
+        bed.Service().Fault(FakeFamily::WebPlayer, "*", QStringLiteral("/media/{file}"),
+                            FakeFault::Delay(3s));
         const QString group = dialog.WebplayerVideo()->Id()->toString(QUuid::WithoutBraces);
         auto* download = Part(dialog, "primaryButton");
         QVERIFY(download);
@@ -213,13 +221,15 @@ private slots:
         QTRY_VERIFY(DialogService::Instance().OpenMessageDialog());
         MessageDialog* message = DialogService::Instance().OpenMessageDialog();
         QCOMPARE(message->Title(), QStringLiteral("Download added"));
-        const auto transfers = TestSupport::Run(BackgroundDownloader::GetCurrentDownloadsForTransferGroupAsync(group));
+        const auto transfers =
+            TestSupport::Run(BackgroundDownloader::GetCurrentDownloadsForTransferGroupAsync(group));
         QVERIFY(!transfers.isEmpty());
         // The first chapter comes at the quality chosen.
         QVERIFY(std::any_of(transfers.begin(), transfers.end(), [](const auto& transfer) {
             return transfer->RequestedUri().path().endsWith(QLatin1String("_720.mp4"));
         }));
-        auto* close = qobject_cast<QQuickItem*>(ItemFinder::FindByName(presenter.ViewOf(message), QStringLiteral("command0")));
+        auto* close = qobject_cast<QQuickItem*>(
+            ItemFinder::FindByName(presenter.ViewOf(message), QStringLiteral("command0")));
         QVERIFY(close);
         QTRY_VERIFY(close->width() > 0);
         ClickItem(view, close);

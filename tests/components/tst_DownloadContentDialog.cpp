@@ -62,7 +62,10 @@ private:
 
     QJsonObject* VideoJson(const QString& trackingCode) { return _bed->VideoJson(trackingCode); }
     void UseAlternativeServer(const QString& trackingCode) { _bed->UseAlternativeServer(trackingCode); }
-    std::shared_ptr<WebPlayerVideo> Fetched(const QString& trackingCode) { return _bed->Fetched(trackingCode); }
+    std::shared_ptr<WebPlayerVideo> Fetched(const QString& trackingCode)
+    {
+        return _bed->Fetched(trackingCode);
+    }
     QString SizeOf(const QString& trackingCode, const QString& resolution)
     {
         return _bed->SizeOf(trackingCode, resolution);
@@ -95,21 +98,22 @@ private slots:
         QTest::addColumn<QString>("selected");
         QTest::addColumn<bool>("selectedCache");
         const QStringList listNames{QStringLiteral("Local Cache 1080"), QStringLiteral("Local Cache 720")};
-        const QStringList playerNames{QStringLiteral("Local Cache (1080)"), QStringLiteral("Local Cache (720)")};
-        QTest::newRow("list record, alternative server") << "HB1008" << false << true << "240" << listNames << 5
-                                                         << "1080" << true;
-        QTest::newRow("player, alternative server") << "HB1008" << true << true << "240" << playerNames << 5 << "1080"
-                                                    << true;
-        QTest::newRow("list record, no server") << "HB1008" << false << false << "240" << QStringList() << 5 << "240"
-                                                << false;
-        QTest::newRow("player, no server") << "HB1008" << true << false << "720" << QStringList() << 5 << "720"
-                                           << false;
-        QTest::newRow("preferred present") << "HB1001" << false << false << "360" << QStringList() << 3 << "360"
-                                           << false;
-        QTest::newRow("preferred absent: the highest") << "HB1001" << false << false << "1080" << QStringList() << 3
-                                                       << "720" << false;
-        QTest::newRow("preferred below all: the highest") << "HB1001" << true << false << "240" << QStringList() << 3
-                                                          << "720" << false;
+        const QStringList playerNames{QStringLiteral("Local Cache (1080)"),
+                                      QStringLiteral("Local Cache (720)")};
+        QTest::newRow("list record, alternative server")
+            << "HB1008" << false << true << "240" << listNames << 5 << "1080" << true;
+        QTest::newRow("player, alternative server")
+            << "HB1008" << true << true << "240" << playerNames << 5 << "1080" << true;
+        QTest::newRow("list record, no server")
+            << "HB1008" << false << false << "240" << QStringList() << 5 << "240" << false;
+        QTest::newRow("player, no server")
+            << "HB1008" << true << false << "720" << QStringList() << 5 << "720" << false;
+        QTest::newRow("preferred present")
+            << "HB1001" << false << false << "360" << QStringList() << 3 << "360" << false;
+        QTest::newRow("preferred absent: the highest")
+            << "HB1001" << false << false << "1080" << QStringList() << 3 << "720" << false;
+        QTest::newRow("preferred below all: the highest")
+            << "HB1001" << true << false << "240" << QStringList() << 3 << "720" << false;
     }
     void entries()
     {
@@ -123,7 +127,8 @@ private slots:
         QFETCH(bool, selectedCache);
         if (server)
             UseAlternativeServer(trackingCode);
-        _bed->Services().AppSettings().SetVideoPlaybackQuality(UtilityFuncs::StringToPlaybackResolution(preferred));
+        _bed->Services().AppSettings().SetVideoPlaybackQuality(
+            UtilityFuncs::StringToPlaybackResolution(preferred));
         DialogRecorder dialogs;
         DownloadContentDialog dialog(_bed->Context());
         auto showing = Show(dialog, trackingCode, fromPlayer);
@@ -242,7 +247,8 @@ private slots:
 
         // Closing during a computation leaves the page as it was.
         _bed->Service().ClearFaults();
-        _bed->Service().Fault(FakeFamily::WebPlayer, "*", QStringLiteral("/media/{file}"), FakeFault::Delay(3s));
+        _bed->Service().Fault(FakeFamily::WebPlayer, "*", QStringLiteral("/media/{file}"),
+                              FakeFault::Delay(3s));
         dialog.selectDownloadableResolutionAt(1);
         QVERIFY(dialog.IsDownloadSizeBeingComputed());
         dialog.Hide();
@@ -255,9 +261,10 @@ private slots:
     void slowComputationOvertaken()
     {
         _bed->Services().AppSettings().SetVideoPlaybackQuality(PlaybackResolutions::_1080p);
-        for (const QString& checksum : {QStringLiteral("7ea154fc03d4"), QStringLiteral("8fb26501f4e5"),
-                                        QStringLiteral("90c376120506")})
-            _bed->Service().Fault(FakeFamily::WebPlayer, "*", QStringLiteral("/media/PX_%1_1080.mp4").arg(checksum),
+        for (const QString& checksum :
+             {QStringLiteral("7ea154fc03d4"), QStringLiteral("8fb26501f4e5"), QStringLiteral("90c376120506")})
+            _bed->Service().Fault(FakeFamily::WebPlayer, "*",
+                                  QStringLiteral("/media/PX_%1_1080.mp4").arg(checksum),
                                   FakeFault::Delay(800ms));
         DialogRecorder dialogs;
         DownloadContentDialog dialog(_bed->Context());
@@ -280,7 +287,8 @@ private slots:
         QTest::addColumn<bool>("cacheEntry");
         QTest::addColumn<bool>("unmeteredOnly");
         QTest::addColumn<BackgroundTransferCostPolicy>("policy");
-        QTest::newRow("online, unmetered only") << false << true << BackgroundTransferCostPolicy::UnrestrictedOnly;
+        QTest::newRow("online, unmetered only")
+            << false << true << BackgroundTransferCostPolicy::UnrestrictedOnly;
         QTest::newRow("online, any network") << false << false << BackgroundTransferCostPolicy::Default;
         QTest::newRow("alternative server, any network")
             << true << false << BackgroundTransferCostPolicy::UnrestrictedOnly;
@@ -298,7 +306,8 @@ private slots:
         QTRY_COMPARE(dialog.ContentsSelectedIndex(), 2);
         QCOMPARE(dialog.SelectedDownloadableResolution()->IsLocalCached(), cacheEntry);
         // The media come slowly, so the transfers are still there to be looked at.
-        _bed->Service().Fault(FakeFamily::WebPlayer, "*", QStringLiteral("/media/{file}"), FakeFault::Delay(3s));
+        _bed->Service().Fault(FakeFamily::WebPlayer, "*", QStringLiteral("/media/{file}"),
+                              FakeFault::Delay(3s));
         _bed->server.SetDelay(3s);
         dialog.SetIsUseOnlyNonMeteredNetworkChecked(unmeteredOnly);
         const QString group = dialog.WebplayerVideo()->Id()->toString(QUuid::WithoutBraces);
@@ -312,8 +321,9 @@ private slots:
             QCOMPARE(transfer->CostPolicy(), policy);
         QCOMPARE(Messages(dialogs).at(0).Title, QStringLiteral("Download added"));
         QCOMPARE(Messages(dialogs).at(0).Text,
-                 QStringLiteral("Download has been added to background downloader queue. You may view its progress "
-                                "in 'Local Storage' page."));
+                 QStringLiteral(
+                     "Download has been added to background downloader queue. You may view its progress "
+                     "in 'Local Storage' page."));
         Messages(dialogs).at(0).Message->Choose(0);
         QTest::qWait(50);
         QCOMPARE(Messages(dialogs).size(), 1);
@@ -333,8 +343,9 @@ private slots:
         Run(std::move(showing));
         QTRY_COMPARE(Messages(dialogs).size(), 1);
         QCOMPARE(Messages(dialogs).at(0).Title, QStringLiteral("Already downloaded or downloading"));
-        QCOMPARE(Messages(dialogs).at(0).Text, QStringLiteral("This video is already downloaded or being downloaded. "
-                                                            "Please check the Local Storage page."));
+        QCOMPARE(Messages(dialogs).at(0).Text,
+                 QStringLiteral("This video is already downloaded or being downloaded. "
+                                "Please check the Local Storage page."));
         QVERIFY(Run(BackgroundDownloader::GetCurrentDownloadsForTransferGroupAsync(group)).isEmpty());
     }
 

@@ -23,7 +23,8 @@ namespace {
 const QString SHARE_ROUTE = QStringLiteral("/v1/videos/{trackingCode}/share");
 const QString TRACKING_CODE = QStringLiteral("HB1001");
 
-std::shared_ptr<Video> LibraryVideo(const QString& module = QStringLiteral("LIBRARY"), const QString& origin = {})
+std::shared_ptr<Video> LibraryVideo(const QString& module = QStringLiteral("LIBRARY"),
+                                    const QString& origin = {})
 {
     auto video = std::make_shared<Video>();
     video->SetTrackingCode(TRACKING_CODE);
@@ -42,7 +43,10 @@ class TestShareVideoContentDialog : public QObject
 private:
     std::unique_ptr<DialogTestBed> _bed;
 
-    QByteArrayList PrivacyRequests() { return _bed->Requests("/v1/videos/" + TRACKING_CODE.toLatin1() + "/share?privacyId="); }
+    QByteArrayList PrivacyRequests()
+    {
+        return _bed->Requests("/v1/videos/" + TRACKING_CODE.toLatin1() + "/share?privacyId=");
+    }
 
     // Serves this privacy for the video from now on.
     void ServePrivacy(PrivacyIds privacy)
@@ -68,16 +72,22 @@ private slots:
         QTest::addColumn<QByteArrayList>("sent");
         const QList<PrivacyIds> all{PrivacyIds::Private, PrivacyIds::School, PrivacyIds::Public};
         const QList<PrivacyIds> two{PrivacyIds::Private, PrivacyIds::School};
-        QTest::newRow("library video, Close") << "LIBRARY" << "" << 2 << QList<PrivacyIds>{PrivacyIds::School} << 2 << -1
+        QTest::newRow("library video, Close") << "LIBRARY"
+                                              << "" << 2 << QList<PrivacyIds>{PrivacyIds::School} << 2 << -1
                                               << "Primary" << QByteArrayList{"2"};
-        QTest::newRow("own upload, chosen, Close") << "UPLOAD" << "" << 2 << all << 1 << 2 << "Primary"
-                                                   << QByteArrayList{"3"};
-        QTest::newRow("own upload of role 1") << "UPLOAD" << "" << 1 << two << 2 << -1 << "Primary"
-                                              << QByteArrayList{"2"};
-        QTest::newRow("recorded television in workspace") << "WORKSPACE" << "SKYVAULT" << 2 << two << 3 << 0
-                                                          << "Primary" << QByteArrayList{"1"};
-        QTest::newRow("chosen, Cancel") << "UPLOAD" << "" << 2 << all << 1 << 2 << "Secondary" << QByteArrayList{};
-        QTest::newRow("chosen, Escape") << "UPLOAD" << "" << 2 << all << 1 << 2 << "Hide" << QByteArrayList{};
+        QTest::newRow("own upload, chosen, Close")
+            << "UPLOAD"
+            << "" << 2 << all << 1 << 2 << "Primary" << QByteArrayList{"3"};
+        QTest::newRow("own upload of role 1")
+            << "UPLOAD"
+            << "" << 1 << two << 2 << -1 << "Primary" << QByteArrayList{"2"};
+        QTest::newRow("recorded television in workspace")
+            << "WORKSPACE"
+            << "SKYVAULT" << 2 << two << 3 << 0 << "Primary" << QByteArrayList{"1"};
+        QTest::newRow("chosen, Cancel") << "UPLOAD"
+                                        << "" << 2 << all << 1 << 2 << "Secondary" << QByteArrayList{};
+        QTest::newRow("chosen, Escape") << "UPLOAD"
+                                        << "" << 2 << all << 1 << 2 << "Hide" << QByteArrayList{};
     }
     void libraryVideo()
     {
@@ -92,7 +102,8 @@ private slots:
         ServePrivacy(PrivacyIds(served));
         DialogRecorder dialogs;
         ShareVideoContentDialog dialog(_bed->Context());
-        auto showing = dialog.ShowAsync(QVariant::fromValue(LibraryVideo(module, origin)), _bed->Teacher(role));
+        auto showing =
+            dialog.ShowAsync(QVariant::fromValue(LibraryVideo(module, origin)), _bed->Teacher(role));
         QVERIFY(dialog.IsOpen());
         QCOMPARE(dialog.ContentsSelectedIndex(), 1);
         QTRY_COMPARE(dialog.ContentsSelectedIndex(), 2);
@@ -121,13 +132,15 @@ private slots:
 
     void videoWithoutShortAddress()
     {
-        _bed->Service().Fault(FakeFamily::MainApi, "POST", SHARE_ROUTE,
-                              FakeFault::Body(R"({"PrivacyId":2,"ShortCode":null,"ResourceId":"HB1001","ShortenedUrl":null})",
-                                              FakeResponse::JSON_TYPE)
-                                  .OnlyCall(1));
+        _bed->Service().Fault(
+            FakeFamily::MainApi, "POST", SHARE_ROUTE,
+            FakeFault::Body(R"({"PrivacyId":2,"ShortCode":null,"ResourceId":"HB1001","ShortenedUrl":null})",
+                            FakeResponse::JSON_TYPE)
+                .OnlyCall(1));
         DialogRecorder dialogs;
         ShareVideoContentDialog dialog(_bed->Context());
-        auto showing = dialog.ShowAsync(QVariant::fromValue(LibraryVideo(QStringLiteral("UPLOAD"))), _bed->Teacher());
+        auto showing =
+            dialog.ShowAsync(QVariant::fromValue(LibraryVideo(QStringLiteral("UPLOAD"))), _bed->Teacher());
         QTRY_COMPARE(dialog.ContentsSelectedIndex(), 2);
         QCOMPARE(dialog.ShareURL(), QString(""));
         QCOMPARE(dialog.SelectedShareOption(), PrivacyIds::School);
@@ -153,7 +166,8 @@ private slots:
         const QJsonObject body = shares.first();
         QCOMPARE(body.value(QLatin1String("TrackingCode")).toString(), programme.TrackingCode);
         QCOMPARE(body.value(QLatin1String("LinkTemplate")).toString(), programme.LinkTemplate);
-        QCOMPARE(QUuid::fromString(body.value(QLatin1String("CustomerId")).toString()), DialogTestBed::SCHOOL);
+        QCOMPARE(QUuid::fromString(body.value(QLatin1String("CustomerId")).toString()),
+                 DialogTestBed::SCHOOL);
         QCOMPARE(body.value(QLatin1String("Username")).toString(), ServiceTestBed::TEACHER);
         dialog.Click(ContentDialogButton::Primary);
         Run(std::move(showing));
@@ -197,7 +211,8 @@ private slots:
 
     void closingWhileLoading()
     {
-        _bed->Service().Fault(FakeFamily::MainApi, "POST", SHARE_ROUTE, FakeFault::Delay(std::chrono::seconds(5)));
+        _bed->Service().Fault(FakeFamily::MainApi, "POST", SHARE_ROUTE,
+                              FakeFault::Delay(std::chrono::seconds(5)));
         DialogRecorder dialogs;
         ShareVideoContentDialog dialog(_bed->Context());
         auto showing = dialog.ShowAsync(QVariant::fromValue(LibraryVideo()), _bed->Teacher());
@@ -223,8 +238,9 @@ private slots:
         QVERIFY(dialogs.WaitForCount(2));
         QCOMPARE(dialogs.Shown().at(1).Kind, DialogKind::Message);
         QCOMPARE(dialogs.Shown().at(1).Title, QStringLiteral("Permission application failed"));
-        QCOMPARE(dialogs.Shown().at(1).Text,
-                 QStringLiteral("Failed to set new share permission. Please check your network connectivity."));
+        QCOMPARE(
+            dialogs.Shown().at(1).Text,
+            QStringLiteral("Failed to set new share permission. Please check your network connectivity."));
     }
 
     void copyTwice()
@@ -251,7 +267,8 @@ private slots:
     {
         DialogRecorder dialogs;
         ShareVideoContentDialog dialog(_bed->Context());
-        auto first = dialog.ShowAsync(QVariant::fromValue(LibraryVideo(QStringLiteral("UPLOAD"))), _bed->Teacher());
+        auto first =
+            dialog.ShowAsync(QVariant::fromValue(LibraryVideo(QStringLiteral("UPLOAD"))), _bed->Teacher());
         QTRY_COMPARE(dialog.ContentsSelectedIndex(), 2);
         dialog.buttonCopyURL_Click();
         dialog.Hide();

@@ -22,15 +22,18 @@ DownloadTestBed::DownloadTestBed() : player(FakeWebPlayerEndpoints::Install(Serv
         qFatal("Config did not take the alternative server's port");
     const QString base = Service().BaseUrl(FakeFamily::WebPlayer);
     for (QJsonObject& video : player->videos) {
-        const QString thumb = QStringLiteral("/thumbs/%1.jpg").arg(video.value(QLatin1String("TrackingCode")).toString());
-        video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonObject{{QStringLiteral("SmallThumbUrl"), base + thumb}});
+        const QString thumb =
+            QStringLiteral("/thumbs/%1.jpg").arg(video.value(QLatin1String("TrackingCode")).toString());
+        video.insert(QStringLiteral("WebPlayerThumbnail"),
+                     QJsonObject{{QStringLiteral("SmallThumbUrl"), base + thumb}});
         Service().ServeBytes(FakeFamily::WebPlayer, thumb, QByteArray(THUMBNAIL_BYTES, 't'), "image/jpeg");
         // No request leaves the machine: a named server is the local one or none.
         video.insert(QStringLiteral("AlternativeServer"), QJsonValue::Null);
         for (const QJsonValue& chapter : video.value(QLatin1String("Chapters")).toArray()) {
             const QString checksum = chapter.toObject().value(QLatin1String("Checksum")).toString();
             for (const QString& resolution : WebPlayerServices::Resolutions)
-                Service().ServeBytes(FakeFamily::WebPlayer, QStringLiteral("/media/PX_%1_%2.mp4").arg(checksum, resolution),
+                Service().ServeBytes(FakeFamily::WebPlayer,
+                                     QStringLiteral("/media/PX_%1_%2.mp4").arg(checksum, resolution),
                                      QByteArray(MediaBytes(resolution), 'm'), "video/mp4");
         }
     }
@@ -53,8 +56,12 @@ void DownloadTestBed::UseAlternativeServer(const QString& trackingCode)
 {
     QJsonObject* video = VideoJson(trackingCode);
     video->insert(QStringLiteral("AlternativeServer"), server.Host());
-    const QString checksum =
-        video->value(QLatin1String("Chapters")).toArray().at(0).toObject().value(QLatin1String("Checksum")).toString();
+    const QString checksum = video->value(QLatin1String("Chapters"))
+                                 .toArray()
+                                 .at(0)
+                                 .toObject()
+                                 .value(QLatin1String("Checksum"))
+                                 .toString();
     server.Hold(checksum, {QStringLiteral("1080"), QStringLiteral("720")});
 }
 
