@@ -1,7 +1,6 @@
 #include "components/dialogs/AutoLoginContentDialog.h"
 
 #include "core/AppContext.h"
-#include "platform/system/CallerCancellation.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Tasks.h"
 #include "platform/system/Timing.h"
@@ -21,11 +20,8 @@ AutoLoginContentDialog::~AutoLoginContentDialog()
 
 void AutoLoginContentDialog::SetContentsSelectedIndex(int index)
 {
-    const bool changed = index != _ContentsSelectedIndex;
-    _ContentsSelectedIndex = index;
-    OnPropertyChanged(QStringLiteral("ContentsSelectedIndex"));
-    if (changed)
-        pivotAutoLoginContentDialogContents_SelectionChanged();
+    DialogSupport::SetContentsSelectedIndex(*this, _ContentsSelectedIndex, index,
+                                            &AutoLoginContentDialog::pivotAutoLoginContentDialogContents_SelectionChanged);
 }
 
 void AutoLoginContentDialog::SetSSOLoginUris(SchoolList list)
@@ -46,11 +42,8 @@ QStringList AutoLoginContentDialog::SchoolNames() const
 void AutoLoginContentDialog::OnApplyTemplate()
 {
     ContentDialog::OnApplyTemplate();
-    connect(this, &ContentDialog::Closed, this, &AutoLoginContentDialog::AutoLoginContentDialog_Closed);
-    PrimaryButtonClick.Subscribe(
-        this, [this](ContentDialog* sender, std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
-            AutoLoginDialog_PrimaryButtonClick(sender, std::move(args));
-        });
+    DialogSupport::SubscribeOwnEvents(this, &AutoLoginContentDialog::AutoLoginContentDialog_Closed,
+                                      &AutoLoginContentDialog::AutoLoginDialog_PrimaryButtonClick);
     pivotAutoLoginContentDialogContents_SelectionChanged();
 }
 
@@ -137,10 +130,9 @@ QCoro::Task<void> AutoLoginContentDialog::LookUp(QPointer<AutoLoginContentDialog
         self->SetSSOLoginUris(std::move(schools));
         self->SetContentsSelectedIndex(2);
     } catch (const std::exception& error) {
-        if (!self || IsCallerCancellation(error, {token}))
-            co_return;
-        qInfo("The schools of an automatic sign-in could not be looked up: %s", error.what());
-        self->SetContentsSelectedIndex(0);
+        if (self)
+            DialogSupport::LoadingFailed(*self, error, {token},
+                                         "The schools of an automatic sign-in could not be looked up");
     }
 }
 

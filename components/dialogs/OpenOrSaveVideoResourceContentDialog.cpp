@@ -69,11 +69,8 @@ QString OpenOrSaveVideoResourceContentDialog::OpenableExtension(const QString& e
 
 void OpenOrSaveVideoResourceContentDialog::SetContentsSelectedIndex(int index)
 {
-    const bool changed = index != _ContentsSelectedIndex;
-    _ContentsSelectedIndex = index;
-    OnPropertyChanged(QStringLiteral("ContentsSelectedIndex"));
-    if (changed)
-        pivotOpenOrSaveResource_SelectionChanged();
+    DialogSupport::SetContentsSelectedIndex(*this, _ContentsSelectedIndex, index,
+                                            &OpenOrSaveVideoResourceContentDialog::pivotOpenOrSaveResource_SelectionChanged);
 }
 
 void OpenOrSaveVideoResourceContentDialog::SetVideoResource(std::optional<::VideoResource> videoResource)
@@ -92,12 +89,8 @@ bool OpenOrSaveVideoResourceContentDialog::CanOpen() const
 void OpenOrSaveVideoResourceContentDialog::OnApplyTemplate()
 {
     ContentDialog::OnApplyTemplate();
-    PrimaryButtonClick.Subscribe(
-        this, [this](ContentDialog* sender, std::shared_ptr<ContentDialogButtonClickEventArgs> args) {
-            OpenOrSaveVideoResourceContentDialog_PrimaryButtonClick(sender, std::move(args));
-        });
-    connect(this, &ContentDialog::Closed, this,
-            &OpenOrSaveVideoResourceContentDialog::OpenOrSaveVideoResourceContentDialog_Closed);
+    DialogSupport::SubscribeOwnEvents(this, &OpenOrSaveVideoResourceContentDialog::OpenOrSaveVideoResourceContentDialog_Closed,
+                                      &OpenOrSaveVideoResourceContentDialog::OpenOrSaveVideoResourceContentDialog_PrimaryButtonClick);
     pivotOpenOrSaveResource_SelectionChanged();
 }
 
