@@ -7,6 +7,7 @@
 #include "platform/diagnostics/PackageInfo.h"
 #include "platform/launch/LaunchArguments.h"
 #include "platform/launch/SingleInstance.h"
+#include "platform/storage/ApplicationData.h"
 #include "platform/system/Tasks.h"
 #include "platform/ui/FreedesktopToastNotifier.h"
 #include "platform/ui/QuickWindowHost.h"
@@ -47,6 +48,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "Pemberlux is already running but does not answer.\n");
         return 1;
     }
+
+    // What earlier runs handed to other programs has been read by now.
+    ApplicationData::RemoveOldTemporaryFiles();
 
     PageTypes::Register();
     AppServices::Install();

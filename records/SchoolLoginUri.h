@@ -1,5 +1,6 @@
 #pragma once
 // A school that a user name signs in with (the login API), and the choice of the automatic sign-in dialog.
+#include "platform/system/WebAddress.h"
 #include "records/RecordMacros.h"
 
 #include <QUuid>
@@ -16,4 +17,10 @@ struct SchoolLoginUri
     PX_FIELD(QString, SsoDomain)
     PX_FIELD(QString, IdpCode)
     PX_GADGET_EQUALITY(SchoolLoginUri)
+
+public:
+    // Whether LoginUrl is a school's sign-on page that may be loaded: a web address. An entry
+    // without one stands for the ordinary sign-in when LoginUrl is blank, and is unusable else.
+    bool HasSignOnAddress() const { return WebAddress::IsWebAddress(LoginUrl); }
+    bool HasBlankLoginUrl() const { return LoginUrl.trimmed().isEmpty(); }
 };

@@ -2,8 +2,16 @@
 
 #include "platform/system/Errors.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 ApplicationData& ApplicationData::Current()
 {
@@ -32,4 +40,41 @@ QString ApplicationData::LocalFolder() const
 ::LocalSettings& ApplicationData::LocalSettings()
 {
     return *_localSettings;
+}
+
+QString ApplicationData::TemporaryFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QLatin1Char('/') + QLatin1String(FOLDER_NAME) + QLatin1Char('/') +
+                           QLatin1String(TEMPORARY_FOLDER_NAME);
+    const QByteArray name = QFile::encodeName(folder);
+    if (!QDir().mkpath(QFileInfo(folder).absolutePath()))
+        throw IOException(QStringLiteral("Could not create the folder of %1").arg(folder));
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        throw IOException(QStringLiteral("Could not create the temporary folder %1").arg(folder));
+    struct stat status{};
+    if (::lstat(name.constData(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::geteuid())
+        throw IOException(QStringLiteral("The temporary folder %1 is not a folder of this user").arg(folder));
+    if ((status.st_mode & 0777) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        throw IOException(QStringLiteral("Could not make the temporary folder %1 private").arg(folder));
+    return folder;
+}
+
+void ApplicationData::RemoveOldTemporaryFiles(std::chrono::hours age)
+{
+    QString folder;
+    try {
+        folder = TemporaryFolder();
+    } catch (const std::exception& error) {
+        qWarning("Old temporary files are kept: %s", error.what());
+        return;
+    }
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-std::chrono::seconds(age).count());
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (files.hasNext()) {
+        files.next();
+        const QFileInfo file = files.fileInfo();
+        if (file.lastModified() < limit && !QFile::remove(file.filePath()))
+            qWarning("An old temporary file could not be removed: %s", qPrintable(file.fileName()));
+    }
 }

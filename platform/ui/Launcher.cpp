@@ -1,5 +1,6 @@
 #include "platform/ui/Launcher.h"
 
+#include "platform/system/WebAddress.h"
 #include "platform/ui/DesktopLauncher.h"
 
 #include <QFileInfo>
@@ -25,12 +26,9 @@ void Launcher::SetCurrent(Launcher* launcher)
 
 bool Launcher::IsLaunchableUri(const QUrl& uri)
 {
-    if (!uri.isValid() || uri.isRelative())
-        return false;
-    const QString scheme = uri.scheme().toLower();
-    if (scheme == QLatin1String("mailto"))
+    if (uri.isValid() && !uri.isRelative() && uri.scheme().toLower() == QLatin1String("mailto"))
         return !uri.path().isEmpty();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !uri.host().isEmpty();
+    return WebAddress::IsWebAddress(uri);
 }
 
 QCoro::Task<bool> Launcher::LaunchUriAsync(const QUrl& uri)

@@ -69,13 +69,13 @@ private slots:
             << "GetVideoResources"
             << "0a1b2c3d-1111-4a5b-8c6d-000000000001"
             << QByteArray("/videos/0a1b2c3d-1111-4a5b-8c6d-000000000001/resources") << QByteArray(R"([
-                {"Id": "r-1001-2", "Ext": "pdf", "Title": "Teacher notes", "Order": 2,
+                {"Id": "r-1001-2", "Ext": ".pdf", "Title": "Teacher notes", "Order": 2,
                  "Filename": "Roman Empire - teacher notes.pdf", "FileUrl": "{base}\/resources\/HB1001\/teacher-notes.pdf"},
-                {"Id": "r-1001-1", "Order": 1}, {"Id": "r-1001-3", "Ext": "srt", "Order": 3}])");
+                {"Id": "r-1001-1", "Order": 1}, {"Id": "r-1001-3", "Ext": ".srt", "Order": 3}])");
         QTest::newRow("GetVideoResourcesByTrackingCode")
             << "GetVideoResourcesByTrackingCode"
             << "HB1008" << QByteArray("/videos/HB1008/resources")
-            << QByteArray(R"([{"Id": "r-1008-1", "Ext": "pptx", "Title": "Reef slides"}])");
+            << QByteArray(R"([{"Id": "r-1008-1", "Ext": ".pptx", "Title": "Reef slides"}])");
         QTest::newRow("a video without resources has an empty list")
             << "GetVideoResourcesByTrackingCode"
             << "HB1004" << QByteArray("/videos/HB1004/resources") << QByteArray("[]");
