@@ -3,7 +3,7 @@
 // private temporary folder and launches the file; failures, hostile types and addresses,
 // saving, repeated and overlapping opens.
 #include "components/dialogs/OpenOrSaveVideoResourceContentDialog.h"
-#include "fakeservice/FakeWebPlayerEndpoints.h"
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/system/Errors.h"
 #include "platform/ui/FakeLauncher.h"
