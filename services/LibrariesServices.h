@@ -9,6 +9,14 @@ class Settings;
 class LibrariesServices
 {
 public:
+    // The privacy level of a shared video or playlist.
+    enum class PrivacyIds : qint32
+    {
+        Private = 1,
+        School = 2,
+        Public = 3
+    };
+
     // Fails when the settings' region has no main API address.
     LibrariesServices(Settings& settings, ::LoginToken loginToken);
 

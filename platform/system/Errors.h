@@ -129,5 +129,24 @@ public:
     }
 };
 
+class NotImplementedException : public Exception
+{
+public:
+    explicit NotImplementedException(QString message = QStringLiteral("The method or operation is not implemented."))
+        : Exception(std::move(message))
+    {
+    }
+};
+
+// A value of another type where a cast to one type was asked for.
+class InvalidCastException : public Exception
+{
+public:
+    explicit InvalidCastException(QString message = QStringLiteral("Specified cast is not valid."))
+        : Exception(std::move(message))
+    {
+    }
+};
+
 // The text of whatever was thrown, for logs and "Crash" events.
 QString DescribeException(std::exception_ptr error);

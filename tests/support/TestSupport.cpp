@@ -12,4 +12,9 @@ QByteArray Fixture(const QString& relativePath)
     return file.readAll();
 }
 
+QRegularExpression AnyWarningButNoSoundServer()
+{
+    return QRegularExpression(QStringLiteral("^(?!PulseAudioService: |Warning: \\"Failed to connect: ).*"));
+}
+
 } // namespace TestSupport

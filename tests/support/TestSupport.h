@@ -2,6 +2,7 @@
 // Helpers shared by the tests.
 #include <QByteArray>
 #include <QEventLoop>
+#include <QRegularExpression>
 #include <QString>
 #include <QTimer>
 #include <exception>
@@ -13,6 +14,10 @@ namespace TestSupport {
 
 // The text of a fixture under tests/fixtures.
 QByteArray Fixture(const QString& relativePath);
+
+// For QTest::failOnWarning: every warning but the audio backend's complaint that the machine
+// has no sound server.
+QRegularExpression AnyWarningButNoSoundServer();
 
 namespace detail {
 template <typename T>

@@ -1,0 +1,32 @@
+#include "components/ComponentsModule.h"
+
+#include "components/selectors/TemplateSelectors.h"
+#include "platform/ui/ApplicationResources.h"
+
+#include <QColor>
+
+void qml_register_types_Pemberlux_Components();
+
+namespace ComponentsModule {
+
+void Register()
+{
+    static const bool once = [] {
+        qml_register_types_Pemberlux_Components();
+        return true;
+    }();
+    Q_UNUSED(once);
+    TemplateSelectors::RegisterResources();
+    // The application's brushes, unless the application set its own.
+    const std::pair<const char*, const char*> brushes[] = {{"PemberluxBrush", "#1f4e79"}, {"RoseBrush", "#d13438"}};
+    for (const auto& [key, colour] : brushes)
+        if (!ApplicationResources::Contains(QString::fromLatin1(key)))
+            ApplicationResources::Insert(QString::fromLatin1(key), QColor(QString::fromLatin1(colour)));
+}
+
+QUrl FileUrl(const QString& relativePath)
+{
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/Pemberlux/Components/") + relativePath);
+}
+
+} // namespace ComponentsModule

@@ -1,0 +1,5 @@
+#pragma once
+// True is index 1, anything else 0.
+#include "components/converters/IValueConverter.h"
+
+PX_VALUE_CONVERTER(BoolToIndexConverter)

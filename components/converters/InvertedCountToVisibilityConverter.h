@@ -1,0 +1,5 @@
+#pragma once
+// Collapsed for a count above 0.
+#include "components/converters/IValueConverter.h"
+
+PX_TWO_WAY_VALUE_CONVERTER(InvertedCountToVisibilityConverter)

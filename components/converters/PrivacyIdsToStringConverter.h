@@ -1,0 +1,5 @@
+#pragma once
+// A privacy level as the words the share dialog shows.
+#include "components/converters/IValueConverter.h"
+
+PX_VALUE_CONVERTER(PrivacyIdsToStringConverter)

@@ -1,0 +1,10 @@
+#include "components/converters/SingleCountToVisibilityConverter.h"
+
+#include "components/converters/ConverterValues.h"
+#include "platform/system/Errors.h"
+
+QVariant SingleCountToVisibilityConverter::Convert(const QVariant& value, QMetaType, const QVariant&, const QString&) const
+{
+    const auto count = ConverterValues::AsInt32(value);
+    return count && *count == 1 ? ConverterValues::Visible : ConverterValues::Collapsed;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Shown for a count of exactly 1.
+#include "components/converters/IValueConverter.h"
+
+PX_VALUE_CONVERTER(SingleCountToVisibilityConverter)

@@ -1,0 +1,5 @@
+#pragma once
+// Shown for a text that is not empty.
+#include "components/converters/IValueConverter.h"
+
+PX_VALUE_CONVERTER(StringCountToVisibilityConverter)

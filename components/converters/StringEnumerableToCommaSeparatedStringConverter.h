@@ -1,0 +1,5 @@
+#pragma once
+// Texts joined by ", ".
+#include "components/converters/IValueConverter.h"
+
+PX_VALUE_CONVERTER(StringEnumerableToCommaSeparatedStringConverter)

@@ -1,0 +1,14 @@
+#pragma once
+// The LocalStorageDownloadingItemTemplate while IsBeingDownloaded, else the LocalStorageItemTemplate (narrow layouts); an item that is not a
+// LocalVideo is an InvalidCastException.
+#include "components/selectors/DataTemplateSelector.h"
+
+class GridViewLocalVideoItemTemplateSelector_Narrow : public DataTemplateSelector
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using DataTemplateSelector::DataTemplateSelector;
+    QUrl SelectTemplateCore(const QVariant& item, QObject* container) const override;
+};

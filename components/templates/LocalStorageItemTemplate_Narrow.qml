@@ -1,0 +1,10 @@
+import QtQuick
+
+// A downloaded video. Narrow layout.
+ItemTile {
+    required property var item
+
+    narrow: true
+    title: item ? item.Title : ""
+    subtitle: item ? item.Description : ""
+}
