@@ -8,6 +8,7 @@
 namespace {
 
 const QString ANALYTICS_EVENTS = QStringLiteral("AnalyticsEvents");
+const QString ANALYTICS_BODIES = QStringLiteral("AnalyticsBodies");
 
 bool IsAccount(const QString& account)
 {
@@ -44,6 +45,8 @@ void PostEvents(FakeService& service, const FakeRequest& request, FakeResponse& 
         FakeSections::Append(
             service.School(), ANALYTICS_EVENTS,
             QJsonObject{{QStringLiteral("Account"), account}, {QStringLiteral("Event"), event}});
+    FakeSections::Append(service.School(), ANALYTICS_BODIES,
+                         QJsonObject{{QStringLiteral("Body"), QString::fromLatin1(request.body.toBase64())}});
     response.SetStatus(200);
 }
 
@@ -87,4 +90,13 @@ QList<FakeInternalEndpoints::PostedEvent> FakeInternalEndpoints::Events(FakeServ
         events.append({entry.value(QLatin1String("Account")).toString(),
                        entry.value(QLatin1String("Event")).toObject()});
     return events;
+}
+
+QList<QByteArray> FakeInternalEndpoints::Bodies(FakeService& service)
+{
+    const auto lock = service.LockState();
+    QList<QByteArray> bodies;
+    for (const QJsonObject& entry : FakeSections::Objects(service.School(), ANALYTICS_BODIES))
+        bodies.append(QByteArray::fromBase64(entry.value(QLatin1String("Body")).toString().toLatin1()));
+    return bodies;
 }

@@ -24,4 +24,6 @@ public:
     static void Install(FakeService& service);
     // Every event the sink accepted, in arrival order.
     static QList<PostedEvent> Events(FakeService& service);
+    // The bodies of the posts the sink accepted, byte for byte, in arrival order.
+    static QList<QByteArray> Bodies(FakeService& service);
 };

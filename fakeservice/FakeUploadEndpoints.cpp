@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +129,20 @@ QByteArray FakeUploadEndpoints::ReceivedBytes(const QUuid& id) const
     return bytes;
 }
 
+void FakeUploadEndpoints::FailChunk(qint32 chunkIndex, int times, int status)
+{
+    const auto lock = _service.LockState();
+    ChunkFailure& failure = _chunkFailures[chunkIndex];
+    failure.remaining = times;
+    failure.status = status;
+}
+
+int FakeUploadEndpoints::RefusedChunkCalls(qint32 chunkIndex) const
+{
+    const auto lock = _service.LockState();
+    return _chunkFailures.value(chunkIndex).refused;
+}
+
 void FakeUploadEndpoints::RequestUpload(const FakeRequest& request, FakeResponse& response)
 {
     if (!request.Header("Content-Type").toLower().startsWith("application/json")) {
@@ -198,6 +213,17 @@ void FakeUploadEndpoints::UploadChunk(const FakeRequest& request, FakeResponse& 
     }
     Session& session = **found;
     ++session.chunkCalls;
+    if (const auto failing = _chunkFailures.find(chunk->chunkIndex);
+        failing != _chunkFailures.end() && failing->remaining > 0) {
+        --failing->remaining;
+        ++failing->refused;
+        const QString message = QStringLiteral("Chunk %1 was not stored.").arg(chunk->chunkIndex);
+        if (failing->status == 200)
+            response.SetJson(Answer(false, message, session.id, session.externalId, 200));
+        else
+            Refuse(response, failing->status, message, session.id);
+        return;
+    }
     if (session.complete) {
         // A repeat of a chunk whose answer was lost; anything else is too late.
         const auto known = session.chunks.constFind(chunk->chunkIndex);
@@ -222,14 +248,27 @@ void FakeUploadEndpoints::UploadChunk(const FakeRequest& request, FakeResponse& 
                session.id);
         return;
     }
-    QFile spool(SpoolPath(session.id));
-    if (!spool.open(QIODevice::ReadWrite) || !spool.seek(session.spooled) ||
-        spool.write(chunk->bytes) != chunk->bytes.size()) {
-        Refuse(response, 500, QStringLiteral("Cannot store the chunk: %1").arg(spool.errorString()),
+    if (!session.spool) {
+        auto spool = std::make_shared<QFile>(SpoolPath(session.id));
+        if (!spool->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            Refuse(response, 500, QStringLiteral("Cannot store the chunk: %1").arg(spool->errorString()),
+                   session.id);
+            return;
+        }
+        session.spool = std::move(spool);
+    }
+    // Chunks are appended in arrival order, so the file position is already at the end.
+    if (session.spool->pos() != session.spooled && !session.spool->seek(session.spooled)) {
+        Refuse(response, 500, QStringLiteral("Cannot store the chunk: %1").arg(session.spool->errorString()),
                session.id);
         return;
     }
-    spool.close();
+    if (session.spool->write(chunk->bytes.data(), chunk->bytes.size()) != chunk->bytes.size()) {
+        Refuse(response, 500, QStringLiteral("Cannot store the chunk: %1").arg(session.spool->errorString()),
+               session.id);
+        // What part of it was written is past the recorded end and is overwritten next.
+        return;
+    }
     session.chunks.insert(chunk->chunkIndex, {session.spooled, chunk->count});
     session.spooled += chunk->count;
 
@@ -250,17 +289,43 @@ void FakeUploadEndpoints::UploadChunk(const FakeRequest& request, FakeResponse& 
 
 bool FakeUploadEndpoints::Complete(Session& session, QString* error)
 {
-    QFile spool(SpoolPath(session.id));
     const QString target =
         _folder->filePath(session.id.toString(QUuid::WithoutBraces) + QStringLiteral(".upload"));
+    const QString spoolPath = SpoolPath(session.id);
+    session.spool.reset();
+    // Chunks that came in index order already are the file.
+    bool inOrder = true;
+    qint64 expectedOffset = 0;
+    for (const auto& [offset, count] : std::as_const(session.chunks)) {
+        inOrder = inOrder && offset == expectedOffset;
+        expectedOffset += count;
+    }
+    if (inOrder && expectedOffset == session.spooled && QFile::rename(spoolPath, target)) {
+        session.complete = true;
+        session.filePath = target;
+        return true;
+    }
+    QFile spool(spoolPath);
     QFile file(target);
-    if (!spool.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!spool.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         *error = QStringLiteral("Cannot join the chunks: %1 %2").arg(spool.errorString(), file.errorString());
         return false;
     }
     for (const auto& [offset, count] : std::as_const(session.chunks)) {
-        spool.seek(offset);
-        for (qint64 left = count; left > 0;) {
+        // In the kernel where it can; through a buffer where it cannot.
+        loff_t from = offset;
+        qint64 left = count;
+        while (left > 0) {
+            const ssize_t copied = ::copy_file_range(spool.handle(), &from, file.handle(), nullptr, size_t(left), 0);
+            if (copied <= 0)
+                break;
+            left -= copied;
+        }
+        if (left > 0) {
+            file.seek(file.size());
+            spool.seek(from);
+        }
+        while (left > 0) {
             const QByteArray block = spool.read(std::min(left, COPY_BLOCK));
             if (block.isEmpty() || file.write(block) != block.size()) {
                 *error = QStringLiteral("Cannot join the chunks: %1").arg(file.errorString());

@@ -33,6 +33,8 @@ public:
         // Chunk index to (offset in the spool file, byte count); a repeat replaces the entry.
         QMap<qint32, QPair<qint64, qint32>> chunks;
         qint64 spooled = 0;
+        // Open from the first chunk until the join: a chunk costs one write, no open or seek.
+        std::shared_ptr<QFile> spool;
         int chunkCalls = 0;
         bool complete = false;
         // The joined file, once complete.
@@ -55,6 +57,13 @@ public:
     // complete). Meant for small uploads in tests.
     QByteArray ReceivedBytes(const QUuid& id) const;
 
+    // The next `times` well-formed calls for chunk `chunkIndex` (of any session) are refused
+    // and stored nowhere: with `status` and a failure answer, or, with status 200, a 200
+    // answer whose Success is false. Takes the state lock itself.
+    void FailChunk(qint32 chunkIndex, int times, int status = 500);
+    // How many calls for that chunk were refused so far.
+    int RefusedChunkCalls(qint32 chunkIndex) const;
+
 private:
     explicit FakeUploadEndpoints(FakeService& service);
     void RequestUpload(const FakeRequest& request, FakeResponse& response);
@@ -66,5 +75,12 @@ private:
     FakeService& _service;
     std::unique_ptr<QTemporaryDir> _folder;
     QHash<QUuid, std::shared_ptr<Session>> _sessions;
+    struct ChunkFailure
+    {
+        int remaining = 0;
+        int status = 500;
+        int refused = 0;
+    };
+    QHash<qint32, ChunkFailure> _chunkFailures;
     int _nextExternalId = 1;
 };

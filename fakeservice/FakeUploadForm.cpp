@@ -10,10 +10,11 @@ const QRegularExpression
     LOWER_GUID(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
 const QRegularExpression DECIMAL(QStringLiteral("^(0|[1-9][0-9]{0,9})$"));
 
+// Views into the body: the form is judged in place, without copying the chunk's bytes.
 struct RawPart
 {
-    QByteArray head;
-    QByteArray content;
+    QByteArrayView head;
+    QByteArrayView content;
 };
 
 // Printable text of a few bytes around a difference, line breaks shown as \r and \n.
@@ -35,9 +36,9 @@ QString Snippet(const QByteArray& bytes, qsizetype at)
 }
 
 // The Content-Length a part head declares, or -1.
-qsizetype DeclaredLength(const QByteArray& head)
+qsizetype DeclaredLength(QByteArrayView head)
 {
-    for (const QByteArray& line : head.split('\n')) {
+    for (const QByteArray& line : head.toByteArray().split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed.toLower().startsWith("content-length:")) {
             bool ok = false;
@@ -56,7 +57,7 @@ QList<RawPart> Split(const QByteArray& body, const QByteArray& boundary)
     qsizetype position = body.indexOf(delimiter);
     while (position >= 0 && parts.size() < 16) {
         position += delimiter.size();
-        if (body.mid(position, 2) == "--")
+        if (QByteArrayView(body).sliced(std::min(position, body.size())).startsWith("--"))
             break;
         const qsizetype headStart = body.indexOf('\n', position);
         if (headStart < 0)
@@ -65,7 +66,7 @@ QList<RawPart> Split(const QByteArray& body, const QByteArray& boundary)
         if (headEnd < 0)
             break;
         RawPart part;
-        part.head = body.mid(headStart + 1, headEnd + 2 - headStart - 1);
+        part.head = QByteArrayView(body).sliced(headStart + 1, headEnd + 2 - headStart - 1);
         const qsizetype contentStart = headEnd + 4;
         const qsizetype declared = DeclaredLength(part.head);
         qsizetype next;
@@ -76,7 +77,7 @@ QList<RawPart> Split(const QByteArray& body, const QByteArray& boundary)
             if (next < 0)
                 next = body.size();
         }
-        part.content = body.mid(contentStart, next - contentStart);
+        part.content = QByteArrayView(body).sliced(contentStart, next - contentStart);
         parts.append(part);
         position = body.indexOf(delimiter, next);
     }
@@ -85,19 +86,22 @@ QList<RawPart> Split(const QByteArray& body, const QByteArray& boundary)
 
 } // namespace
 
-QByteArray FakeUploadForm::Write(const QByteArray& boundary, const QByteArray& sessionId,
-                                 const QByteArray& count, const QByteArray& chunkIndex,
-                                 const QByteArray& bytes)
+namespace {
+
+// The form up to the chunk's bytes, for these part values and that many bytes.
+QByteArray FormHead(QByteArrayView boundary, QByteArrayView sessionId, QByteArrayView count,
+                    QByteArrayView chunkIndex, qsizetype length)
 {
-    const QByteArray delimiter = "--" + boundary + CRLF;
+    const QByteArray delimiter = "--" + boundary.toByteArray() + CRLF;
     QByteArray form;
-    form.reserve(bytes.size() + 1024);
-    const auto text = [&](const char* name, const QByteArray& value) {
+    form.reserve(1024);
+    const auto text = [&](const char* name, QByteArrayView value) {
         form += delimiter;
         form += "Content-Type: text/plain; charset=utf-8" + CRLF;
         form += QByteArray("Content-Disposition: form-data; name=\"") + name + '"' + CRLF;
         form += CRLF;
-        form += value + CRLF;
+        form += value;
+        form += CRLF;
     };
     text("SessionId", sessionId);
     text("Count", count);
@@ -107,12 +111,24 @@ QByteArray FakeUploadForm::Write(const QByteArray& boundary, const QByteArray& s
     form += "Content-Disposition: form-data; name=\"Bytes\"; filename=\"fileParts\"; "
             "filename*=utf-8''fileParts" +
             CRLF;
-    form += "Content-Length: " + QByteArray::number(bytes.size()) + CRLF;
+    form += "Content-Length: " + QByteArray::number(length) + CRLF;
     form += CRLF;
-    form += bytes;
-    form += CRLF;
-    form += "--" + boundary + "--" + CRLF;
     return form;
+}
+
+// The form after the chunk's bytes.
+QByteArray FormTail(QByteArrayView boundary)
+{
+    return CRLF + "--" + boundary.toByteArray() + "--" + CRLF;
+}
+
+} // namespace
+
+QByteArray FakeUploadForm::Write(const QByteArray& boundary, const QByteArray& sessionId,
+                                 const QByteArray& count, const QByteArray& chunkIndex,
+                                 const QByteArray& bytes)
+{
+    return FormHead(boundary, sessionId, count, chunkIndex, bytes.size()) + bytes + FormTail(boundary);
 }
 
 std::optional<FakeUploadForm::Chunk> FakeUploadForm::Read(const QByteArray& contentType,
@@ -138,9 +154,16 @@ std::optional<FakeUploadForm::Chunk> FakeUploadForm::Read(const QByteArray& cont
         *error = QStringLiteral("The form must hold 4 parts, not %1.").arg(parts.size());
         return std::nullopt;
     }
-    const QByteArray expected =
-        Write(chunk.boundary, parts[0].content, parts[1].content, parts[2].content, parts[3].content);
-    if (expected != body) {
+    const QByteArray head =
+        FormHead(chunk.boundary, parts[0].content, parts[1].content, parts[2].content, parts[3].content.size());
+    const QByteArray tail = FormTail(chunk.boundary);
+    const QByteArrayView whole(body);
+    const bool same = whole.size() == head.size() + parts[3].content.size() + tail.size() &&
+                      whole.startsWith(head) && whole.endsWith(tail) &&
+                      parts[3].content.data() == body.constData() + head.size();
+    if (!same) {
+        // Only a refused form pays for the whole copy that finds where it differs.
+        const QByteArray expected = head + parts[3].content.toByteArray() + tail;
         qsizetype at = 0;
         while (at < body.size() && at < expected.size() && body[at] == expected[at])
             ++at;
@@ -149,13 +172,13 @@ std::optional<FakeUploadForm::Chunk> FakeUploadForm::Read(const QByteArray& cont
                      .arg(Snippet(expected, at), Snippet(body, at));
         return std::nullopt;
     }
-    const QString sessionId = QString::fromLatin1(parts[0].content);
+    const QString sessionId = QString::fromLatin1(parts[0].content.toByteArray());
     if (!LOWER_GUID.match(sessionId).hasMatch()) {
         *error = QStringLiteral("SessionId must be a lower-case GUID, not \"%1\".").arg(sessionId);
         return std::nullopt;
     }
-    const QString count = QString::fromLatin1(parts[1].content);
-    const QString chunkIndex = QString::fromLatin1(parts[2].content);
+    const QString count = QString::fromLatin1(parts[1].content.toByteArray());
+    const QString chunkIndex = QString::fromLatin1(parts[2].content.toByteArray());
     bool countOk = false;
     bool indexOk = false;
     chunk.count = count.toInt(&countOk);

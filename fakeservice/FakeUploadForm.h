@@ -34,10 +34,12 @@ public:
         QUuid sessionId;
         qint32 count = 0;
         qint32 chunkIndex = 0;
-        QByteArray bytes;
+        // Views the body given to Read: valid while that body lives.
+        QByteArrayView bytes;
     };
 
-    // The chunk, or nullopt with *error saying what is wrong and where.
+    // The chunk, or nullopt with *error saying what is wrong and where. Judging a good form
+    // copies none of its bytes.
     static std::optional<Chunk> Read(const QByteArray& contentType, const QByteArray& body, QString* error);
     // The exact form for these part values.
     static QByteArray Write(const QByteArray& boundary, const QByteArray& sessionId, const QByteArray& count,

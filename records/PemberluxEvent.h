@@ -1,7 +1,9 @@
 #pragma once
 // One usage event for the analytics endpoint: who sent it, for which school, from which
 // product and device, when, and the event's own data. The "Data" members are free-form
-// JSON: a bag of named members, or whatever object the caller supplied.
+// JSON: a bag of named members (JsonBag keeps their order), or whatever object the caller
+// supplied.
+#include "records/JsonBag.h"
 #include "records/RecordMacros.h"
 
 #include <QDateTime>
@@ -49,7 +51,7 @@ struct PemberluxEventPlatformInfo
     Q_GADGET
     PX_FIELD(QString, Os)
     // Device and connection members.
-    PX_FIELD(QJsonValue, Data)
+    PX_FIELD(JsonBag, Data, JsonBag::Value(QJsonValue()))
     PX_FIELD(QString, Browser)
     PX_FIELD(QString, OsVersion)
     PX_FIELD(QString, BrowserVersion)
@@ -66,7 +68,7 @@ struct PemberluxEvent
     Q_GADGET
     PX_FIELD(PemberluxEventUserInfo, User)
     // A new empty bag, until the event fills or replaces it.
-    PX_FIELD(QJsonValue, Data, QJsonObject())
+    PX_FIELD(JsonBag, Data)
     PX_FIELD(PemberluxEventSchoolInfo, School)
     PX_FIELD(PemberluxEventProductInfo, Product)
     PX_FIELD(PemberluxEventPlatformInfo, Platform)

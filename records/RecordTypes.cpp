@@ -114,6 +114,7 @@ void RegisterRecordTypes()
     RegisterRecordNow<PlaybackInformation>();
 
     // Analytics
+    RegisterTypeNow<JsonBag>();
     RegisterRecordNow<PemberluxEventUserInfo>();
     RegisterRecordNow<PemberluxEventSchoolInfo>();
     RegisterRecordNow<PemberluxEventProductInfo>();

@@ -1,5 +1,8 @@
 #include "rest/InternalApis.h"
 
+#include "records/AnalyticsJson.h"
+#include "rest/RestDecode.h"
+
 namespace {
 
 // The answer is neither tested nor read, and nothing escapes: analytics never disturbs the
@@ -11,7 +14,8 @@ QCoro::Task<void> PostEvent(RestClient client, QString accountId, AnalyticEvent 
             RestArgs::WithVersion(InternalApis::ApiVersion, QStringLiteral("/analytics/{0}/events")),
             {RestArgs::EscapeSegment(accountId)});
         RestRequest request("POST", address);
-        request.SetJsonContent(JsonMapper::Serialize(QList<AnalyticEvent>{event}));
+        // The event's data bags keep their members in the order set.
+        request.SetJsonContent(AnalyticsJson::Serialize(QList<AnalyticEvent>{event}));
         co_await client.SendAsync(std::move(request), CancellationToken::None());
     } catch (...) {
     }

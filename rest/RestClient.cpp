@@ -1,5 +1,6 @@
 #include "rest/RestClient.h"
 
+#include "platform/system/LowDelaySockets.h"
 #include "platform/system/Timing.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,9 @@ QNetworkAccessManager* Manager()
 {
     static QThreadStorage<QNetworkAccessManager*> managers;
     if (!managers.hasLocalData()) {
+        // Without it every request body ends in a wait for the server's delayed
+        // acknowledgement (see LowDelaySockets).
+        LowDelaySockets::EnableByDefault();
         auto* manager = new QNetworkAccessManager;
         manager->setCookieJar(new NoCookies(manager));
         manager->setCache(nullptr);

@@ -8,7 +8,7 @@ PACKAGES=(
   # libraries
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-websockets-dev qt6-webengine-dev
   qt6-base-dev-tools libqt6opengl6-dev libqt6svg6-dev
-  qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev libgif-dev libtag1-dev zlib1g-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev libgif-dev libtag1-dev libffmpegthumbnailer-dev zlib1g-dev
   libbenchmark-dev libgtest-dev
   # QML modules loaded at run time
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates

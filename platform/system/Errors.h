@@ -148,5 +148,12 @@ public:
     }
 };
 
+// A file that cannot be opened, read or written.
+class IOException : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 // The text of whatever was thrown, for logs and "Crash" events.
 QString DescribeException(std::exception_ptr error);

@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(read->sessionId, session);
         QCOMPARE(read->count, count);
         QCOMPARE(read->chunkIndex, chunkIndex);
-        QCOMPARE(read->bytes, chunk.Bytes);
+        QCOMPARE(read->bytes.toByteArray(), chunk.Bytes);
         QVERIFY(!body.left(body.indexOf("Content-Length")).contains("987654"));
         QVERIFY(!body.contains("Offset"));
     }
