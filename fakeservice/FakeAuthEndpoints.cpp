@@ -3,6 +3,7 @@
 #include "fakeservice/FakeAuth.h"
 #include "fakeservice/FakeSections.h"
 #include "fakeservice/FakeService.h"
+#include "fakeservice/FakeSsoSite.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ void FakeAuthEndpoints::Install(FakeService& service)
     route(FakeFamily::MainApi, "GET", QStringLiteral("/v1/users/current"), &CurrentUser);
     route(FakeFamily::MainApi, "POST", QStringLiteral("/v1/mastertoken"), &MasterToken);
     route(FakeFamily::MasterApi, "GET", QStringLiteral("/v1/customers"), &MasterCustomer);
+    FakeSsoSite::Install(service);
 }
 
 std::optional<QJsonObject> FakeAuthEndpoints::GuestUser(const FakeSchool& school, const QString& subDomain)

@@ -1,6 +1,6 @@
 #include "records/AnalyticsJson.h"
 
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // in which they were set (a QJsonObject sorts its keys). A member is any JSON value, a
 // record written as its JSON object, or another bag. A JsonBag may also stand for a plain
 // JSON value that is not a bag (an object a caller supplied, or null).
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "services/AnalyticsServices.h"
 
 #include "core/Config.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "platform/diagnostics/DeviceInfo.h"
 #include "platform/diagnostics/NetworkInformation.h"

@@ -1,7 +1,7 @@
 #include "services/UploadServices.h"
 
 #include "core/Config.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "core/UserFolders.h"
 #include "platform/media/VideoFileProperties.h"

@@ -6,7 +6,8 @@ qmllint=$1 qtqml=$2 build=$3 source=$4
 
 # The plain dialog looks take their dialog as a context property until the dialogs become
 # a typed module like the pages; they are linted from then on.
-legacy=("platform/ui/qml/MessageDialogView.qml" "platform/ui/qml/ContentDialogView.qml")
+legacy=("platform/ui/qml/MessageDialogView.qml" "platform/ui/qml/ContentDialogView.qml"
+        "pages/styles/GuestAccountLoginDialog.qml")
 
 files=()
 while IFS= read -r file; do

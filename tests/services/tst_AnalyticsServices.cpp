@@ -2,7 +2,7 @@
 // compared as text so that the order of every bag's members is checked, the parts built
 // for a user and for none, the machine's addresses and connection, and events that fail.
 #include "core/Config.h"
-#include "core/JsonMapper.h"
+#include "foundation/JsonMapper.h"
 #include "fakeservice/FakeInternalEndpoints.h"
 #include "platform/diagnostics/DeviceInfo.h"
 #include "platform/diagnostics/NetworkInformation.h"
