@@ -558,9 +558,9 @@ void LoginPage::textboxUsername_KeyUp(int key)
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || _username.isEmpty())
         return;
     if (_loginMode == Mode::NormalLogin) {
-        emit FocusRequested(QStringLiteral("passwordboxPassword"));
+        emit focusRequested(QStringLiteral("passwordboxPassword"));
     } else if (_loginMode == Mode::ForgotPassword) {
-        emit FocusRequested(QStringLiteral("buttonSignin"));
+        emit focusRequested(QStringLiteral("buttonSignin"));
         buttonSignin_Click();
     }
 }
@@ -569,7 +569,7 @@ void LoginPage::passwordboxPassword_KeyUp(int key)
 {
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || _password.isEmpty())
         return;
-    emit FocusRequested(QStringLiteral("buttonSignin"));
+    emit focusRequested(QStringLiteral("buttonSignin"));
     buttonSignin_Click();
 }
 

@@ -159,7 +159,7 @@ signals:
     void InputsEnabledChanged();
     void IsGuestSignInEnabledChanged();
     // The markup moves the focus: to the password box (keyboard) or to buttonSignin (pointer).
-    void FocusRequested(const QString& elementName);
+    void focusRequested(const QString& elementName);
 
 protected:
     void OnNavigatedTo(const NavigationEventArgs& e) override;

@@ -1,5 +1,6 @@
 #include "pages/PageTypes.h"
 
+#include "components/ComponentsModule.h"
 #include "core/App.h"
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
@@ -17,6 +18,8 @@ void PageTypes::Register()
 {
     Q_ASSERT(QLatin1String(LoginPage::staticMetaObject.className()) == QLatin1String(App::LOGIN_PAGE));
     Q_ASSERT(QLatin1String(MainPage::staticMetaObject.className()) == QLatin1String(App::MAIN_PAGE));
+    // The pages' QML uses the components' types and converters.
+    ComponentsModule::Register();
     qml_register_types_Pemberlux_Pages();
     // Each page is given the application's context when the frame makes it.
     PageRegistry::Register(&LoginPage::staticMetaObject, [] { return new LoginPage(App::Context()); });

@@ -1,5 +1,6 @@
 #include "platform/webauth/WebView.h"
 
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,19 +16,20 @@ QQuickItem* Create(QQuickItem* host, QQuickWebEngineProfile** profile)
     if (!engine)
         return nullptr;
     QQmlComponent component(engine);
-    component.setData("import QtQuick\nimport QtWebEngine\nWebEngineView { anchors.fill: parent }", QUrl());
+    // A profile declared with the view is a new off-the-record profile of its own; the
+    // engine's default profile would be shared by every view.
+    component.setData("import QtQuick\nimport QtWebEngine\n"
+                      "WebEngineView { anchors.fill: parent; profile: WebEngineProfile { offTheRecord: true } }",
+                      QUrl());
     auto* view = qobject_cast<QQuickItem*>(component.beginCreate(qmlContext(host)));
     if (!view) {
         qWarning("The web view could not be made: %s", qPrintable(component.errorString()));
         return nullptr;
     }
-    auto* ownProfile = new QQuickWebEngineProfile(view);
-    ownProfile->setOffTheRecord(true);
-    view->setProperty("profile", QVariant::fromValue(ownProfile));
     view->setParentItem(host);
     view->setParent(host);
     component.completeCreate();
-    *profile = ownProfile;
+    *profile = view->property("profile").value<QQuickWebEngineProfile*>();
     return view;
 }
 
@@ -81,6 +83,11 @@ void WebView::AttachTo(QQuickItem* host)
             SLOT(OnLoadingChanged(QWebEngineLoadingInfo)));
     if (!_pending.isEmpty())
         Navigate(std::exchange(_pending, QUrl()));
+}
+
+bool WebView::RunJavaScript(const QString& script)
+{
+    return _view && QMetaObject::invokeMethod(_view, "runJavaScript", Q_ARG(QString, script), Q_ARG(QJSValue, QJSValue()));
 }
 
 void WebView::ClearCookies()

@@ -42,6 +42,10 @@ public:
     void AttachTo(QQuickItem* host);
     bool IsAttached() const { return _view != nullptr; }
 
+    // Runs a script in the page shown, as a user's input would (tests drive forms this way);
+    // false when no engine view is attached.
+    bool RunJavaScript(const QString& script);
+
     // Forgets every cookie the view's profile holds.
     void ClearCookies();
 

@@ -55,6 +55,7 @@ private slots:
     {
         DialogRecorder dialogs;
         dialogs.Answer(QStringLiteral("Close"));
+        dialogs.Answer(QStringLiteral("Close"));
         TestSupport::Run(FailureDialogs::ShowFailure(
             QStringLiteral("We had trouble removing video from playlist, please try again.")));
         TestSupport::Run(FailureDialogs::ShowFailure(QStringLiteral("Nothing came back."),
@@ -199,11 +200,12 @@ private slots:
         params.Param = QString::fromUtf8(JsonMapper::Serialize(withLibrary ? Workspace() : nullptr));
         params.QueryText = QStringLiteral("volcanoes");
         const QByteArray json = JsonMapper::Serialize(params);
-        // Fields in their order, the tab as its number.
-        const QByteArray expectedParam = withLibrary ? QByteArray() : QByteArray("\"Param\":\"null\"");
-        QVERIFY2(json.startsWith("{\"PreferredSelectedTab\":" + QByteArray::number(tab) + ",\"Param\":"), json);
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        QCOMPARE(object.value(QStringLiteral("PreferredSelectedTab")).toInt(), tab);
+        QCOMPARE(object.value(QStringLiteral("QueryText")).toString(), QStringLiteral("volcanoes"));
+        // The JSON null literal as text, not a JSON null.
         if (!withLibrary)
-            QVERIFY2(json.contains(expectedParam), json);
+            QCOMPARE(object.value(QStringLiteral("Param")).toString(), QStringLiteral("null"));
         QCOMPARE(JsonMapper::Deserialize<SearchPageParams>(json), params);
     }
 

@@ -14,7 +14,7 @@ QByteArray Fixture(const QString& relativePath)
 
 QRegularExpression AnyWarningButNoSoundServer()
 {
-    return QRegularExpression(QStringLiteral("^(?!PulseAudioService: |Warning: \\"Failed to connect: ).*"));
+    return QRegularExpression(QStringLiteral("^(?!PulseAudioService: |Warning: \"Failed to connect: ).*"));
 }
 
 } // namespace TestSupport
