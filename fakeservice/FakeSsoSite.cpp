@@ -73,9 +73,8 @@ void SchoolLogin(FakeService& service, const FakeRequest& request, FakeResponse&
     const QJsonObject* user = userName.isEmpty() ? nullptr : service.School().FindUser(userName);
     if (!user || user->value(QLatin1String("Password")).toString() != password)
         return LoginForm(response, school, QStringLiteral("The user name or password is incorrect."));
-    QString site = service.BaseUrl(FakeFamily::Web);
-    if (school == OTHER_ORIGIN_SCHOOL)
-        site.replace(QLatin1String("127.0.0.1"), QLatin1String("localhost"));
+    // The other origin is the API's own port: it answers, but it is not the web site.
+    const QString site = service.BaseUrl(school == OTHER_ORIGIN_SCHOOL ? FakeFamily::MainApi : FakeFamily::Web);
     const QString loginUrl = service.BaseUrl(FakeFamily::Web) + QStringLiteral("/sso/") + school + QStringLiteral("/login");
     const QString token = FakeAuth::IssueToken(user->value(QLatin1String("Username")).toString());
     response.SetHeader("Set-Cookie", "pxsso=signed-in; Path=/; HttpOnly");

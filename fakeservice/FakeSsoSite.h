@@ -8,8 +8,8 @@
 //                                       and a redirect to /sso-login-mobile?loginurl=L whose
 //                                       fragment carries an access token the API accepts
 //
-// The school "harbourside-secondary" ends its flow on another origin ("localhost" for
-// "127.0.0.1"), as a misdirected identity provider would.
+// The school "harbourside-secondary" ends its flow on another origin (the main API's port),
+// as a misdirected identity provider would.
 class FakeService;
 
 class FakeSsoSite

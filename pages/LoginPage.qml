@@ -143,7 +143,7 @@ Rectangle {
                 Button {
                     objectName: "hyperlinkbuttonLoginAsGuest"
                     flat: true
-                    visible: root.page.GuestSupportedSchools.count > 0
+                    visible: root.page.GuestSchoolNames.length > 0
                     text: qsTr("Sign in as a guest")
                     onClicked: root.page.hyperlinkbuttonLoginAsGuest_Click()
                 }

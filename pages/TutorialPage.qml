@@ -10,6 +10,57 @@ Rectangle {
     required property TutorialPage page
     color: "#1f2933"
 
+    // One tutorial page: its animation and its texts.
+    component Step: Item {
+        id: step
+        property alias source: gif.uriSource
+        property alias title: heading.text
+        property alias text: body.text
+        readonly property GifViewControl animation: gif
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width, 480)
+            spacing: 12
+            GifViewControl {
+                id: gif
+                Layout.alignment: Qt.AlignHCenter
+                Layout.preferredWidth: 320
+                Layout.preferredHeight: 200
+                autoPlay: false
+            }
+            Text {
+                id: heading
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                color: "white"
+                font.pixelSize: 24
+                font.bold: true
+                wrapMode: Text.Wrap
+            }
+            Text {
+                id: body
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                color: "#d9e2ec"
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        step1.animation.objectName = "gifviewcontrolAnimation1"
+        step2.animation.objectName = "gifviewcontrolAnimation2"
+        step3.animation.objectName = "gifviewcontrolAnimation3"
+        root.page.SetAnimation(0, step1.animation)
+        root.page.SetAnimation(1, step2.animation)
+        root.page.SetAnimation(2, step3.animation)
+    }
+    Connections {
+        target: step1.animation
+        function onGifImageLoaded() { root.page.gifviewcontrolAnimation1_GifImageLoaded() }
+    }
+
     BusyIndicator {
         objectName: "progressRing"
         anchors.centerIn: parent
@@ -34,49 +85,23 @@ Rectangle {
             onCurrentIndexChanged: if (currentIndex !== root.page.SelectedIndex)
                                        root.page.pivotContents_SelectionChanged(currentIndex)
 
-            Repeater {
-                model: [
-                    { title: qsTr("Find videos for your class"), text: qsTr("Browse your school's libraries from the menu.") },
-                    { title: qsTr("Search everything at once"), text: qsTr("Type in the search box to search every collection.") },
-                    { title: qsTr("Keep videos for later"), text: qsTr("Add videos to playlists or download them to watch offline.") }
-                ]
-                delegate: Item {
-                    id: tutorial
-                    required property int index
-                    required property var modelData
-                    ColumnLayout {
-                        anchors.centerIn: parent
-                        width: Math.min(parent.width, 480)
-                        spacing: 12
-                        GifViewControl {
-                            objectName: "gifviewcontrolAnimation" + (tutorial.index + 1)
-                            Layout.alignment: Qt.AlignHCenter
-                            Layout.preferredWidth: 320
-                            Layout.preferredHeight: 200
-                            autoPlay: false
-                            uriSource: "qrc:/Assets/tutorial-" + (tutorial.index + 1) + ".gif"
-                            Component.onCompleted: root.page.SetAnimation(tutorial.index, this)
-                            onGifImageLoaded: if (tutorial.index === 0) root.page.gifviewcontrolAnimation1_GifImageLoaded()
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            horizontalAlignment: Text.AlignHCenter
-                            text: tutorial.modelData.title
-                            color: "white"
-                            font.pixelSize: 24
-                            font.bold: true
-                            wrapMode: Text.Wrap
-                        }
-                        Text {
-                            Layout.fillWidth: true
-                            horizontalAlignment: Text.AlignHCenter
-                            text: tutorial.modelData.text
-                            color: "#d9e2ec"
-                            font.pixelSize: 16
-                            wrapMode: Text.Wrap
-                        }
-                    }
-                }
+            Step {
+                id: step1
+                source: "qrc:/Assets/tutorial-1.gif"
+                title: qsTr("Find videos for your class")
+                text: qsTr("Browse your school's libraries from the menu.")
+            }
+            Step {
+                id: step2
+                source: "qrc:/Assets/tutorial-2.gif"
+                title: qsTr("Search everything at once")
+                text: qsTr("Type in the search box to search every collection.")
+            }
+            Step {
+                id: step3
+                source: "qrc:/Assets/tutorial-3.gif"
+                title: qsTr("Keep videos for later")
+                text: qsTr("Add videos to playlists or download them to watch offline.")
             }
         }
 

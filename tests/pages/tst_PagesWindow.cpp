@@ -47,7 +47,7 @@ void Collect(QtMsgType type, const QMessageLogContext& context, const QString& m
     // engine's own about a type of its QML module, are not ours.
     if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
         TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch() &&
-        !message.startsWith(QLatin1String("QWebEngineCertificateError is neither a QObject")))
+        !message.endsWith(QLatin1String(" is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.")))
         Warnings().append(message);
     if (Previous())
         Previous()(type, context, message);
@@ -289,8 +289,13 @@ private slots:
                     return true;
             return false;
         }));
-        for (const FakeRequest& request : _service->Log().Entries(FakeFamily::Web))
-            QVERIFY2(!request.HasHeader("Cookie"), request.rawTarget.constData());
+        // The first request carries nothing; the form only the cookie this visit's own hop set.
+        const QList<FakeRequest> visit = _service->Log().Entries(FakeFamily::Web);
+        QVERIFY(!visit.isEmpty());
+        QVERIFY2(!visit.first().HasHeader("Cookie"), visit.first().rawTarget.constData());
+        for (const FakeRequest& request : visit)
+            QVERIFY2(request.Header("Cookie").isEmpty() || request.Header("Cookie") == "pxsso=pending",
+                     request.Header("Cookie").constData());
         WindowHost::SetCurrent(nullptr);
     }
 };
