@@ -2,6 +2,7 @@
 // GifPresenter::AdvanceFrame (composing and copying the changed rectangle to the shown image)
 // beside QMovie::jumpToNextFrame over the same bytes. Target: the presenter takes at most 1.2x
 // QMovie's time. Each iteration plays all 200 frames; "WithDecode" also decodes the file first.
+#include "bench/AggregateReporter.h"
 #include "components/controls/GifPresenter.h"
 
 #include <QBuffer>
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int FRAMES = 200;
+constexpr int REPETITIONS = 5;
 
 const QByteArray& BenchGif()
 {
@@ -48,7 +50,7 @@ void BM_GifPresenterAdvanceFrame(benchmark::State& state)
     presenter.StopAnimation();
     state.SetItemsProcessed(state.iterations() * FRAMES);
 }
-BENCHMARK(BM_GifPresenterAdvanceFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifPresenterAdvanceFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS);
 
 void BM_GifPresenterWithDecode(benchmark::State& state)
 {
@@ -64,7 +66,7 @@ void BM_GifPresenterWithDecode(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * FRAMES);
 }
-BENCHMARK(BM_GifPresenterWithDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifPresenterWithDecode)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS);
 
 void BM_QMovieJumpToNextFrame(benchmark::State& state)
 {
@@ -81,7 +83,7 @@ void BM_QMovieJumpToNextFrame(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * FRAMES);
 }
-BENCHMARK(BM_QMovieJumpToNextFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QMovieJumpToNextFrame)->Unit(benchmark::kMillisecond)->Repetitions(REPETITIONS);
 
 } // namespace
 
@@ -90,7 +92,21 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    AggregateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+
+    std::printf("\n%d frames of %d x %d per run, %d runs\n", FRAMES, 200, 200, REPETITIONS);
+    // The median is the figure that counts: other work on the machine only ever adds time.
+    for (const char* aggregate : {"median", "mean"}) {
+        const double movie = reporter.Seconds(aggregate, "BM_QMovieJumpToNextFrame") * 1e3;
+        const double advance = reporter.Seconds(aggregate, "BM_GifPresenterAdvanceFrame") * 1e3;
+        const double decode = reporter.Seconds(aggregate, "BM_GifPresenterWithDecode") * 1e3;
+        if (movie <= 0 || advance <= 0 || decode <= 0)
+            continue;
+        std::printf("%s: QMovie %.2f ms, AdvanceFrame %.2f ms (%.2fx QMovie), decode and AdvanceFrame %.2f ms "
+                    "(%.2fx QMovie); target at most 1.2x\n",
+                    aggregate, movie, advance, advance / movie, decode, decode / movie);
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 // Target: the frame at most 20 % slower per call. Beside them, small JSON POSTs (an
 // analytics event's size) through the frame: a body sent after its header is what Nagle's
 // algorithm holds back (compare a run with PEMBERLUX_BENCH_NAGLE=1).
+#include "bench/AggregateReporter.h"
 #include "bench/BenchSupport.h"
 #include "fakeservice/FakeService.h"
 #include "rest/RestClient.h"
@@ -13,10 +14,8 @@
 #include <QNetworkReply>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <qcoro/qcoronetworkreply.h>
-#include <string>
 
 namespace {
 
@@ -93,24 +92,6 @@ BENCHMARK(BM_RestFramePost)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
-// Keeps the median and mean per-call time of each benchmark, for the closing comparison.
-class ComparingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate &&
-                (run.aggregate_name == "mean" || run.aggregate_name == "median"))
-                microseconds[run.aggregate_name][run.run_name.function_name] =
-                    run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMicrosecond ? 1.0 : 1e-3);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // By aggregate ("mean", "median"), then by benchmark.
-    std::map<std::string, std::map<std::string, double>> microseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,7 +109,7 @@ int main(int argc, char** argv)
 
     if (!BenchSupport::Initialize(argc, argv))
         return 1;
-    ComparingReporter reporter;
+    AggregateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
@@ -136,9 +117,8 @@ int main(int argc, char** argv)
                 BenchSupport::SocketsText());
     // The median is the figure that counts: other work on the machine only ever adds time.
     for (const char* aggregate : {"median", "mean"}) {
-        auto& times = reporter.microseconds[aggregate];
-        const double bare = times["BM_BareQNetworkAccessManager"];
-        const double frame = times["BM_RestFrame"];
+        const double bare = reporter.Seconds(aggregate, "BM_BareQNetworkAccessManager") * 1e6;
+        const double frame = reporter.Seconds(aggregate, "BM_RestFrame") * 1e6;
         if (bare <= 0 || frame <= 0)
             continue;
         std::printf(
@@ -146,7 +126,7 @@ int main(int argc, char** argv)
             "(%.0f calls/s); frame / bare %.3f (%+.1f %% per call; target at most +20 %%)\n",
             aggregate, bare, 1e6 / bare, frame, 1e6 / frame, frame / bare, (frame / bare - 1.0) * 100.0);
     }
-    if (const double post = reporter.microseconds["median"]["BM_RestFramePost"]; post > 0)
+    if (const double post = reporter.Seconds("median", "BM_RestFramePost") * 1e6; post > 0)
         std::printf("median small JSON POST through the frame: %.1f us per call (%.0f calls/s)\n", post, 1e6 / post);
     service.Stop();
     return 0;

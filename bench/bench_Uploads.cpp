@@ -5,6 +5,7 @@
 // UploadFile at 0.8 of the bare POST or better. "peak_rss_growth_MiB" is how far the
 // process's resident memory rose above where it stood when the upload began: bounded by
 // the batch buffer and the chunks in flight, not by the file.
+#include "bench/AggregateReporter.h"
 #include "bench/BenchSupport.h"
 #include "fakeservice/FakeService.h"
 #include "fakeservice/FakeUploadEndpoints.h"
@@ -25,7 +26,6 @@
 
 #include <QTimer>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -263,21 +263,6 @@ BENCHMARK(BM_BarePostOfTheSameBytes)
     ->Repetitions(REPETITIONS)
     ->UseRealTime();
 
-// Keeps the median time of each benchmark, for the closing comparison.
-class ComparingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> milliseconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -286,21 +271,21 @@ int main(int argc, char** argv)
     if (!BenchSupport::Initialize(argc, argv))
         return 1;
     Prepare();
-    ComparingReporter reporter;
+    AggregateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double bare = reporter.milliseconds["BM_BarePostOfTheSameBytes"];
+    const double bare = reporter.Seconds("median", "BM_BarePostOfTheSameBytes");
     std::printf("\n256 MiB, %d interleaved repetitions, sockets with %s\n", REPETITIONS, BenchSupport::SocketsText());
     for (const char* name : {"BM_UploadFileWithDefaults", "BM_UploadChunkInBatchesOfFive"}) {
-        const double time = reporter.milliseconds[name];
+        const double time = reporter.Seconds("median", name);
         if (bare > 0 && time > 0)
             std::printf("median %s: %.0f ms, %.0f MiB/s; %.2f of the bare POST's throughput (goal for "
                         "UploadFile: at least 0.8)\n",
-                        name, time, 256.0 / (time / 1000.0), bare / time);
+                        name, time * 1000.0, 256.0 / time, bare / time);
     }
     if (bare > 0)
-        std::printf("median bare POST: %.0f ms, %.0f MiB/s\n", bare, 256.0 / (bare / 1000.0));
+        std::printf("median bare POST: %.0f ms, %.0f MiB/s\n", bare * 1000.0, 256.0 / bare);
     Shared().bed.reset();
     return 0;
 }

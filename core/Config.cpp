@@ -14,6 +14,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -43,6 +44,7 @@ struct Entries
     QString NotificationUrl_Default;
     QString LocalCacheApiUrl_Default;
     QString MasterApiUrl_Default;
+    quint16 AlternativeServerPort_Default = Config::ALTERNATIVE_SERVER_PORT;
     QMap<QString, QString> Endpoints;
     QMap<QString, QString> Keys;
     QList<QSslCertificate> CaCertificates;
@@ -219,6 +221,14 @@ Entries ParseDeployment(const QJsonObject& deployment, const QString& baseFolder
             e.Endpoints.insert(it.key(), it.value().toString().trimmed());
         }
     }
+    if (const QJsonValue port = deployment.value(QLatin1String("AlternativeServerPort"));
+        !port.isUndefined()) {
+        const double number = port.toDouble(-1);
+        if (!port.isDouble() || number < 1 || number > 65535 || number != std::floor(number))
+            throw DeploymentError(
+                QStringLiteral("\"AlternativeServerPort\" must be a port number from 1 to 65535"));
+        e.AlternativeServerPort_Default = static_cast<quint16>(number);
+    }
     if (const QJsonValue keys = deployment.value(QLatin1String("Keys")); !keys.isUndefined()) {
         if (!keys.isObject())
             throw DeploymentError(QStringLiteral("\"Keys\" must be an object of key names and keys"));
@@ -267,6 +277,7 @@ struct State
     QString _NotificationUrl;
     QString _localCacheApiUrl;
     QString _masterApiUrl;
+    quint16 _alternativeServerPort = Config::ALTERNATIVE_SERVER_PORT;
     std::atomic<bool> _CONFIG_CHANGED{false};
     std::atomic<quint64> generation{0};
 };
@@ -314,6 +325,7 @@ void State::Apply(Entries entries)
     _NotificationUrl = defaults.NotificationUrl_Default;
     _localCacheApiUrl = defaults.LocalCacheApiUrl_Default;
     _masterApiUrl = defaults.MasterApiUrl_Default;
+    _alternativeServerPort = defaults.AlternativeServerPort_Default;
     ++generation;
 }
 
@@ -517,6 +529,20 @@ QString Config::MasterApiUrl()
 void Config::SetMasterApiUrl(const QString& value)
 {
     Set(&State::_masterApiUrl, &Entries::MasterApiUrl_Default, value);
+}
+
+quint16 Config::AlternativeServerPort()
+{
+    State& s = S();
+    QMutexLocker lock(&s.mutex);
+    return s._alternativeServerPort;
+}
+
+void Config::SetAlternativeServerPort(quint16 value)
+{
+    State& s = S();
+    QMutexLocker lock(&s.mutex);
+    s._alternativeServerPort = value == 0 ? s.defaults.AlternativeServerPort_Default : value;
 }
 
 bool Config::CONFIG_CHANGED()

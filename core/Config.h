@@ -60,6 +60,13 @@ public:
     static QString MasterApiUrl();
     static void SetMasterApiUrl(const QString& value);
 
+    // The port of the videos' alternative servers: 9053 unless the deployment names
+    // another ("AlternativeServerPort"), as a test or demo peer on a free port does.
+    // Setting 0 restores the default.
+    static constexpr quint16 ALTERNATIVE_SERVER_PORT = 9053;
+    static quint16 AlternativeServerPort();
+    static void SetAlternativeServerPort(quint16 value);
+
     // Set by the settings page when it applies a custom configuration; nothing here reads it.
     static bool CONFIG_CHANGED();
     static void SetCONFIG_CHANGED(bool value);

@@ -123,6 +123,20 @@ void FakeConnection::SetReasonPhrase(int status, QByteArray reason)
     _reason = std::move(reason);
 }
 
+void FakeConnection::Answer(const FakeResponse& response, httplib::Response& libraryResponse)
+{
+    libraryResponse.status = response.status;
+    for (const auto& [name, value] : response.headers)
+        libraryResponse.set_header(name.toStdString(), value.toStdString());
+    // A body from a file is streamed by the service, which can stop it.
+    if (!response.fileBody && (!response.body.isEmpty() || !response.contentType.isEmpty())) {
+        const QByteArray type =
+            response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
+        libraryResponse.set_content(response.body.toStdString(), type.toStdString());
+    }
+    SetReasonPhrase(response.status, response.ReasonPhrase());
+}
+
 FakeConnection* FakeConnection::Current()
 {
     return t_current;
@@ -354,9 +368,24 @@ QByteArray FakeConnection::HideHeaders(const QByteArray& head)
     while (position < head.size()) {
         qsizetype lineEnd = head.indexOf('\n', position);
         lineEnd = lineEnd < 0 ? head.size() : lineEnd + 1;
-        const QByteArray line = head.mid(position, lineEnd - position);
+        QByteArray line = head.mid(position, lineEnd - position);
+        if (position == 0) {
+            // A query may hold further "?" (a cache device's "file=" carries a whole address
+            // with its own query); the library refuses a target with more than one.
+            const qsizetype targetStart = line.indexOf(' ') + 1;
+            qsizetype targetEnd = targetStart > 0 ? line.indexOf(' ', targetStart) : -1;
+            const qsizetype query = targetEnd > 0 ? line.indexOf('?', targetStart) : -1;
+            for (qsizetype i = query + 1; query > 0 && i < targetEnd; ++i) {
+                if (line[i] == '?') {
+                    line.replace(i, 1, "%3F");
+                    i += 2;
+                    targetEnd += 2;
+                }
+            }
+        }
         const QByteArray lower = line.toLower();
-        statesLength = statesLength || lower.startsWith("content-length:") || lower.startsWith("transfer-encoding:");
+        statesLength =
+            statesLength || lower.startsWith("content-length:") || lower.startsWith("transfer-encoding:");
         const qsizetype colon = line.indexOf(':');
         if (position > 0 && colon > 0 && line.mid(colon + 1).trimmed().isEmpty()) {
             // HTTP allows an empty value; the library refuses the whole request for one.

@@ -4,6 +4,8 @@
 // sent, put its own reason phrase on the status line and drop a connection mid-request.
 // Sockets are non-blocking and every wait is cut into short slices that watch the stop
 // flag, so stopping never waits for an idle keep-alive connection or a slow client.
+#include "fakeservice/FakeResponse.h"
+
 #include <QByteArray>
 #include <atomic>
 #include <chrono>
@@ -42,6 +44,9 @@ public:
 
     // The next status line for this status is written with this reason phrase.
     void SetReasonPhrase(int status, QByteArray reason);
+    // Hands the answer to the library: status, headers, body and the answer's reason phrase;
+    // a body from a file is left to whoever streams it.
+    void Answer(const FakeResponse& response, httplib::Response& libraryResponse);
     // Nothing more is written; the connection closes without an answer.
     void Drop() { _dropped = true; }
     bool Dropped() const { return _dropped; }

@@ -1,7 +1,9 @@
 #include "fakeservice/FakeMedia.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace {
 
@@ -20,10 +22,9 @@ std::optional<qint64> Number(QByteArrayView text)
 
 } // namespace
 
-void FakeMedia::Answer(const FakeRequest& request, FakeResponse& response, const QByteArray& bytes,
-                       const QByteArray& contentType, bool honourRanges)
+std::optional<FakeMedia::Range> FakeMedia::AnswerRange(const FakeRequest& request, FakeResponse& response, qint64 size,
+                                                       bool honourRanges)
 {
-    const qint64 size = bytes.size();
     Range range;
     const RangeKind kind = honourRanges && request.HasHeader("Range")
                                ? ParseRange(request.Header("Range"), size, &range)
@@ -33,35 +34,89 @@ void FakeMedia::Answer(const FakeRequest& request, FakeResponse& response, const
     switch (kind) {
     case RangeKind::None:
         response.status = 200;
-        response.SetBody(bytes, contentType);
-        break;
+        return Range{0, size - 1};
     case RangeKind::Satisfiable:
         response.status = 206;
         response.SetHeader("Content-Range", "bytes " + QByteArray::number(range.first) + '-' +
                                                 QByteArray::number(range.last) + '/' +
                                                 QByteArray::number(size));
-        response.SetBody(bytes.mid(range.first, range.last - range.first + 1), contentType);
-        break;
+        return range;
     case RangeKind::Unsatisfiable:
-        response.status = 416;
-        response.SetHeader("Content-Range", "bytes */" + QByteArray::number(size));
-        response.SetBody({}, {});
         break;
     }
+    response.status = 416;
+    response.SetHeader("Content-Range", "bytes */" + QByteArray::number(size));
+    response.SetBody({}, {});
+    return std::nullopt;
+}
+
+void FakeMedia::Answer(const FakeRequest& request, FakeResponse& response, const QByteArray& bytes,
+                       const QByteArray& contentType, bool honourRanges)
+{
+    if (const auto range = AnswerRange(request, response, bytes.size(), honourRanges))
+        response.SetBody(bytes.mid(range->first, range->last - range->first + 1), contentType);
 }
 
 void FakeMedia::AnswerFile(const FakeRequest& request, FakeResponse& response, const QString& filePath,
-                           QByteArray contentType, bool honourRanges)
+                           QByteArray contentType, bool honourRanges, const FakeMediaFileFault* fault)
 {
+    const QFileInfo info(filePath);
     QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         response.status = 404;
         response.SetText(QStringLiteral("Cannot read %1: %2").arg(filePath, file.errorString()));
         return;
     }
+    file.close();
+    if (fault && fault->status != 0) {
+        response.status = fault->status;
+        response.SetText(QStringLiteral("Scripted failure of %1").arg(info.fileName()));
+        return;
+    }
     if (contentType.isEmpty())
         contentType = ContentTypeFor(filePath);
-    Answer(request, response, file.readAll(), contentType, honourRanges);
+    const QByteArray etag = ETagOf(filePath);
+    const QByteArray lastModified = LastModifiedOf(filePath);
+    const qint64 size = info.size();
+    if (fault && fault->ignoreRanges)
+        honourRanges = false;
+    // A range asked "if the file is still the one I have" is only served when it is.
+    if (honourRanges && request.HasHeader("If-Range")) {
+        const QByteArray validator = request.Header("If-Range").trimmed();
+        if (validator != etag && validator != lastModified)
+            honourRanges = false;
+    }
+    response.SetHeader("ETag", etag);
+    response.SetHeader("Last-Modified", lastModified);
+    const auto range = AnswerRange(request, response, size, honourRanges);
+    if (!range)
+        return;
+    FakeFileBody body;
+    body.filePath = filePath;
+    body.offset = range->first;
+    body.length = range->last - range->first + 1;
+    if (fault) {
+        body.bytesPerSecond = fault->bytesPerSecond;
+        body.dropAfterBytes = fault->dropAfterBytes;
+        body.afterDrop = fault->afterDrop;
+    }
+    response.contentType = contentType;
+    response.body.clear();
+    response.fileBody = std::move(body);
+}
+
+QByteArray FakeMedia::ETagOf(const QString& filePath)
+{
+    const QFileInfo info(filePath);
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    return '"' + QByteArray::number(info.size(), 16) + '-' + QByteArray::number(modified, 16) + '"';
+}
+
+QByteArray FakeMedia::LastModifiedOf(const QString& filePath)
+{
+    return QLocale::c()
+        .toString(QFileInfo(filePath).lastModified().toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))
+        .toLatin1();
 }
 
 FakeMedia::RangeKind FakeMedia::ParseRange(const QByteArray& header, qint64 size, Range* range)

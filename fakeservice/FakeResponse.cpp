@@ -12,6 +12,7 @@ void FakeResponse::SetBody(QByteArray bytes, QByteArray type)
 {
     body = std::move(bytes);
     contentType = std::move(type);
+    fileBody.reset();
 }
 
 void FakeResponse::SetText(const QString& text)

@@ -6,6 +6,22 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <functional>
+#include <optional>
+
+// A body sent from a file as it is written to the wire, so large media never sit in memory.
+struct FakeFileBody
+{
+    QString filePath;
+    qint64 offset = 0;
+    qint64 length = 0;
+    // 0: as fast as the client reads.
+    qint64 bytesPerSecond = 0;
+    // Negative: the whole length is sent; otherwise the connection closes after this many.
+    qint64 dropAfterBytes = -1;
+    // Runs after such a drop.
+    std::function<void()> afterDrop;
+};
 
 struct FakeResponse
 {
@@ -14,6 +30,8 @@ struct FakeResponse
     FakeHeaders headers;
     QByteArray body;
     QByteArray contentType;
+    // When set, the body comes from the file instead of `body`.
+    std::optional<FakeFileBody> fileBody;
 
     void SetStatus(int code, QByteArray reasonPhrase = {});
     void SetBody(QByteArray bytes, QByteArray type);

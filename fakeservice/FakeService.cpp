@@ -7,6 +7,7 @@
 #include "fakeservice/FakeWire.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -181,9 +182,12 @@ QJsonObject FakeService::DeploymentConfig() const
     return config;
 }
 
-void FakeService::WriteDeploymentConfig(const QString& path) const
+void FakeService::WriteDeploymentConfig(const QString& path, const QJsonObject& extra) const
 {
-    const QByteArray text = QJsonDocument(DeploymentConfig()).toJson(QJsonDocument::Indented);
+    QJsonObject deployment = DeploymentConfig();
+    for (auto entry = extra.begin(); entry != extra.end(); ++entry)
+        deployment.insert(entry.key(), entry.value());
+    const QByteArray text = QJsonDocument(deployment).toJson(QJsonDocument::Indented);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw std::runtime_error("cannot write the deployment file " + path.toStdString() + ": " +
@@ -210,9 +214,10 @@ void FakeService::ServeFile(FakeFamily family, const QString& urlPath, const QSt
                             QByteArray contentType)
 {
     Route(family, "GET", FakeRoutePattern::Exact(urlPath),
-          [this, family, filePath, contentType = std::move(contentType)](const FakeRequest& request,
-                                                                         FakeResponse& response) {
-              FakeMedia::AnswerFile(request, response, filePath, contentType, !IgnoresRanges(family));
+          [this, family, urlPath, filePath, contentType = std::move(contentType)](const FakeRequest& request,
+                                                                                  FakeResponse& response) {
+              const FakeMediaFileFault fault = _mediaFaults.Take(family, urlPath);
+              FakeMedia::AnswerFile(request, response, filePath, contentType, !IgnoresRanges(family), &fault);
           });
 }
 
@@ -234,6 +239,12 @@ void FakeService::Fault(FakeFamily family, const QByteArray& method, const QStri
 void FakeService::ClearFaults()
 {
     _faults.Clear();
+    _mediaFaults.Clear();
+}
+
+void FakeService::MediaFault(FakeFamily family, const QString& urlPath, FakeMediaFileFault fault)
+{
+    _mediaFaults.Add(family, urlPath, std::move(fault));
 }
 
 void FakeService::Dispatch(FakeFamily family, FakeConnection& connection, httplib::Response& libraryResponse)
@@ -248,15 +259,9 @@ void FakeService::Dispatch(FakeFamily family, FakeConnection& connection, httpli
         connection.Drop();
         return;
     }
-    libraryResponse.status = response.status;
-    for (const auto& [name, value] : response.headers)
-        libraryResponse.set_header(name.toStdString(), value.toStdString());
-    if (!response.body.isEmpty() || !response.contentType.isEmpty()) {
-        const QByteArray type =
-            response.contentType.isEmpty() ? QByteArray("application/octet-stream") : response.contentType;
-        libraryResponse.set_content(response.body.toStdString(), type.toStdString());
-    }
-    connection.SetReasonPhrase(response.status, response.ReasonPhrase());
+    connection.Answer(response, libraryResponse);
+    if (response.fileBody)
+        StreamFile(std::move(*response.fileBody), response.contentType, libraryResponse);
     _log.SetAnswerStatus(request.sequence, response.status);
 }
 
@@ -304,6 +309,55 @@ void FakeService::Answer(FakeRequest& request, FakeResponse& response, bool* dro
                                   FakeFamilyName(request.family)));
         return;
     }
+}
+
+void FakeService::StreamFile(FakeFileBody body, const QByteArray& contentType, httplib::Response& response)
+{
+    struct State
+    {
+        FakeFileBody body;
+        QFile file;
+        qint64 sent = 0;
+        std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    };
+    auto state = std::make_shared<State>();
+    state->body = std::move(body);
+    state->file.setFileName(state->body.filePath);
+    const qint64 length = state->body.length;
+    response.set_content_provider(
+        size_t(length), contentType.isEmpty() ? "application/octet-stream" : contentType.toStdString(),
+        [this, state](size_t, size_t, httplib::DataSink& sink) {
+            constexpr qint64 CHUNK = 256 * 1024;
+            FakeFileBody& body = state->body;
+            if (!state->file.isOpen()) {
+                if (!state->file.open(QIODevice::ReadOnly) || !state->file.seek(body.offset))
+                    return false;
+            }
+            qint64 wanted = std::min(CHUNK, body.length - state->sent);
+            if (body.bytesPerSecond > 0)
+                wanted = std::min(wanted, std::max<qint64>(1024, body.bytesPerSecond / 20));
+            if (body.dropAfterBytes >= 0)
+                wanted = std::min(wanted, body.dropAfterBytes - state->sent);
+            if (wanted <= 0) {
+                // The scripted end of the answer: short of its length.
+                if (body.afterDrop)
+                    body.afterDrop();
+                return false;
+            }
+            if (body.bytesPerSecond > 0) {
+                const auto due = state->started + std::chrono::microseconds(state->sent * 1000000 / body.bytesPerSecond);
+                const auto now = std::chrono::steady_clock::now();
+                if (due > now && !Wait(std::chrono::duration_cast<std::chrono::milliseconds>(due - now)))
+                    return false;
+            }
+            QByteArray chunk(wanted, Qt::Uninitialized);
+            const qint64 read = state->file.read(chunk.data(), wanted);
+            // A file that shrank under the answer ends it short, as a server's would.
+            if (read <= 0 || !sink.write(chunk.constData(), size_t(read)))
+                return false;
+            state->sent += read;
+            return true;
+        });
 }
 
 bool FakeService::Wait(std::chrono::milliseconds delay)

@@ -22,6 +22,7 @@
 #include "fakeservice/FakeFamily.h"
 #include "fakeservice/FakeFault.h"
 #include "fakeservice/FakeFaults.h"
+#include "fakeservice/FakeMediaFaults.h"
 #include "fakeservice/FakePushRelay.h"
 #include "fakeservice/FakeRequestLog.h"
 #include "fakeservice/FakeRouter.h"
@@ -69,6 +70,8 @@ public:
     // Empty unless started with TLS.
     QByteArray CaCertificatePem() const;
     QString CaCertificatePath() const;
+    // The run's certificates, for peers that serve HTTPS beside the service; null without TLS.
+    const FakeTls* Tls() const { return _tls.get(); }
 
     // The push relay: "ws://127.0.0.1:PORT" ("wss://" with TLS), the deployment file's
     // Endpoints/PushRelayUrl. Throws std::logic_error when the relay is not running.
@@ -86,14 +89,16 @@ public:
 
     // The deployment file of the running service (PEMBERLUX_CONFIG format).
     QJsonObject DeploymentConfig() const;
-    // Written atomically; throws std::runtime_error on failure.
-    void WriteDeploymentConfig(const QString& path) const;
+    // Written atomically, with the entries of extra (peers beside the service) added;
+    // throws std::runtime_error on failure.
+    void WriteDeploymentConfig(const QString& path, const QJsonObject& extra = {}) const;
     // The analytics account identifier the deployment file names for each region.
     static QMap<QString, QString> AnalyticAccounts();
 
     // Throws std::invalid_argument for a bad pattern (see FakeRoutePattern).
     void Route(FakeFamily family, const QByteArray& method, const QString& pattern, FakeHandler handler);
     // Ranged GET/HEAD of fixed bytes, or of a file read at each request, at an exact path.
+    // Files are streamed with ETag and Last-Modified and take media-file faults.
     void ServeBytes(FakeFamily family, const QString& urlPath, QByteArray bytes, QByteArray contentType);
     void ServeFile(FakeFamily family, const QString& urlPath, const QString& filePath,
                    QByteArray contentType = {});
@@ -104,6 +109,8 @@ public:
     // method "*" matches any method.
     void Fault(FakeFamily family, const QByteArray& method, const QString& pattern, FakeFault fault);
     void ClearFaults();
+    // Shapes the answers of a file served by ServeFile; cleared by ClearFaults too.
+    void MediaFault(FakeFamily family, const QString& urlPath, FakeMediaFileFault fault);
 
     FakeRequestLog& Log() { return _log; }
     const FakeRequestLog& Log() const { return _log; }
@@ -122,11 +129,13 @@ private:
     bool Wait(std::chrono::milliseconds delay);
     void Answer(FakeRequest& request, FakeResponse& response, bool* drop);
     void LogUnrouted(FakeFamily family, const QByteArray& received, int status);
+    void StreamFile(FakeFileBody body, const QByteArray& contentType, httplib::Response& response);
 
     FakeSchool _school;
     std::recursive_mutex _stateMutex;
     FakeRouter _router;
     FakeFaults _faults;
+    FakeMediaFaults _mediaFaults;
     FakeRequestLog _log;
     std::array<std::atomic<bool>, ALL_FAKE_FAMILIES.size()> _ignoreRanges{};
 

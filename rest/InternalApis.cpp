@@ -1,7 +1,6 @@
 #include "rest/InternalApis.h"
 
 #include "records/AnalyticsJson.h"
-#include "rest/RestDecode.h"
 
 namespace {
 

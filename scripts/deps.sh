@@ -10,6 +10,8 @@ PACKAGES=(
   qt6-base-dev-tools libqt6opengl6-dev libqt6svg6-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev libgif-dev libtag1-dev libffmpegthumbnailer-dev zlib1g-dev
   libbenchmark-dev libgtest-dev
+  # benchmarks: the downloader's yardstick
+  curl
   # QML modules loaded at run time
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript

@@ -11,6 +11,21 @@ RED, GREEN, BLUE, YELLOW, BLACK, WHITE = (255, 0, 0), (0, 255, 0), (0, 0, 255), 
 PALETTE = [BLACK, RED, GREEN, BLUE]
 
 
+def pack(codes):
+    """(code, width) pairs as the GIF bit stream, least significant bit first."""
+    bits, nbits, out = 0, 0, bytearray()
+    for code, width in codes:
+        bits |= code << nbits
+        nbits += width
+        while nbits >= 8:
+            out.append(bits & 0xFF)
+            bits >>= 8
+            nbits -= 8
+    if nbits:
+        out.append(bits & 0xFF)
+    return bytes(out)
+
+
 def lzw(indices, min_code_size):
     """LZW data that never grows the code table: a clear code every few literals."""
     clear = 1 << min_code_size
@@ -22,17 +37,32 @@ def lzw(indices, min_code_size):
             codes.append(clear)
         codes.append(index)
     codes.append(clear + 1)
-    bits, nbits, out = 0, 0, bytearray()
-    for code in codes:
-        bits |= code << nbits
-        nbits += width
-        while nbits >= 8:
-            out.append(bits & 0xFF)
-            bits >>= 8
-            nbits -= 8
-    if nbits:
-        out.append(bits & 0xFF)
-    return bytes(out)
+    return pack([(code, width) for code in codes])
+
+
+def lzw_compressed(indices, min_code_size):
+    """Ordinary LZW data, with a growing code table, as GIF encoders write it."""
+    clear = 1 << min_code_size
+    width, next_code, table = min_code_size + 1, clear + 2, {}
+    codes = [(clear, width)]
+    prefix = indices[0]
+    for index in indices[1:]:
+        key = (prefix, index)
+        if key in table:
+            prefix = table[key]
+            continue
+        codes.append((prefix, width))
+        if next_code < 4096:
+            table[key] = next_code
+            next_code += 1
+            if next_code > (1 << width) and width < 12:
+                width += 1
+        else:
+            codes.append((clear, width))
+            width, next_code, table = min_code_size + 1, clear + 2, {}
+        prefix = index
+    codes += [(prefix, width), (clear + 1, width)]
+    return pack(codes)
 
 
 def sub_blocks(data):
@@ -56,7 +86,7 @@ def interlaced_rows(height):
     return [r for start, step in ((0, 8), (4, 8), (2, 4), (1, 2)) for r in range(start, height, step)]
 
 
-def gif(width, height, frames, palette=PALETTE, loop=None, app=b"NETSCAPE2.0", sub_block_id=1):
+def gif(width, height, frames, palette=PALETTE, loop=None, app=b"NETSCAPE2.0", sub_block_id=1, encode=lzw):
     out = bytearray(b"GIF89a" + struct.pack("<HH", width, height))
     if palette:
         size_bits, table = palette_bytes(palette)
@@ -87,7 +117,7 @@ def gif(width, height, frames, palette=PALETTE, loop=None, app=b"NETSCAPE2.0", s
         if local:
             out += table
         min_code_size = 4
-        out += bytes([min_code_size]) + sub_blocks(lzw(pixels, min_code_size))
+        out += bytes([min_code_size]) + sub_blocks(encode(pixels, min_code_size))
     return bytes(out + b"\x3b")
 
 
@@ -129,7 +159,8 @@ def fixtures():
 
 
 def bench(path, frames=200, side=200):
-    """A 200-frame animation: each frame repaints a moving band over the last one."""
+    """A 200-frame animation: each frame repaints a moving band over the last one; its data is
+    compressed as an ordinary encoder would."""
     palette = [(i * 4 % 256, i * 16 % 256, 255 - i * 4 % 256) for i in range(16)]
     made = [dict(pixels=[(x + y) % 16 for y in range(side) for x in range(side)], delay=4)]
     for n in range(1, frames):
@@ -137,7 +168,7 @@ def bench(path, frames=200, side=200):
         made.append(dict(rect=(band, 0, 40, side), pixels=[(n + y) % 16 for y in range(side) for _ in range(40)],
                          delay=4, transparent=0 if n % 2 else None))
     with open(path, "wb") as out:
-        out.write(gif(side, side, made, palette=palette, loop=0))
+        out.write(gif(side, side, made, palette=palette, loop=0, encode=lzw_compressed))
 
 
 if __name__ == "__main__":

@@ -97,8 +97,10 @@ private:
                                  std::shared_ptr<OnlineUser> onlineUser, DataFiller filler)
     {
         try {
-            const AnalyticsServices::MachineParts machine =
-                co_await QtConcurrent::run(&AnalyticsServices::GatherMachineParts);
+            // A named future: g++ 12 mishandles temporaries in a co_await expression.
+            QFuture<AnalyticsServices::MachineParts> gathering =
+                QtConcurrent::run(&AnalyticsServices::GatherMachineParts);
+            const AnalyticsServices::MachineParts machine = co_await gathering;
             PemberluxEvent event = AnalyticsServices::CreatePemberluxEventWithInfo(onlineUser, machine);
             event.Data = filler(std::move(event.Data));
             co_await apis.LogEvent(accountId, eventName, event);

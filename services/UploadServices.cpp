@@ -45,6 +45,14 @@ std::optional<FileFacts> ReadFacts(const QString& path)
     }
 }
 
+QList<std::optional<FileFacts>> ReadAllFacts(const QStringList& paths)
+{
+    QList<std::optional<FileFacts>> all;
+    for (const QString& path : paths)
+        all.append(ReadFacts(path));
+    return all;
+}
+
 QCoro::Task<void> SendChunk(UploadApis apis, QUuid sessionId, QByteArray bytes, qint32 chunkIndex,
                             int maxChunkRetries, CancellationToken token)
 {
@@ -125,7 +133,8 @@ QCoro::Task<void> RunUpload(std::shared_ptr<AsyncActionWithProgress> action, Upl
             token.ThrowIfCancellationRequested();
             const qint64 expected = std::min(capacity, size - position);
             char* data = buffer->data();
-            const qint64 read = co_await QtConcurrent::run(ReadBatch, path, position, data, capacity);
+            QFuture<qint64> reading = QtConcurrent::run(ReadBatch, path, position, data, capacity);
+            const qint64 read = co_await reading;
             if (read < 0)
                 throw IOException(QStringLiteral("Cannot read the video file."));
             // Sending what a changed file holds now would leave the service a different file.
@@ -278,12 +287,10 @@ QCoro::Task<QList<std::shared_ptr<UploadVideo>>> UploadServices::LoadUploadsList
     QStringList paths;
     for (const auto& record : saved)
         paths.append(record->Path());
-    const QList<std::optional<FileFacts>> facts = co_await QtConcurrent::run([paths] {
-        QList<std::optional<FileFacts>> all;
-        for (const QString& path : paths)
-            all.append(ReadFacts(path));
-        return all;
-    });
+    // A named future: g++ 12 mishandles temporaries in a co_await expression when the
+    // future is already finished and the coroutine does not suspend.
+    QFuture<QList<std::optional<FileFacts>>> reading = QtConcurrent::run(ReadAllFacts, paths);
+    const QList<std::optional<FileFacts>> facts = co_await reading;
     for (qsizetype i = 0; i < saved.size(); ++i) {
         if (!facts.at(i))
             continue;

@@ -79,9 +79,18 @@ double CustomMediaTransportControls::PlaybackRate() const
     return _player ? _player->playbackRate() : 1.0;
 }
 
-QVariantList CustomMediaTransportControls::Rates() const
+QList<double> CustomMediaTransportControls::Rates() const
 {
     return {0.25, 0.5, 1.0, 1.5, 2.0};
+}
+
+QVariantList CustomMediaTransportControls::RateChoices() const
+{
+    QVariantList choices;
+    for (double rate : Rates())
+        choices.append(QVariantMap{{QStringLiteral("rate"), rate},
+                                   {QStringLiteral("bar"), QVariant::fromValue(const_cast<CustomMediaTransportControls*>(this))}});
+    return choices;
 }
 
 void CustomMediaTransportControls::SetIsFullWindow(bool fullWindow)
@@ -110,10 +119,10 @@ void CustomMediaTransportControls::PlayPauseButton_Click()
         _player->play();
 }
 
-void CustomMediaTransportControls::Seek(qint64 position)
+void CustomMediaTransportControls::Seek(double position)
 {
     if (_player && _player->isSeekable())
-        _player->setPosition(std::clamp<qint64>(position, 0, std::max<qint64>(_player->duration(), 0)));
+        _player->setPosition(std::clamp<qint64>(qint64(position), 0, std::max<qint64>(_player->duration(), 0)));
 }
 
 void CustomMediaTransportControls::SetVolume(double volume)

@@ -17,12 +17,12 @@ class CustomMediaTransportControls : public TemplatedControl
     QML_ELEMENT
     Q_PROPERTY(QMediaPlayer* player READ Player WRITE SetPlayer NOTIFY playerChanged)
     Q_PROPERTY(bool isPlaying READ IsPlaying NOTIFY playbackChanged)
-    Q_PROPERTY(qint64 position READ Position NOTIFY positionChanged)
-    Q_PROPERTY(qint64 duration READ Duration NOTIFY durationChanged)
+    Q_PROPERTY(double position READ PositionMilliseconds NOTIFY positionChanged)
+    Q_PROPERTY(double duration READ DurationMilliseconds NOTIFY durationChanged)
     Q_PROPERTY(double volume READ Volume NOTIFY audioChanged)
     Q_PROPERTY(bool isMuted READ IsMuted NOTIFY audioChanged)
     Q_PROPERTY(double playbackRate READ PlaybackRate NOTIFY playbackRateChanged)
-    Q_PROPERTY(QVariantList rates READ Rates CONSTANT)
+    Q_PROPERTY(QVariantList rateChoices READ RateChoices CONSTANT)
     Q_PROPERTY(bool isRateMenuOpen READ IsRateMenuOpen NOTIFY isRateMenuOpenChanged)
     Q_PROPERTY(bool isFullWindow READ IsFullWindow WRITE SetIsFullWindow NOTIFY isFullWindowChanged)
     Q_PROPERTY(bool isCaptionsOn READ IsCaptionsOn WRITE SetIsCaptionsOn NOTIFY isCaptionsOnChanged)
@@ -35,10 +35,15 @@ public:
     bool IsPlaying() const;
     qint64 Position() const;
     qint64 Duration() const;
+    // The same for QML, which has no 64-bit integers.
+    double PositionMilliseconds() const { return double(Position()); }
+    double DurationMilliseconds() const { return double(Duration()); }
     double Volume() const;
     bool IsMuted() const;
     double PlaybackRate() const;
-    QVariantList Rates() const;
+    QList<double> Rates() const;
+    // The rate menu's entries: {rate, bar} each, so a menu entry reaches the bar.
+    QVariantList RateChoices() const;
     bool IsRateMenuOpen() const { return _isRateMenuOpen; }
     bool IsFullWindow() const { return _isFullWindow; }
     void SetIsFullWindow(bool fullWindow);
@@ -46,7 +51,7 @@ public:
     void SetIsCaptionsOn(bool captionsOn);
 
     Q_INVOKABLE void PlayPauseButton_Click();
-    Q_INVOKABLE void Seek(qint64 position);
+    Q_INVOKABLE void Seek(double position);
     Q_INVOKABLE void SetVolume(double volume);
     Q_INVOKABLE void MuteButton_Click();
     // Opens or closes the rate menu.

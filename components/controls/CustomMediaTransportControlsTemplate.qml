@@ -65,7 +65,7 @@ Pane {
             text: root.control.playbackRate + "×"
             onClicked: root.control.RateButton_Click()
 
-            Menu {
+            Popup {
                 objectName: "rateMenu"
                 y: -height
                 visible: root.control.isRateMenuOpen
@@ -74,16 +74,20 @@ Pane {
                         root.control.RateButton_Click();
                 }
 
-                Repeater {
-                    model: root.control.rates
+                Column {
+                    Repeater {
+                        // Each choice carries the bar: a delegate sees only its model data.
+                        model: root.control.rateChoices
 
-                    MenuItem {
-                        required property real modelData
+                        delegate: RadioButton {
+                            id: rateItem
 
-                        text: modelData + "×"
-                        checkable: true
-                        checked: modelData === root.control.playbackRate
-                        onTriggered: root.control.ChooseRate(modelData)
+                            required property var modelData
+
+                            text: rateItem.modelData.rate + "×"
+                            checked: rateItem.modelData.rate === rateItem.modelData.bar.playbackRate
+                            onClicked: rateItem.modelData.bar.ChooseRate(rateItem.modelData.rate)
+                        }
                     }
                 }
             }

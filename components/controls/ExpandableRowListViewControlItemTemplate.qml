@@ -16,8 +16,8 @@ Item {
 
         objectName: "gridRowHeader"
         width: parent.width
-        implicitWidth: headerPresenter.childrenRect.width
-        implicitHeight: Math.max(headerPresenter.childrenRect.height, 32)
+        implicitWidth: root.control.rowHeader ? root.control.rowHeader.implicitWidth : 0
+        implicitHeight: Math.max(root.control.rowHeader ? root.control.rowHeader.implicitHeight : 0, 32)
 
         Item {
             id: headerPresenter
@@ -35,8 +35,8 @@ Item {
         objectName: "contentPresenter"
         y: header.height
         width: parent.width
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
+        implicitWidth: root.control.content ? root.control.content.implicitWidth : 0
+        implicitHeight: root.control.content ? root.control.content.implicitHeight : 0
         visible: root.control.currentState === "Expanded"
     }
 }

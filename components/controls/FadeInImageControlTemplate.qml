@@ -32,6 +32,5 @@ Item {
         from: 0
         to: 1
         duration: 250
-        easing.type: Easing.OutQuad
     }
 }

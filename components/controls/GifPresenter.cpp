@@ -52,46 +52,65 @@ QByteArray ApplicationData(const ExtensionBlock* blocks, int count, QByteArray* 
 
 } // namespace
 
+class GifPresenter::Decoded
+{
+public:
+    explicit Decoded(const QByteArray& data) : _data(data) {}
+    ~Decoded()
+    {
+        if (gif)
+            DGifCloseFile(gif, nullptr);
+    }
+    Decoded(const Decoded&) = delete;
+    Decoded& operator=(const Decoded&) = delete;
+
+    GifFileType* gif = nullptr;
+
+private:
+    friend std::shared_ptr<const Decoded> GifPresenter::Decode(const QByteArray& data);
+    QByteArray _data;
+};
+
 GifPresenter::GifPresenter(QObject* parent) : QObject(parent)
 {
     connect(&_animationTimer, &QTimer::timeout, this, &GifPresenter::AnimationTimer_Tick);
 }
 
-GifPresenter::~GifPresenter()
+GifPresenter::~GifPresenter() = default;
+
+std::shared_ptr<const GifPresenter::Decoded> GifPresenter::Decode(const QByteArray& data)
 {
-    if (_bitmapDecoder)
-        DGifCloseFile(_bitmapDecoder, nullptr);
+    auto decoded = std::make_shared<Decoded>(data);
+    MemoryReader reader{&decoded->_data};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, &ReadFromMemory, &error);
+    if (!gif)
+        throw FormatException(GifError(error));
+    decoded->gif = gif;
+    if (gif->SWidth <= 0 || gif->SHeight <= 0 || gif->SWidth > MAX_SCREEN_SIDE || gif->SHeight > MAX_SCREEN_SIDE)
+        throw FormatException(QStringLiteral("Unsupported GIF screen size %1x%2.").arg(gif->SWidth).arg(gif->SHeight));
+    if (DGifSlurp(gif) != GIF_OK)
+        throw FormatException(GifError(gif->Error));
+    // Without frames the timer would spin at a zero interval.
+    if (gif->ImageCount <= 0)
+        throw FormatException(QStringLiteral("The GIF has no frames."));
+    for (int i = 0; i < gif->ImageCount; ++i)
+        if (!gif->SavedImages[i].ImageDesc.ColorMap && !gif->SColorMap)
+            throw FormatException(QStringLiteral("Frame %1 of the GIF has no colour table.").arg(i));
+    gif->UserData = nullptr; // the reader is gone; everything is read
+    return decoded;
 }
 
-const QImage& GifPresenter::Initialize(const QByteArray& data)
+const QImage& GifPresenter::Initialize(std::shared_ptr<const Decoded> decoded)
 {
-    if (_bitmapDecoder)
+    if (_decoded)
         throw InvalidOperationException(QStringLiteral("The presenter is already initialized."));
-    _data = data;
-    MemoryReader reader{&_data};
-    int error = 0;
-    _bitmapDecoder = DGifOpen(&reader, &ReadFromMemory, &error);
-    if (!_bitmapDecoder)
-        throw FormatException(GifError(error));
-    if (_bitmapDecoder->SWidth <= 0 || _bitmapDecoder->SHeight <= 0 || _bitmapDecoder->SWidth > MAX_SCREEN_SIDE
-        || _bitmapDecoder->SHeight > MAX_SCREEN_SIDE)
-        throw FormatException(QStringLiteral("Unsupported GIF screen size %1x%2.")
-                                  .arg(_bitmapDecoder->SWidth)
-                                  .arg(_bitmapDecoder->SHeight));
-    if (DGifSlurp(_bitmapDecoder) != GIF_OK)
-        throw FormatException(GifError(_bitmapDecoder->Error));
-    // Without frames the timer would spin at a zero interval.
-    if (_bitmapDecoder->ImageCount <= 0)
-        throw FormatException(QStringLiteral("The GIF has no frames."));
-
+    _decoded = std::move(decoded);
+    _bitmapDecoder = _decoded->gif;
     RetrieveImageProperties();
     _frameProperties.clear();
-    for (int i = 0; i < _bitmapDecoder->ImageCount; ++i) {
-        const SavedImage& frame = _bitmapDecoder->SavedImages[i];
-        if (!frame.ImageDesc.ColorMap && !_bitmapDecoder->SColorMap)
-            throw FormatException(QStringLiteral("Frame %1 of the GIF has no colour table.").arg(i));
+    for (int i = 0; i < _bitmapDecoder->ImageCount; ++i)
         _frameProperties.append(RetrieveFrameProperties(i));
-    }
     CreateCanvasResources();
     _isInitialized = true;
     return _canvasImageSource;

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 struct GifFileType;
 
@@ -35,13 +36,19 @@ public:
         bool ShouldDispose = false;
     };
 
+    // A decoded file: its frames' colour indices and metadata. Made on any thread.
+    class Decoded;
+
     explicit GifPresenter(QObject* parent = nullptr);
     ~GifPresenter() override;
 
-    // Decodes the file's bytes, reads the image and frame properties and makes both surfaces;
-    // gives back the shown image. Throws FormatException for a truncated or corrupt file, one
-    // without frames or colour table, or a screen that is empty or too large.
-    const QImage& Initialize(const QByteArray& data);
+    // Decodes the file's bytes; the slow part of a load, so it may run off the UI thread.
+    // Throws FormatException for a truncated or corrupt file, one without frames or colour
+    // table, or a screen that is empty or too large.
+    static std::shared_ptr<const Decoded> Decode(const QByteArray& data);
+    // Reads the image and frame properties and makes both surfaces; gives back the shown image.
+    const QImage& Initialize(std::shared_ptr<const Decoded> decoded);
+    const QImage& Initialize(const QByteArray& data) { return Initialize(Decode(data)); }
 
     // From the first frame, with no completed loop; the first frame is drawn at once (on the
     // timer's first, zero-interval tick). Only once initialized.
@@ -85,8 +92,8 @@ private:
     QTimer _animationTimer;
     int _currentFrameIndex = 0;
     int _completedLoops = 0;
+    std::shared_ptr<const Decoded> _decoded;
     GifFileType* _bitmapDecoder = nullptr;
-    QByteArray _data;
     ImageProperties _imageProperties;
     QVector<FrameProperties> _frameProperties;
     QImage _canvasImageSource;

@@ -7,12 +7,14 @@
 #include "platform/ui/WindowHost.h"
 
 #include <QFile>
+#include <QFutureWatcher>
 #include <QMimeDatabase>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QQuickWindow>
 #include <QTimer>
+#include <QtConcurrent>
 
 namespace {
 
@@ -179,9 +181,38 @@ void GifViewControl::ShowLoaded(quint64 load, const QByteArray& data)
 {
     if (load != _load)
         return;
+    // Decoding every frame may take a while: it runs off the UI thread.
+    struct Outcome
+    {
+        std::shared_ptr<const GifPresenter::Decoded> decoded;
+        QString error;
+    };
+    auto* decoding = new QFutureWatcher<Outcome>(this);
+    connect(decoding, &QFutureWatcherBase::finished, this, [this, load, decoding] {
+        decoding->deleteLater();
+        const Outcome outcome = decoding->result();
+        if (load != _load)
+            return;
+        if (!outcome.decoded) {
+            ReportLoadFailure(outcome.error);
+            return;
+        }
+        ShowDecoded(outcome.decoded);
+    });
+    decoding->setFuture(QtConcurrent::run([data]() -> Outcome {
+        try {
+            return {GifPresenter::Decode(data), {}};
+        } catch (const Exception& error) {
+            return {nullptr, error.Message()};
+        }
+    }));
+}
+
+void GifViewControl::ShowDecoded(std::shared_ptr<const GifPresenter::Decoded> decoded)
+{
     auto presenter = std::make_unique<GifPresenter>();
     try {
-        presenter->Initialize(data);
+        presenter->Initialize(std::move(decoded));
     } catch (const Exception& error) {
         ReportLoadFailure(error.Message());
         return;

@@ -57,6 +57,7 @@ private:
     void UpdateSource(quint64 load);
     void OnReplyFinished(quint64 load, QNetworkReply* reply);
     void ShowLoaded(quint64 load, const QByteArray& data);
+    void ShowDecoded(std::shared_ptr<const GifPresenter::Decoded> decoded);
     void ReportLoadFailure(const QString& reason) const;
     void CancelLoad();
     void GifImage_Loaded();

@@ -10,6 +10,7 @@ MarqueeTextControl::MarqueeTextControl(QQuickItem* parent)
       _visualStates(QStringLiteral("CommonStates"), {VISUALSTATE_STOPPED, VISUALSTATE_MARQUEE}, this)
 {
     setFlag(ItemHasContents, false);
+    _fontFamily = QGuiApplication::font().family();
     connect(&_visualStates, &VisualStateGroup::StateChanged, this, &MarqueeTextControl::currentStateChanged);
     connect(this, &MarqueeTextControl::fontSizeChanged, this, &MarqueeTextControl::FontSize_OnChanged);
     connect(this, &QQuickItem::windowChanged, this, &MarqueeTextControl::FontSize_OnChanged);

@@ -22,7 +22,7 @@ Item {
             objectName: "textblock"
             anchors.verticalCenter: parent.verticalCenter
             text: root.control.text
-            font.family: root.control.fontFamily !== "" ? root.control.fontFamily : Qt.application.font.family
+            font.family: root.control.fontFamily
             font.pixelSize: root.control.fontSize
             wrapMode: Text.NoWrap
             transform: Translate {}

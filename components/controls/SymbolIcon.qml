@@ -27,7 +27,7 @@ Image {
     }
 
     source: icon.pictureFor(icon.code)
-    sourceSize.width: 24
-    sourceSize.height: 24
+    width: 24
+    height: 24
     fillMode: Image.PreserveAspectFit
 }

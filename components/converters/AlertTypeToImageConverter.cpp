@@ -6,15 +6,11 @@
 
 QVariant AlertTypeToImageConverter::Convert(const QVariant& value, QMetaType, const QVariant&, const QString&) const
 {
-    std::optional<qint32> kind;
-    if (value.metaType() == QMetaType::fromType<NotificationAlertType>())
-        kind = qint32(value.value<NotificationAlertType>());
-    else if (!value.metaType().flags().testFlag(QMetaType::IsEnumeration))
-        kind = ConverterValues::AsInt32(value);
+    const auto kind = ConverterValues::AsEnumeration<NotificationAlertType>(value);
     if (!kind)
         throw NotImplementedException();
     QString file;
-    switch (NotificationAlertType(*kind)) {
+    switch (*kind) {
     case NotificationAlertType::Alert:
         file = QStringLiteral("notificaiton_alert.png");
         break;

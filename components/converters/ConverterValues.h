@@ -18,6 +18,17 @@ constexpr bool Collapsed = false;
 std::optional<bool> AsBool(const QVariant& value);
 // A whole number within int32 (an int, a whole double, or an enumeration value).
 std::optional<qint32> AsInt32(const QVariant& value);
+// An enumeration value of type E: the typed value itself, or a whole number within int32 (QML
+// passes enumerations as numbers); std::nullopt for anything else, another enumeration included.
+template <typename E> std::optional<E> AsEnumeration(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<E>())
+        return value.value<E>();
+    if (value.metaType().flags().testFlag(QMetaType::IsEnumeration))
+        return std::nullopt;
+    const std::optional<qint32> number = AsInt32(value);
+    return number ? std::optional<E>(E(*number)) : std::nullopt;
+}
 // A whole number within uint64.
 std::optional<quint64> AsUInt64(const QVariant& value);
 // A text (a null QString counts as absent: std::nullopt only for a non-text).

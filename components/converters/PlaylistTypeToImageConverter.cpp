@@ -6,14 +6,10 @@
 
 QVariant PlaylistTypeToImageConverter::Convert(const QVariant& value, QMetaType, const QVariant&, const QString&) const
 {
-    std::optional<qint32> kind;
-    if (value.metaType() == QMetaType::fromType<Playlist::PlaylistType>())
-        kind = qint32(value.value<Playlist::PlaylistType>());
-    else if (!value.metaType().flags().testFlag(QMetaType::IsEnumeration))
-        kind = ConverterValues::AsInt32(value);
+    const auto kind = ConverterValues::AsEnumeration<Playlist::PlaylistType>(value);
     if (!kind)
         throw ArgumentException(QStringLiteral("Invalid argument"));
-    const bool favourites = Playlist::PlaylistType(*kind) == Playlist::PlaylistType::Favourites;
+    const bool favourites = *kind == Playlist::PlaylistType::Favourites;
 
     return ConverterValues::PackageUrl(favourites ? QStringLiteral("ms-appx:///Assets/playlist-favourites-icon.png")
                                                   : QStringLiteral("ms-appx:///Assets/playlist-icon.png"));

@@ -6,14 +6,10 @@
 
 QVariant PrivacyIdsToStringConverter::Convert(const QVariant& value, QMetaType, const QVariant&, const QString&) const
 {
-    std::optional<qint32> id;
-    if (value.metaType() == QMetaType::fromType<LibrariesServices::PrivacyIds>())
-        id = qint32(value.value<LibrariesServices::PrivacyIds>());
-    else if (!value.metaType().flags().testFlag(QMetaType::IsEnumeration))
-        id = ConverterValues::AsInt32(value);
+    const auto id = ConverterValues::AsEnumeration<LibrariesServices::PrivacyIds>(value);
     if (!id)
         throw NotImplementedException();
-    switch (LibrariesServices::PrivacyIds(*id)) {
+    switch (*id) {
     case LibrariesServices::PrivacyIds::Private:
         return QStringLiteral("Just me");
     case LibrariesServices::PrivacyIds::School:

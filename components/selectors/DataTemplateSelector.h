@@ -2,6 +2,8 @@
 // Chooses the item template of a list's item by the item's kind or state. A template is a QML
 // component address kept in the application resources under its key. QML asks once per
 // delegate (SelectedItemTemplate); a failure there is a JavaScript error of the caller.
+#include "platform/system/Errors.h"
+
 #include <QObject>
 #include <QUrl>
 #include <QVariant>
@@ -25,4 +27,14 @@ public:
 protected:
     // The template registered under the key.
     static QUrl FindTemplate(const QString& key);
+    // The item as the record it must be; throws InvalidCastException for anything else.
+    template <typename T> static T* CastItem(const QVariant& item)
+    {
+        auto* record = item.metaType().flags().testFlag(QMetaType::PointerToQObject)
+                           ? qobject_cast<T*>(item.value<QObject*>())
+                           : nullptr;
+        if (!record)
+            throw InvalidCastException();
+        return record;
+    }
 };

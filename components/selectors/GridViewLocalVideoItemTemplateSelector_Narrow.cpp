@@ -1,15 +1,10 @@
 #include "components/selectors/GridViewLocalVideoItemTemplateSelector_Narrow.h"
 
-#include "platform/system/Errors.h"
 #include "records/LocalVideo.h"
 
 QUrl GridViewLocalVideoItemTemplateSelector_Narrow::SelectTemplateCore(const QVariant& item, QObject*) const
 {
-    auto* record = item.metaType().flags().testFlag(QMetaType::PointerToQObject)
-                       ? qobject_cast<LocalVideo*>(item.value<QObject*>())
-                       : nullptr;
-    if (!record)
-        throw InvalidCastException();
+    const auto* record = CastItem<LocalVideo>(item);
     // Read now: a later change keeps this template until the list selects again.
     return FindTemplate(record->IsBeingDownloaded() ? QStringLiteral("LocalStorageDownloadingItemTemplate_Narrow") : QStringLiteral("LocalStorageItemTemplate_Narrow"));
 }

@@ -1,15 +1,10 @@
 #include "components/selectors/GridViewSkyvSearchVideoItemTemplateSelector_Narrow.h"
 
-#include "platform/system/Errors.h"
 #include "records/SkyvSearchVideo.h"
 
 QUrl GridViewSkyvSearchVideoItemTemplateSelector_Narrow::SelectTemplateCore(const QVariant& item, QObject*) const
 {
-    auto* record = item.metaType().flags().testFlag(QMetaType::PointerToQObject)
-                       ? qobject_cast<SkyvSearchVideo*>(item.value<QObject*>())
-                       : nullptr;
-    if (!record)
-        throw InvalidCastException();
+    const auto* record = CastItem<SkyvSearchVideo>(item);
     // Read now: a later change keeps this template until the list selects again.
     return FindTemplate(record->IsHitInTitleDesc() ? QStringLiteral("SkyvTitleDescSearchItemTemplate_Narrow") : QStringLiteral("SkyvCaptionsSearchItemTemplate_Narrow"));
 }

@@ -1,5 +1,3 @@
-import QtQuick
-
 // An offline video while it downloads.
 ItemTile {
     required property var item

@@ -1,5 +1,3 @@
-import QtQuick
-
 // An offline video while it downloads. Narrow layout.
 ItemTile {
     required property var item

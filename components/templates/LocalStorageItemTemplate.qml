@@ -1,5 +1,3 @@
-import QtQuick
-
 // A downloaded video.
 ItemTile {
     required property var item

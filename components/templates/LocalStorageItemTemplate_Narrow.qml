@@ -1,5 +1,3 @@
-import QtQuick
-
 // A downloaded video. Narrow layout.
 ItemTile {
     required property var item

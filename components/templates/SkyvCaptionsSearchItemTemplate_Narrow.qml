@@ -1,5 +1,3 @@
-import QtQuick
-
 // A recorded-television hit in its captions. Narrow layout.
 ItemTile {
     required property var item

@@ -1,5 +1,3 @@
-import QtQuick
-
 // A category of a library as a folder.
 ItemTile {
     required property var item

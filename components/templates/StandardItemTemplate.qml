@@ -1,5 +1,3 @@
-import QtQuick
-
 // A video of a library.
 ItemTile {
     required property var item

@@ -1,5 +1,3 @@
-import QtQuick
-
 // A video of a library. Narrow layout.
 ItemTile {
     required property var item

@@ -1,5 +1,3 @@
-import QtQuick
-
 // A queued upload.
 ItemTile {
     required property var item

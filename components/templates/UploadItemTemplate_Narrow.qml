@@ -1,5 +1,3 @@
-import QtQuick
-
 // A queued upload. Narrow layout.
 ItemTile {
     required property var item

@@ -1,5 +1,3 @@
-import QtQuick
-
 // An upload in progress.
 ItemTile {
     required property var item

@@ -1,6 +1,8 @@
 // The local service as a process, for the demo: the seed school on free loopback ports,
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
+#include "fakeservice/FakeAlternativeServer.h"
 #include "fakeservice/FakeAuthEndpoints.h"
+#include "fakeservice/FakeCacheDevice.h"
 #include "fakeservice/FakeCacheDirectoryEndpoints.h"
 #include "fakeservice/FakeCatalogueEndpoints.h"
 #include "fakeservice/FakeCurriculumEndpoints.h"
@@ -89,6 +91,29 @@ void ServeMedia(FakeService& service, const QString& folder)
     const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
     if (QFileInfo::exists(clip))
         FakeWebPlayerEndpoints::ServeMedia(service, clip);
+}
+
+// The school's cache device and the videos' alternative server, both serving the demo clip
+// for whatever they are asked; the seed videos that name an alternative server name this one.
+void StartPlaybackPeers(FakeService& service, FakeWebPlayerEndpoints& webPlayer, FakeCacheDevice& cacheDevice,
+                        FakeAlternativeServer& alternativeServer, const QString& clip)
+{
+    if (!clip.isEmpty()) {
+        cacheDevice.HoldEverything(clip);
+        alternativeServer.HoldEverything(clip);
+    }
+    cacheDevice.Start();
+    alternativeServer.Start();
+    QStringList trackingCodes;
+    {
+        auto lock = service.LockState();
+        for (QJsonObject& video : webPlayer.videos) {
+            trackingCodes.append(video.value(QLatin1String("TrackingCode")).toString());
+            if (!video.value(QLatin1String("AlternativeServer")).toString().trimmed().isEmpty())
+                video.insert(QStringLiteral("AlternativeServer"), alternativeServer.Host());
+        }
+    }
+    FakeCacheDevice::ListInDirectory(service, {cacheDevice.DirectoryEntry(3001, trackingCodes, 3)});
 }
 
 // A workspace toast as the school's notification sender would push it: the launch text is
@@ -202,7 +227,7 @@ int main(int argc, char* argv[])
         FakeRecordedTelevisionEndpoints::Install(service);
         FakeCatalogueEndpoints::Install(service);
         FakeUploadEndpoints::Install(service);
-        FakeWebPlayerEndpoints::Install(service);
+        const auto webPlayer = FakeWebPlayerEndpoints::Install(service);
         FakeWorkspaceEndpoints::Install(service);
         if (parser.isSet(media)) {
             GenerateMedia(parser.value(media));
@@ -211,10 +236,22 @@ int main(int argc, char* argv[])
         FakeServiceOptions options;
         options.tls = parser.isSet(tls);
         service.Start(options);
+        FakeCacheDevice cacheDevice(service.Tls());
+        FakeAlternativeServer alternativeServer;
+        const QString clip =
+            parser.isSet(media) ? QDir(parser.value(media)).filePath(QLatin1String(DEMO_CLIP)) : QString();
+        StartPlaybackPeers(service, *webPlayer, cacheDevice, alternativeServer,
+                           QFileInfo::exists(clip) ? clip : QString());
         for (const FakeFamily family : ALL_FAKE_FAMILIES)
             std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)),
                         qPrintable(service.BaseUrl(family)));
         std::printf("%-24s %s\n", "PushRelay", qPrintable(service.PushRelayUrl()));
+        for (const auto address : {FakeCacheDevice::Address::Secure, FakeCacheDevice::Address::Plain}) {
+            if (cacheDevice.HasAddress(address))
+                std::printf("%-24s %s\n", "Cache device", qPrintable(cacheDevice.BaseUrl(address)));
+        }
+        std::printf("%-24s http://%s:%d\n", "Alternative server", qPrintable(alternativeServer.Host()),
+                    alternativeServer.Port());
         if (options.tls)
             std::printf("%-24s %s\n", "CA certificate", qPrintable(service.CaCertificatePath()));
         const QStringList users = service.WithState([](const FakeSchool& school) {
@@ -225,8 +262,11 @@ int main(int argc, char* argv[])
         });
         std::printf("Seed users: %s (passwords in the seed files)\n",
                     qPrintable(users.join(QLatin1String(", "))));
-        if (parser.isSet(writeConfig))
-            service.WriteDeploymentConfig(parser.value(writeConfig));
+        if (parser.isSet(writeConfig)) {
+            QJsonObject peers;
+            alternativeServer.AddTo(peers);
+            service.WriteDeploymentConfig(parser.value(writeConfig), peers);
+        }
         std::fflush(stdout);
 
         std::unique_ptr<DemoPusher> pusher;
@@ -236,6 +276,9 @@ int main(int argc, char* argv[])
         int received = 0;
         sigwait(&stopSignals, &received);
         pusher.reset();
+        // The cache device's secure address uses the service's certificates.
+        cacheDevice.Stop();
+        alternativeServer.Stop();
         service.Stop();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "pemberlux-demo-service: %s\n", error.what());

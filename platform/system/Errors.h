@@ -129,6 +129,13 @@ public:
     }
 };
 
+// A file that cannot be opened, read or written.
+class IOException : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
 class NotImplementedException : public Exception
 {
 public:
@@ -146,13 +153,6 @@ public:
         : Exception(std::move(message))
     {
     }
-};
-
-// A file that cannot be opened, read or written.
-class IOException : public Exception
-{
-public:
-    using Exception::Exception;
 };
 
 // The text of whatever was thrown, for logs and "Crash" events.

@@ -1,70 +1,26 @@
 #include "platform/transfer/BackgroundDownloader.h"
 
-#include <QHash>
-#include <QMutex>
+#include "platform/system/Errors.h"
+#include "platform/transfer/TransferEngine.h"
 
-namespace {
-struct Groups
-{
-    QMutex mutex;
-    QHash<QString, QList<std::shared_ptr<IDownloadOperation>>> byName;
-};
+#include <QDir>
 
-Groups& TheGroups()
+std::shared_ptr<DownloadOperation> BackgroundDownloader::CreateDownload(const QUrl& uri,
+                                                                        const QString& resultFile) const
 {
-    static Groups groups;
-    return groups;
+    const QString scheme = uri.scheme().toLower();
+    if (!uri.isValid() || uri.isRelative() || uri.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        throw ArgumentException(QStringLiteral("The address %1 cannot be downloaded.").arg(uri.toDisplayString()),
+                                QStringLiteral("uri"));
+    if (resultFile.isEmpty() || QDir::isRelativePath(resultFile))
+        throw ArgumentException(QStringLiteral("The result file must be an absolute path."),
+                                QStringLiteral("resultFile"));
+    return TransferEngine::Instance().Create(uri, resultFile, _group, _costPolicy);
 }
 
-bool HasEnded(const IDownloadOperation& operation)
-{
-    switch (operation.Progress().Status) {
-    case BackgroundTransferStatus::Completed:
-    case BackgroundTransferStatus::Canceled:
-    case BackgroundTransferStatus::Error:
-        return true;
-    default:
-        return false;
-    }
-}
-} // namespace
-
-QCoro::Task<QList<std::shared_ptr<IDownloadOperation>>>
+QCoro::Task<QList<std::shared_ptr<DownloadOperation>>>
 BackgroundDownloader::GetCurrentDownloadsForTransferGroupAsync(QString groupName)
 {
-    QList<std::shared_ptr<IDownloadOperation>> current;
-    {
-        Groups& groups = TheGroups();
-        QMutexLocker lock(&groups.mutex);
-        const auto it = groups.byName.constFind(groupName);
-        if (it != groups.byName.constEnd())
-            for (const auto& operation : *it)
-                if (!HasEnded(*operation))
-                    current.append(operation);
-    }
-    co_return current;
-}
-
-void BackgroundDownloader::AddToGroup(const QString& groupName, std::shared_ptr<IDownloadOperation> operation)
-{
-    if (!operation)
-        return;
-    Groups& groups = TheGroups();
-    QMutexLocker lock(&groups.mutex);
-    auto& group = groups.byName[groupName];
-    if (!group.contains(operation))
-        group.append(std::move(operation));
-}
-
-void BackgroundDownloader::RemoveFromGroup(const QString& groupName,
-                                           const std::shared_ptr<IDownloadOperation>& operation)
-{
-    Groups& groups = TheGroups();
-    QMutexLocker lock(&groups.mutex);
-    const auto it = groups.byName.find(groupName);
-    if (it == groups.byName.end())
-        return;
-    it->removeAll(operation);
-    if (it->isEmpty())
-        groups.byName.erase(it);
+    co_return TransferEngine::Instance().CurrentDownloads(groupName);
 }

@@ -1,10 +1,19 @@
 #pragma once
-// The application's background transfers, found by transfer group (a downloaded video's
-// transfers run in the group named by its id). A transfer belongs to its group from the
-// moment the downloader creates it until it ends; the offline storage asks for a group's
-// current transfers to follow them again after its own state was lost (a new service
-// instance, a new run of the application). Safe to use from any thread.
-#include "platform/transfer/IDownloadOperation.h"
+// Creates the application's background transfers, each into a result file the caller made,
+// in a transfer group (a downloaded video's transfers run in the group named by its id)
+// and under a cost policy, and finds a group's transfers again: after the caller's own
+// state was lost, in a new run of the application, or after the process was killed. The
+// transfers run while the application runs, in the application's process; they do not run
+// while it is closed and go on when it starts again.
+//
+//     BackgroundDownloader downloader;
+//     downloader.SetCostPolicy(BackgroundTransferCostPolicy::UnrestrictedOnly);
+//     downloader.SetTransferGroup(videoId);
+//     auto operation = downloader.CreateDownload(address, filePath);
+//     co_await operation->StartAsync(token, [](const DownloadOperation& o) { ... o.Progress() ... });
+//
+// Use it from the UI thread.
+#include "platform/transfer/DownloadOperation.h"
 
 #include <QList>
 #include <QString>
@@ -14,12 +23,21 @@
 class BackgroundDownloader
 {
 public:
-    // The transfers of the group that have not ended, in the order they were added.
-    static QCoro::Task<QList<std::shared_ptr<IDownloadOperation>>>
+    BackgroundTransferCostPolicy CostPolicy() const { return _costPolicy; }
+    void SetCostPolicy(BackgroundTransferCostPolicy costPolicy) { _costPolicy = costPolicy; }
+    const QString& TransferGroup() const { return _group; }
+    void SetTransferGroup(QString groupName) { _group = std::move(groupName); }
+
+    // ArgumentException unless the address is absolute HTTP or HTTPS and the file an
+    // absolute path. The transfer runs once started.
+    std::shared_ptr<DownloadOperation> CreateDownload(const QUrl& uri, const QString& resultFile) const;
+
+    // The group's transfers that have not ended, and those that ended while nobody followed
+    // them and were not attached since, in the order they were created.
+    static QCoro::Task<QList<std::shared_ptr<DownloadOperation>>>
     GetCurrentDownloadsForTransferGroupAsync(QString groupName);
 
-    // Called by the downloader for each transfer it creates, and when the transfer ends.
-    static void AddToGroup(const QString& groupName, std::shared_ptr<IDownloadOperation> operation);
-    static void RemoveFromGroup(const QString& groupName,
-                                const std::shared_ptr<IDownloadOperation>& operation);
+private:
+    BackgroundTransferCostPolicy _costPolicy = BackgroundTransferCostPolicy::Default;
+    QString _group;
 };

@@ -90,6 +90,37 @@ private slots:
         QVERIFY(!view.grabWindow().isNull());
     }
 
+    void selectedItemTemplateLoads()
+    {
+        QQuickView view;
+        QQmlComponent component(view.engine());
+        component.setData(R"(
+            import QtQuick
+            import Pemberlux.Components
+            Item {
+                id: root
+                required property var video
+                width: 300; height: 120
+                SelectedItemTemplate {
+                    objectName: "delegate"
+                    selector: TemplateSelectors.templateselectorGridViewCategoryOrVideoItem
+                    item: root.video
+                }
+            })",
+                          QUrl(QStringLiteral("qrc:/selected.qml")));
+        Video video;
+        video.SetTitle(QStringLiteral("Volcanoes"));
+        std::unique_ptr<QObject> root(
+            component.createWithInitialProperties({{QStringLiteral("video"), QVariant::fromValue<QObject*>(&video)}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        qobject_cast<QQuickItem*>(root.get())->setParentItem(view.contentItem());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* loader = root->findChild<QQuickItem*>(QStringLiteral("delegate"));
+        QTRY_COMPARE(loader->property("source").toUrl().fileName(), QStringLiteral("StandardItemTemplate.qml"));
+        QTRY_VERIFY(!loader->childItems().isEmpty()); // the tile itself
+    }
+
     void itemTemplateLoads_data()
     {
         QTest::addColumn<QString>("key");

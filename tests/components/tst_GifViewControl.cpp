@@ -3,6 +3,7 @@
 // animation following the control's window.
 #include "components/ComponentsModule.h"
 #include "components/controls/GifViewControl.h"
+#include "platform/ui/FakeWindowHost.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -16,6 +17,14 @@ namespace {
 QUrl FixtureUrl(const QString& name)
 {
     return QUrl::fromLocalFile(QStringLiteral(PEMBERLUX_FIXTURES_DIR "/gif/") + name);
+}
+
+// Shows a fixture in the control and waits until it has loaded.
+bool Show(GifViewControl& control, const QString& file)
+{
+    QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
+    control.SetUriSource(FixtureUrl(file));
+    return loaded.wait();
 }
 
 } // namespace
@@ -46,6 +55,45 @@ private slots:
         QVERIFY(!control.Presenter()->IsAnimating());
     }
 
+    void followsTheWindowsVisibility()
+    {
+        FakeWindowHost host;
+        WindowHost::SetCurrent(&host);
+        host.SetVisible(true);
+        QQuickWindow window;
+        GifViewControl control;
+        control.setParentItem(window.contentItem());
+        QVERIFY(Show(control, QStringLiteral("loop2-netscape.gif")));
+        GifPresenter* gif = control.Presenter();
+        control.StartAnimation();
+        control.StopAnimation();
+        gif->AdvanceFrame();
+        QCOMPARE(gif->ShownImage().pixel(0, 0), qRgb(255, 0, 0));
+
+        host.SetVisible(false);
+        QVERIFY(!gif->IsAnimating());
+        gif->AdvanceFrame();
+        QCOMPARE(gif->AccumulatedImage().pixel(0, 0), qRgb(0, 255, 0));
+        QCOMPARE(gif->ShownImage().pixel(0, 0), qRgb(255, 0, 0)); // not redrawn while hidden
+        host.SetVisible(true);
+        QVERIFY(gif->IsAnimating());
+        QCOMPARE(gif->CurrentFrameIndex(), 0); // from the first frame
+        WindowHost::SetCurrent(nullptr);
+    }
+
+    void lostSurfacesAreRebuilt()
+    {
+        QQuickWindow window;
+        GifViewControl control;
+        control.setParentItem(window.contentItem());
+        QVERIFY(Show(control, QStringLiteral("one-frame.gif")));
+        QTRY_COMPARE(control.Presenter()->ShownImage().pixel(0, 0), qRgb(0, 0, 255));
+        emit window.sceneGraphInvalidated();
+        QCOMPARE(control.Presenter()->ShownImage().pixel(0, 0), 0u); // new, empty surfaces
+        QVERIFY(control.Presenter()->IsAnimating());
+        QTRY_COMPARE(control.Presenter()->ShownImage().pixel(0, 0), qRgb(0, 0, 255));
+    }
+
     void autoPlayOffWaitsForStartAnimation()
     {
         QQuickWindow window;
@@ -53,9 +101,7 @@ private slots:
         control.SetAutoPlay(false);
         control.setParentItem(window.contentItem());
         control.StartAnimation(); // nothing loaded yet: nothing happens
-        QSignalSpy loaded(&control, &GifViewControl::gifImageLoaded);
-        control.SetUriSource(FixtureUrl(QStringLiteral("subrect.gif")));
-        QVERIFY(loaded.wait());
+        QVERIFY(Show(control, QStringLiteral("subrect.gif")));
         // A load into a control already in its window starts at once, whatever AutoPlay says.
         QVERIFY(control.Presenter()->IsAnimating());
         control.StopAnimation();

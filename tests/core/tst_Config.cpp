@@ -282,6 +282,28 @@ private slots:
             << QByteArray("\"Endpoints\": {\"TelemetryUrl\": 3}") << "Endpoints.TelemetryUrl";
         QTest::newRow("missing certificates")
             << QByteArray("\"CaCertificates\": \"/nonexistent/ca.pem\"") << "CaCertificates";
+        QTest::newRow("port as text")
+            << QByteArray("\"AlternativeServerPort\": \"9053\"") << "AlternativeServerPort";
+        QTest::newRow("port zero") << QByteArray("\"AlternativeServerPort\": 0") << "AlternativeServerPort";
+        QTest::newRow("port above range")
+            << QByteArray("\"AlternativeServerPort\": 65536") << "AlternativeServerPort";
+        QTest::newRow("port with fraction")
+            << QByteArray("\"AlternativeServerPort\": 80.5") << "AlternativeServerPort";
+    }
+
+    // 9053 unless a deployment names another; a value set at run time goes back to the
+    // deployment's when 0 is set, and loading a deployment without one brings back 9053.
+    void alternativeServerPort()
+    {
+        QCOMPARE(Config::AlternativeServerPort(), quint16(9053));
+        QVERIFY(Config::LoadDeployment(QJsonObject{{"AlternativeServerPort", 41053}}));
+        QCOMPARE(Config::AlternativeServerPort(), quint16(41053));
+        Config::SetAlternativeServerPort(42000);
+        QCOMPARE(Config::AlternativeServerPort(), quint16(42000));
+        Config::SetAlternativeServerPort(0);
+        QCOMPARE(Config::AlternativeServerPort(), quint16(41053));
+        QVERIFY(Config::LoadDeployment(QJsonObject{}));
+        QCOMPARE(Config::AlternativeServerPort(), quint16(9053));
     }
 
     void rejectedDeployment()

@@ -45,7 +45,7 @@ private slots:
         QTest::newRow("MP4 with sound") << "clip.mp4" << MP4_SOUND << true;
         QTest::newRow("MP4 without sound") << "silent.mp4" << MP4 << false;
         QTest::newRow("WMV") << "clip.wmv" << WMV << true;
-        QTest::newRow("MP4 named .wmv: read by content") << "odd.wmv" << MP4_SOUND << true;
+        QTest::newRow("MP4 named .wmv: read by content") << "odd.wmv" << (MP4_SOUND + QStringList{"-f", "mp4"}) << true;
     }
     void tagsRoundTrip()
     {

@@ -370,7 +370,7 @@ private slots:
         auto& service = t.bed.Service();
         const QString route = QStringLiteral("/v1/analytics/{account}/events");
         if (failure == "500")
-            service.Fault(FakeFamily::InternalApi, "POST", route, FakeFault::Status(500));
+            service.Fault(FakeFamily::InternalApi, "POST", route, FakeFault::Status(500).OnlyCall(1));
         else if (failure == "drop")
             service.Fault(FakeFamily::InternalApi, "POST", route, FakeFault::Drop());
         else if (failure == "stopped")
@@ -382,8 +382,9 @@ private slots:
         else
             t.analytics->LogLoginFailedEvent(QStringLiteral("x"));
 
+        // Qt sends a request again once when its connection closes without an answer.
         if (failure == "500" || failure == "drop")
-            QTRY_COMPARE(t.bed.Log().Entries().size(), 1);
+            QTRY_VERIFY(!t.bed.Log().Entries().isEmpty());
         else
             QTest::qWait(200);
         // A later event still goes through.

@@ -23,7 +23,8 @@
 namespace {
 
 const QUuid HARBOURSIDE("5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51");
-const QString TEACHER = ServiceTestBed::TEACHER;
+// A reference: the bed's text is set up in another file, maybe after this one.
+const QString& TEACHER = ServiceTestBed::TEACHER;
 constexpr int MiB = 1048576;
 using Chunks = QList<QPair<int, int>>;
 
@@ -82,7 +83,7 @@ struct Bed
                 continue;
             const QByteArray& body = request.body;
             const auto part = [&body](const QByteArray& name) {
-                const int at = body.indexOf("name=" + name + "\r\n");
+                const int at = body.indexOf("name=\"" + name + "\"\r\n");
                 const int start = body.indexOf("\r\n\r\n", at) + 4;
                 return body.mid(start, body.indexOf("\r\n", start) - start).toInt();
             };
@@ -113,6 +114,8 @@ Outcome Finish(const std::shared_ptr<AsyncActionWithProgress>& action)
 
 QString Message(const std::exception_ptr& error)
 {
+    if (!error)
+        return QStringLiteral("no error");
     try {
         std::rethrow_exception(error);
     } catch (const Exception& e) {
