@@ -2,6 +2,7 @@
 
 #include "components/selectors/TemplateSelectors.h"
 #include "platform/ui/ApplicationResources.h"
+#include "platform/ui/QuickDialogPresenter.h"
 
 #include <QColor>
 
@@ -17,6 +18,8 @@ void Register()
     }();
     Q_UNUSED(once);
     TemplateSelectors::RegisterResources();
+    // The dialogs' styles are dialogs/<Dialog>.qml of this module.
+    QuickDialogPresenter::SetStyleBase(FileUrl(QStringLiteral("dialogs/")));
     // The application's brushes, unless the application set its own.
     const std::pair<const char*, const char*> brushes[] = {{"PemberluxBrush", "#1f4e79"}, {"RoseBrush", "#d13438"}};
     for (const auto& [key, colour] : brushes)

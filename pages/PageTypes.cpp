@@ -18,7 +18,7 @@ void PageTypes::Register()
 {
     Q_ASSERT(QLatin1String(LoginPage::staticMetaObject.className()) == QLatin1String(App::LOGIN_PAGE));
     Q_ASSERT(QLatin1String(MainPage::staticMetaObject.className()) == QLatin1String(App::MAIN_PAGE));
-    // The pages' QML uses the components' types and converters.
+    // The pages' QML uses the components.
     ComponentsModule::Register();
     qml_register_types_Pemberlux_Pages();
     // Each page is given the application's context when the frame makes it.

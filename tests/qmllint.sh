@@ -4,18 +4,7 @@
 set -euo pipefail
 qmllint=$1 qtqml=$2 build=$3 source=$4
 
-# The plain dialog looks take their dialog as a context property until the dialogs become
-# a typed module like the pages; they are linted from then on.
-legacy=("platform/ui/qml/MessageDialogView.qml" "platform/ui/qml/ContentDialogView.qml"
-        "pages/styles/GuestAccountLoginDialog.qml")
-
-files=()
-while IFS= read -r file; do
-  relative=${file#"$source"/}
-  skip=
-  for l in "${legacy[@]}"; do [ "$relative" = "$l" ] && skip=1; done
-  [ -z "$skip" ] && files+=("$file")
-done < <(find "$source/pages" "$source/components" "$source/platform" -name '*.qml' | sort)
+mapfile -t files < <(find "$source/pages" "$source/components" "$source/platform" -name '*.qml' | sort)
 [ ${#files[@]} -gt 0 ] || { echo "no QML files found under $source" >&2; exit 1; }
 
 # Each module's resource files map its sources to their qrc paths, where its qmldir is.

@@ -1,49 +1,30 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Pemberlux.Platform
+import Pemberlux.Pages
 
 // The guest dialog's look: the plain dialog with the schools, the sign-in button and the two
-// links back to the credentials form. Like the plain looks it takes its dialog as a context
-// property; the page's state and handlers are reached through dialog.page.
-FocusScope {
+// links back to the credentials form. The state and handlers are the sign-in page's.
+Item {
     id: root
-    focus: true
-    readonly property var page: dialog ? dialog.page : null
+    required property GuestAccountLoginDialog dialog
+    readonly property LoginPage page: root.dialog ? root.dialog.page : null
 
-    Keys.onEscapePressed: if (dialog) dialog.Hide()
+    ContentDialogView {
+        anchors.fill: parent
+        focus: true
+        dialog: root.dialog
 
-    Rectangle {
-        anchors.fill: parent
-        color: "#99000000"
-    }
-    MouseArea {
-        anchors.fill: parent
-        acceptedButtons: Qt.AllButtons
-    }
-    Rectangle {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 32, 480)
-        height: Math.min(parent.height - 32, column.implicitHeight + 48)
-        color: palette.window
-        border.color: palette.mid
         ColumnLayout {
-            id: column
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 24 }
+            width: parent.width
             spacing: 12
-            Label {
-                objectName: "title"
-                text: dialog ? dialog.Title : ""
-                font.pixelSize: 20
-                font.bold: true
-                Layout.fillWidth: true
-            }
             Label {
                 text: qsTr("Your school offers a guest account on this network.")
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
             ListView {
-                id: listboxSchools
                 objectName: "listboxSchools"
                 Layout.fillWidth: true
                 Layout.preferredHeight: Math.min(contentHeight, 200)
@@ -51,12 +32,13 @@ FocusScope {
                 model: root.page ? root.page.GuestSchoolNames : []
                 currentIndex: root.page ? root.page.SelectedGuestSchoolIndex : -1
                 delegate: ItemDelegate {
+                    id: school
                     required property int index
                     required property string modelData
                     width: ListView.view.width
-                    text: modelData
+                    text: school.modelData
                     highlighted: ListView.isCurrentItem
-                    onClicked: if (root.page) root.page.listboxSchools_SelectionChanged(index)
+                    onClicked: if (root.page) root.page.listboxSchools_SelectionChanged(school.index)
                 }
             }
             Button {

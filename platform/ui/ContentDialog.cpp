@@ -3,6 +3,7 @@
 #include "platform/ui/DialogCompletion.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/ItemFinder.h"
+#include "platform/ui/PropertyNotification.h"
 
 #include <QQuickItem>
 
@@ -151,6 +152,12 @@ QObject* ContentDialog::GetTemplateChild(const QString& name) const
 QQuickItem* ContentDialog::VisualRoot() const
 {
     return _visualRoot;
+}
+
+void ContentDialog::OnPropertyChanged(const QString& propertyName)
+{
+    emit PropertyChanged(propertyName);
+    PropertyNotification::RaiseNotifySignals(this, ContentDialog::staticMetaObject, propertyName);
 }
 
 void ContentDialog::OnApplyTemplate() {}

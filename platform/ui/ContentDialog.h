@@ -1,14 +1,17 @@
 #pragma once
 // The base of the application's content dialogs: a title, content and up to three buttons
 // (primary, secondary, close). ShowAsync completes with the button that closed the dialog.
-// A dialog's look is a QML style named after its DefaultStyleKey (qrc:/dialogs/<key>.qml),
-// or the plain look when it has none; its logic runs headless.
+// A dialog's look is a QML style named after its DefaultStyleKey (<style base>/<key>.qml),
+// or the plain look (ContentDialogView) when it has none; its logic runs headless. A style
+// binds `required property <TheDialog> dialog` and lays itself out on a ContentDialogView
+// of the Pemberlux.Platform module; every showing gets a new view.
 #include "platform/ui/ContentDialogButtonClickEventArgs.h"
 #include "platform/ui/Event.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -33,6 +36,8 @@ enum class ContentDialogButton
 class ContentDialog : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A content dialog is made by the code that shows it")
     Q_PROPERTY(QString Title READ Title WRITE SetTitle NOTIFY ButtonsChanged)
     Q_PROPERTY(QVariant Content READ Content WRITE SetContent NOTIFY ButtonsChanged)
     Q_PROPERTY(
@@ -85,11 +90,16 @@ public:
     QObject* GetTemplateChild(const QString& name) const;
     QQuickItem* VisualRoot() const;
 
+    // Raises PropertyChanged(name) and the property's own NOTIFY signal (all of them for an
+    // empty name); a dialog's view-state setters call it, also for an unchanged value.
+    void OnPropertyChanged(const QString& propertyName = {});
+
     Event<ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs>> PrimaryButtonClick;
     Event<ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs>> SecondaryButtonClick;
     Event<ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs>> CloseButtonClick;
 
 signals:
+    void PropertyChanged(const QString& propertyName);
     void Opened();
     void Closed(ContentDialogResult result);
     void ButtonsChanged();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
 
@@ -15,6 +16,8 @@ class DialogCompletion;
 class MessageDialog : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A message dialog is made by the code that shows it")
     Q_PROPERTY(QString Title READ Title NOTIFY Changed)
     Q_PROPERTY(QString Content READ Content NOTIFY Changed)
     Q_PROPERTY(QStringList CommandLabels READ CommandLabels NOTIFY Changed)

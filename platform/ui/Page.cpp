@@ -4,11 +4,10 @@
 #include "platform/system/Errors.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/ItemFinder.h"
+#include "platform/ui/PropertyNotification.h"
 #include "platform/ui/VisualStateGroup.h"
 #include "platform/ui/WindowHost.h"
 
-#include <QMetaMethod>
-#include <QMetaProperty>
 #include <QQuickItem>
 #include <limits>
 
@@ -38,25 +37,7 @@ QObject* Page::FindName(const QString& name) const
 void Page::OnPropertyChanged(const QString& propertyName)
 {
     emit PropertyChanged(propertyName);
-    const QMetaObject* meta = metaObject();
-    if (propertyName.isEmpty()) {
-        for (int i = Page::staticMetaObject.propertyOffset(); i < meta->propertyCount(); ++i)
-            NotifyProperty(i);
-        return;
-    }
-    const int index = meta->indexOfProperty(propertyName.toLatin1().constData());
-    if (index >= 0)
-        NotifyProperty(index);
-}
-
-void Page::NotifyProperty(int propertyIndex)
-{
-    static const QMetaMethod propertyChanged = QMetaMethod::fromSignal(&Page::PropertyChanged);
-    const QMetaMethod notify = metaObject()->property(propertyIndex).notifySignal();
-    // A property that notifies through PropertyChanged itself has just been notified.
-    if (!notify.isValid() || notify == propertyChanged || notify.parameterCount() != 0)
-        return;
-    notify.invoke(this, Qt::DirectConnection);
+    PropertyNotification::RaiseNotifySignals(this, Page::staticMetaObject, propertyName);
 }
 
 void Page::buttonBack_Click()

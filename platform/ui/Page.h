@@ -73,7 +73,6 @@ protected:
 
 private:
     friend class Frame;
-    void NotifyProperty(int propertyIndex);
 
     QPointer<Frame> _frame;
     QPointer<QQuickItem> _visualRoot;

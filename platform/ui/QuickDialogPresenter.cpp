@@ -12,8 +12,8 @@
 #include <QQuickItem>
 
 namespace {
-const QUrl MESSAGE_VIEW(QStringLiteral("qrc:/platform/ui/qml/MessageDialogView.qml"));
-const QUrl CONTENT_VIEW(QStringLiteral("qrc:/platform/ui/qml/ContentDialogView.qml"));
+const QUrl MESSAGE_VIEW(QStringLiteral("qrc:/qt-project.org/imports/Pemberlux/Platform/MessageDialogView.qml"));
+const QUrl CONTENT_VIEW(QStringLiteral("qrc:/qt-project.org/imports/Pemberlux/Platform/ContentDialogView.qml"));
 constexpr qreal OVERLAY_Z = 10000;
 
 QUrl& StyleBaseUrl()
@@ -23,9 +23,22 @@ QUrl& StyleBaseUrl()
 }
 } // namespace
 
+// Made by the build from the module's QML_ELEMENT types.
+void qml_register_types_Pemberlux_Platform();
+
 QuickDialogPresenter::QuickDialogPresenter(QQmlEngine* engine, QQuickItem* overlayParent, QObject* parent)
     : QObject(parent), _engine(engine), _overlayParent(overlayParent)
 {
+    RegisterTypes();
+}
+
+void QuickDialogPresenter::RegisterTypes()
+{
+    static const bool once = [] {
+        qml_register_types_Pemberlux_Platform();
+        return true;
+    }();
+    Q_UNUSED(once);
 }
 
 QuickDialogPresenter::~QuickDialogPresenter()
@@ -62,8 +75,9 @@ QQuickItem* QuickDialogPresenter::CreateView(QObject* dialog, const QUrl& source
         return nullptr;
     QQmlComponent component(_engine, source, QQmlComponent::PreferSynchronous);
     auto* context = new QQmlContext(_engine->rootContext());
-    context->setContextProperty(QStringLiteral("dialog"), dialog);
-    QObject* object = component.create(context);
+    // The view binds the dialog as its required property `dialog`, typed as the dialog's class.
+    QObject* object = component.createWithInitialProperties(
+        {{QStringLiteral("dialog"), QVariant::fromValue<QObject*>(dialog)}}, context);
     auto* view = qobject_cast<QQuickItem*>(object);
     if (!view) {
         // A broken style falls back to the plain look, so the user can still answer.

@@ -403,8 +403,10 @@ private slots:
         QFile style(styles.filePath(QStringLiteral("StyledDialog.qml")));
         QVERIFY(style.open(QIODevice::WriteOnly));
         style.write(
-            "import QtQuick\nimport \"qrc:/platform/ui/qml\"\n"
-            "ContentDialogView { Item { objectName: \"pivotDialogContents\"; width: 10; height: 10 } }\n");
+            "import QtQuick\nimport Pemberlux.Platform\n"
+            "FocusScope { id: root; required property ContentDialog dialog; focus: true\n"
+            "  ContentDialogView { anchors.fill: parent; focus: true; dialog: root.dialog\n"
+            "    Item { objectName: \"pivotDialogContents\"; width: 10; height: 10 } } }\n");
         style.close();
         const QUrl previousBase = QuickDialogPresenter::StyleBase();
         QuickDialogPresenter::SetStyleBase(QUrl::fromLocalFile(styles.path() + QLatin1Char('/')));

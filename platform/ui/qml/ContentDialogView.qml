@@ -1,17 +1,21 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Pemberlux.Platform
 
-// The plain look of a content dialog. A dialog's own style can be built on it:
-// `ContentDialogView { MyBody {} }` puts MyBody between the title and the buttons.
+// The plain look of a content dialog. A dialog's own style is built on it: its root binds
+// `required property TheDialog dialog` and holds
+//     ContentDialogView { anchors.fill: parent; focus: true; dialog: root.dialog; MyBody {} }
+// which puts MyBody between the title and the buttons.
 // The view outlives its dialog for a moment after closing, so every read checks it.
 FocusScope {
     id: root
     focus: true
+    required property ContentDialog dialog
     default property alias body: bodyArea.data
 
-    Keys.onEscapePressed: if (dialog) dialog.Hide()
-    Keys.onReturnPressed: if (dialog && dialog.DefaultButton > 0) dialog.Click(dialog.DefaultButton)
+    Keys.onEscapePressed: if (root.dialog) root.dialog.Hide()
+    Keys.onReturnPressed: if (root.dialog && root.dialog.DefaultButton > 0) root.dialog.Click(root.dialog.DefaultButton)
 
     Rectangle {
         anchors.fill: parent
@@ -19,7 +23,6 @@ FocusScope {
     }
     MouseArea {
         anchors.fill: parent
-        acceptedButtons: Qt.AllButtons
     }
     Rectangle {
         anchors.centerIn: parent
@@ -33,7 +36,7 @@ FocusScope {
             spacing: 16
             Label {
                 objectName: "title"
-                text: dialog ? dialog.Title : ""
+                text: root.dialog ? root.dialog.Title : ""
                 visible: text.length > 0
                 font.pixelSize: 20
                 font.bold: true
@@ -42,7 +45,7 @@ FocusScope {
             }
             Label {
                 objectName: "content"
-                text: dialog && typeof dialog.Content === "string" ? dialog.Content : ""
+                text: root.dialog && typeof root.dialog.Content === "string" ? root.dialog.Content : ""
                 visible: text.length > 0
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
@@ -50,34 +53,38 @@ FocusScope {
             Item {
                 id: bodyArea
                 Layout.fillWidth: true
-                implicitHeight: childrenRect.height
+                // The body is one item, sized by its implicit height.
+                implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
                 visible: children.length > 0
             }
             RowLayout {
-                Layout.alignment: Qt.AlignRight
+                Layout.fillWidth: true
                 spacing: 8
+                Item {
+                    Layout.fillWidth: true
+                }
                 Button {
                     objectName: "primaryButton"
-                    text: dialog ? dialog.PrimaryButtonText : ""
+                    text: root.dialog ? root.dialog.PrimaryButtonText : ""
                     visible: text.length > 0
-                    enabled: dialog ? dialog.IsPrimaryButtonEnabled : false
-                    highlighted: (dialog ? dialog.DefaultButton : 0) === 1
-                    onClicked: if (dialog) dialog.Click(1)
+                    enabled: root.dialog ? root.dialog.IsPrimaryButtonEnabled : false
+                    highlighted: (root.dialog ? root.dialog.DefaultButton : 0) === 1
+                    onClicked: if (root.dialog) root.dialog.Click(1)
                 }
                 Button {
                     objectName: "secondaryButton"
-                    text: dialog ? dialog.SecondaryButtonText : ""
+                    text: root.dialog ? root.dialog.SecondaryButtonText : ""
                     visible: text.length > 0
-                    enabled: dialog ? dialog.IsSecondaryButtonEnabled : false
-                    highlighted: (dialog ? dialog.DefaultButton : 0) === 2
-                    onClicked: if (dialog) dialog.Click(2)
+                    enabled: root.dialog ? root.dialog.IsSecondaryButtonEnabled : false
+                    highlighted: (root.dialog ? root.dialog.DefaultButton : 0) === 2
+                    onClicked: if (root.dialog) root.dialog.Click(2)
                 }
                 Button {
                     objectName: "closeButton"
-                    text: dialog ? dialog.CloseButtonText : ""
+                    text: root.dialog ? root.dialog.CloseButtonText : ""
                     visible: text.length > 0
-                    highlighted: (dialog ? dialog.DefaultButton : 0) === 3
-                    onClicked: if (dialog) dialog.Click(3)
+                    highlighted: (root.dialog ? root.dialog.DefaultButton : 0) === 3
+                    onClicked: if (root.dialog) root.dialog.Click(3)
                 }
             }
         }

@@ -1,15 +1,17 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Pemberlux.Platform
 
 // The plain look of a message dialog: a dimmed window with a box of title, text and commands.
 // The view outlives its dialog for a moment after closing, so every read checks it.
 FocusScope {
     id: root
     focus: true
-    Keys.onEscapePressed: if (dialog) dialog.Dismiss()
-    Keys.onReturnPressed: if (dialog) dialog.Accept()
-    Keys.onEnterPressed: if (dialog) dialog.Accept()
+    required property MessageDialog dialog
+    Keys.onEscapePressed: if (root.dialog) root.dialog.Dismiss()
+    Keys.onReturnPressed: if (root.dialog) root.dialog.Accept()
+    Keys.onEnterPressed: if (root.dialog) root.dialog.Accept()
 
     Rectangle {
         anchors.fill: parent
@@ -18,7 +20,6 @@ FocusScope {
     MouseArea {
         // Modal: nothing behind the dialog takes clicks.
         anchors.fill: parent
-        acceptedButtons: Qt.AllButtons
     }
     Rectangle {
         anchors.centerIn: parent
@@ -32,7 +33,7 @@ FocusScope {
             spacing: 16
             Label {
                 objectName: "title"
-                text: dialog ? dialog.Title : ""
+                text: root.dialog ? root.dialog.Title : ""
                 visible: text.length > 0
                 font.pixelSize: 20
                 font.bold: true
@@ -41,20 +42,29 @@ FocusScope {
             }
             Label {
                 objectName: "content"
-                text: dialog ? dialog.Content : ""
+                text: root.dialog ? root.dialog.Content : ""
                 wrapMode: Text.Wrap
                 Layout.fillWidth: true
             }
             RowLayout {
-                Layout.alignment: Qt.AlignRight
+                Layout.fillWidth: true
                 spacing: 8
+                Item {
+                    Layout.fillWidth: true
+                }
                 Repeater {
-                    model: dialog ? dialog.CommandLabels : []
+                    // Each command carries its dialog: a delegate reads only what it is given.
+                    model: root.dialog
+                           ? Array.from(root.dialog.CommandLabels).map((label, index) => ({
+                                 label: label, index: index, dialog: root.dialog,
+                                 isDefault: index === root.dialog.DefaultCommandIndex }))
+                           : []
                     Button {
-                        objectName: "command" + index
-                        text: modelData
-                        highlighted: index === (dialog ? dialog.DefaultCommandIndex : -1)
-                        onClicked: if (dialog) dialog.Choose(index)
+                        required property var modelData
+                        objectName: "command" + modelData.index
+                        text: modelData.label
+                        highlighted: modelData.isDefault
+                        onClicked: modelData.dialog.Choose(modelData.index)
                     }
                 }
             }
