@@ -114,7 +114,6 @@ bool LoginPage::IsSettingsAvailable() const
 void LoginPage::OnNavigatedTo(const NavigationEventArgs& e)
 {
     Page::OnNavigatedTo(e);
-    _isShown = true;
     if (WindowHost* window = WindowHost::Current())
         _keyUpToken = window->KeyUp.Subscribe(this, [this](WindowHost*, KeyEventArgs& key) { CoreWindow_KeyUp(key); });
 }
@@ -122,7 +121,7 @@ void LoginPage::OnNavigatedTo(const NavigationEventArgs& e)
 void LoginPage::OnNavigatedFrom(const NavigationEventArgs& e)
 {
     Page::OnNavigatedFrom(e);
-    _isShown = false;
+    _isLeft = true;
     if (WindowHost* window = WindowHost::Current())
         window->KeyUp.Unsubscribe(_keyUpToken);
     _keyUpToken = 0;
@@ -130,7 +129,7 @@ void LoginPage::OnNavigatedFrom(const NavigationEventArgs& e)
 
 bool LoginPage::IsActive(const QPointer<LoginPage>& page)
 {
-    return page && page->_isShown;
+    return page && !page->_isLeft;
 }
 
 void LoginPage::GoToLoginState(const char* state)

@@ -205,8 +205,8 @@ private:
     QPointer<ContentDialog> _contentdialogGuestAccountLogin;
     std::shared_ptr<CancellationTokenSource2> _cancelTokenSource;
     bool _ignoreUsernameLostFocus = false;
-    // Between OnNavigatedTo and OnNavigatedFrom.
-    bool _isShown = false;
+    // Set by OnNavigatedFrom: the page has been left (its QML loads before OnNavigatedTo).
+    bool _isLeft = false;
     EventToken _keyUpToken = 0;
     AutoLoginPrompt _autoLoginPrompt;
 };

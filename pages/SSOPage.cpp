@@ -81,7 +81,6 @@ bool SSOPage::IsSiteAddress(const QUrl& address) const
 void SSOPage::OnNavigatedTo(const NavigationEventArgs& e)
 {
     Page::OnNavigatedTo(e);
-    _isShown = true;
     const auto school =
         JsonMapper::Deserialize<std::optional<SchoolLoginUri>>(e.Parameter.toString().toUtf8());
     if (!school)
@@ -95,7 +94,6 @@ void SSOPage::OnNavigatedTo(const NavigationEventArgs& e)
 void SSOPage::OnNavigatedFrom(const NavigationEventArgs& e)
 {
     Page::OnNavigatedFrom(e);
-    _isShown = false;
     ClearCookies();
 }
 

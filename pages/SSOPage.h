@@ -79,5 +79,4 @@ private:
     bool _isProcessing = false;
     QStringList _urlsVisited;
     WebView _webviewSSOBrowser;
-    bool _isShown = false;
 };

@@ -12,7 +12,9 @@
 #include "pages/PageTypes.h"
 #include "pages/SSOPage.h"
 #include "pages/TutorialPage.h"
+#include "platform/ui/DialogService.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ItemFinder.h"
 #include "platform/ui/PageRegistry.h"
 #include "platform/ui/QuickWindowHost.h"
 #include "services/AppServices.h"
@@ -80,6 +82,30 @@ void Click(QQuickWindow* window, QQuickItem* item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
+
+// The application's window with a root frame, the current window while it lives.
+struct ShellWindow
+{
+    QuickWindowHost host;
+    Frame* frame = App::CreateRootFrame();
+
+    ShellWindow()
+    {
+        WindowHost::SetCurrent(&host);
+        host.Window()->resize(900, 700);
+        host.SetContent(frame);
+    }
+    ~ShellWindow() { WindowHost::SetCurrent(nullptr); }
+    QQuickWindow* Window() { return host.Window(); }
+    // Shows the window with the page; false when either fails.
+    bool Show(const QString& pageType, const QVariant& parameter = {})
+    {
+        if (!frame->Navigate(pageType, parameter))
+            return false;
+        host.Window()->show();
+        return QTest::qWaitForWindowExposed(host.Window());
+    }
+};
 
 } // namespace
 
@@ -193,14 +219,9 @@ private slots:
     void signInWithTheKeyboardThroughTheTutorial()
     {
         const QString email = QStringLiteral("jordan.lee@bayside.example");
-        QuickWindowHost window;
-        WindowHost::SetCurrent(&window);
-        window.Window()->resize(900, 700);
-        Frame* frame = App::CreateRootFrame();
-        window.SetContent(frame);
-        QVERIFY(frame->Navigate(QStringLiteral("LoginPage")));
-        window.Window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.Window()));
+        ShellWindow window;
+        Frame* frame = window.frame;
+        QVERIFY(window.Show(QStringLiteral("LoginPage")));
         auto* page = qobject_cast<LoginPage*>(frame->Content());
         QTRY_VERIFY(page->VisualRoot());
         QTRY_VERIFY(page->InputsEnabled());
@@ -234,7 +255,28 @@ private slots:
         QTRY_COMPARE(frame->Content()->FindName(QStringLiteral("textblockUserDisplayName"))->property("text").toString(),
                      QStringLiteral("Jordan Lee"));
         Keep(window.Window(), QStringLiteral("MainPage-after-sign-in"));
-        WindowHost::SetCurrent(nullptr);
+    }
+
+    void guestDialogSignsInFromTheWindow()
+    {
+        _service->Service().ClearFaults();
+        _service->Service().Fault(FakeFamily::MainApi, "GET", "/v1/schools/requestip",
+                                  FakeFault::Body("[{\"schoolName\":\"Harbourside Primary School\",\"subDomain\":\"harbourside\"}]",
+                                                  FakeResponse::JSON_TYPE));
+        ShellWindow window;
+        Frame* frame = window.frame;
+        QVERIFY(window.Show(QStringLiteral("LoginPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(DialogService::Instance().OpenContentDialog(), 10000);
+        ContentDialog* dialog = DialogService::Instance().OpenContentDialog();
+        QTRY_VERIFY(dialog->VisualRoot());
+        auto* button = qobject_cast<QQuickItem*>(ItemFinder::FindByName(dialog->VisualRoot(), QStringLiteral("buttonOkSignMeInAsGuest")));
+        QVERIFY(button);
+        QTRY_VERIFY(button->isEnabled());
+        // The background indication stays while the dialog is open.
+        QVERIFY(qobject_cast<LoginPage*>(frame->Content())->NonBlockingBusy());
+        Keep(window.Window(), QStringLiteral("LoginPage-guest"));
+        Click(window.Window(), button);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
     }
 
     void realWebEngineSignsInThroughTheSchool_data()
@@ -249,15 +291,10 @@ private slots:
         QFETCH(QString, school);
         QFETCH(bool, signsIn);
         TestSupport::Run(LoginServices::RegisterUserLoggedInFirstTimeInApp(ServiceTestBed::TEACHER));
-        QuickWindowHost window;
-        WindowHost::SetCurrent(&window);
-        window.Window()->resize(900, 700);
-        Frame* frame = App::CreateRootFrame();
-        window.SetContent(frame);
+        ShellWindow window;
+        Frame* frame = window.frame;
         QVERIFY(frame->Navigate(QStringLiteral("LoginPage")));
-        QVERIFY(frame->Navigate(QStringLiteral("SSOPage"), QString::fromUtf8(JsonMapper::Serialize(School(school)))));
-        window.Window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.Window()));
+        QVERIFY(window.Show(QStringLiteral("SSOPage"), QString::fromUtf8(JsonMapper::Serialize(School(school)))));
         auto* page = qobject_cast<SSOPage*>(frame->Content());
         QTRY_VERIFY_WITH_TIMEOUT(page->webviewSSOBrowser().Source().path().endsWith(QStringLiteral("/login")), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 15000);
@@ -296,7 +333,6 @@ private slots:
         for (const FakeRequest& request : visit)
             QVERIFY2(request.Header("Cookie").isEmpty() || request.Header("Cookie") == "pxsso=pending",
                      request.Header("Cookie").constData());
-        WindowHost::SetCurrent(nullptr);
     }
 };
 

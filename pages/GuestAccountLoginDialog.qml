@@ -31,6 +31,10 @@ Item {
                 clip: true
                 model: root.page ? root.page.GuestSchoolNames : []
                 currentIndex: root.page ? root.page.SelectedGuestSchoolIndex : -1
+                // A choice is the view's current item; the page hears of it from the view.
+                onCurrentIndexChanged: if (root.page && currentIndex >= 0
+                                           && currentIndex !== root.page.SelectedGuestSchoolIndex)
+                                           root.page.listboxSchools_SelectionChanged(currentIndex)
                 delegate: ItemDelegate {
                     id: school
                     required property int index
@@ -38,7 +42,7 @@ Item {
                     width: ListView.view.width
                     text: school.modelData
                     highlighted: ListView.isCurrentItem
-                    onClicked: if (root.page) root.page.listboxSchools_SelectionChanged(school.index)
+                    onClicked: ListView.view.currentIndex = school.index
                 }
             }
             Button {
