@@ -5,7 +5,7 @@
 #include "bench/AggregateReporter.h"
 #include "core/Config.h"
 #include "core/UtilityFuncs.h"
-#include "fakeservice/FakeAlternativeServer.h"
+#include "fakeservice/peers/FakeAlternativeServer.h"
 #include "platform/system/Timing.h"
 #include "records/WebPlayerChapter.h"
 #include "records/WebPlayerVideo.h"

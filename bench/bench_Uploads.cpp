@@ -8,7 +8,7 @@
 #include "bench/AggregateReporter.h"
 #include "bench/BenchSupport.h"
 #include "fakeservice/FakeService.h"
-#include "fakeservice/FakeUploadEndpoints.h"
+#include "fakeservice/endpoints/upload/FakeUploadEndpoints.h"
 #include "rest/UploadApis.h"
 #include "services/UploadServices.h"
 #include "tests/support/ServiceTestBed.h"
@@ -57,7 +57,7 @@ void Prepare()
     Setup& setup = Shared();
     setup.bed = std::make_unique<ServiceTestBed>();
     setup.service = &setup.bed->Service();
-    setup.uploads = FakeUploadEndpoints::Install(*setup.service);
+    setup.uploads = setup.bed->Endpoints().upload;
     setup.service->Route(FakeFamily::UploadApi, "POST", QStringLiteral("/bench/blob"),
                          [](const FakeRequest& request, FakeResponse& response) {
                              response.SetText(QString::number(request.body.size()));

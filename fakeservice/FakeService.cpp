@@ -1,10 +1,10 @@
 #include "fakeservice/FakeService.h"
 
-#include "fakeservice/FakeConnection.h"
-#include "fakeservice/FakeHttpServer.h"
-#include "fakeservice/FakeMedia.h"
-#include "fakeservice/FakeTls.h"
-#include "fakeservice/FakeWire.h"
+#include "fakeservice/core/FakeConnection.h"
+#include "fakeservice/core/FakeHttpServer.h"
+#include "fakeservice/core/FakeMedia.h"
+#include "fakeservice/core/FakeTls.h"
+#include "fakeservice/core/FakeWire.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
-// The loopback stand-in of the school video service: one HTTP(S) server per endpoint
-// family on 127.0.0.1, each on a free port, with routes, scripted faults, ranged media,
+// The loopback stand-in of the school video service: one HTTP(S) server per host
+// (FakeFamily) on 127.0.0.1, each on a free port, with routes, scripted faults, ranged media,
 // a request log and the seed school as shared state.
 //
 //     FakeService service;                       // loads the seed school
@@ -16,19 +16,25 @@
 // It also runs the notification relay (FakePushRelay) that push-notification channels
 // connect to; the service side pushes to a channel's address with PushToChannel.
 //
+// This is the fixed core's face (the rest of the core is in core/). The endpoint families
+// are in endpoints/<family>/, each with its seed file, and register their routes through
+// FakeRoutes; FakeEndpoints::InstallAll installs every one. A test may add its own routes
+// with Route, over a family's (newer routes come first). The peers that run beside the
+// service on ports of their own (a school cache device, an alternative server) are in peers/.
+//
 // Routes and faults may be added before or after Start. Handlers run on server threads,
 // one at a time, holding the state lock, so they may read and change School() freely;
 // test code takes LockState() (or WithState) to do the same.
-#include "fakeservice/FakeFamily.h"
-#include "fakeservice/FakeFault.h"
-#include "fakeservice/FakeFaults.h"
-#include "fakeservice/FakeMediaFaults.h"
-#include "fakeservice/FakePushRelay.h"
-#include "fakeservice/FakeRequestLog.h"
-#include "fakeservice/FakeRouter.h"
-#include "fakeservice/FakeSchool.h"
-#include "fakeservice/FakeSeed.h"
-#include "fakeservice/FakeServiceOptions.h"
+#include "fakeservice/core/FakeFamily.h"
+#include "fakeservice/core/FakeFault.h"
+#include "fakeservice/core/FakeFaults.h"
+#include "fakeservice/core/FakeMediaFaults.h"
+#include "fakeservice/core/FakePushRelay.h"
+#include "fakeservice/core/FakeRequestLog.h"
+#include "fakeservice/core/FakeRouter.h"
+#include "fakeservice/core/FakeSchool.h"
+#include "fakeservice/core/FakeSeed.h"
+#include "fakeservice/core/FakeServiceOptions.h"
 
 #include <QJsonObject>
 #include <QMap>

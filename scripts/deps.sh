@@ -16,9 +16,7 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtmultimedia qml6-module-qtwebengine qml6-module-qt-labs-qmlmodels
-  qml6-module-qtqml-models
-  # the QtQml module's own type descriptions, which qmllint reads (Connections, Qt.*)
-  qml6-module-qtqml
+  qml6-module-qtqml-models qml6-module-qtqml
   # playback
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # headless test environment

@@ -1,20 +1,10 @@
 // The local service as a process, for the demo: the seed school on free loopback ports,
 // the deployment file for the app, and generated media. Runs until SIGINT or SIGTERM.
-#include "fakeservice/FakeAlternativeServer.h"
-#include "fakeservice/FakeAuthEndpoints.h"
-#include "fakeservice/FakeCacheDevice.h"
-#include "fakeservice/FakeCacheDirectoryEndpoints.h"
-#include "fakeservice/FakeCatalogueEndpoints.h"
-#include "fakeservice/FakeCurriculumEndpoints.h"
-#include "fakeservice/FakeInternalEndpoints.h"
-#include "fakeservice/FakeNotificationEndpoints.h"
-#include "fakeservice/FakePlaylistEndpoints.h"
-#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
 #include "fakeservice/FakeService.h"
-#include "fakeservice/FakeTelevisionEndpoints.h"
-#include "fakeservice/FakeUploadEndpoints.h"
-#include "fakeservice/FakeWebPlayerEndpoints.h"
-#include "fakeservice/FakeWorkspaceEndpoints.h"
+#include "fakeservice/endpoints/FakeEndpoints.h"
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
+#include "fakeservice/peers/FakeAlternativeServer.h"
+#include "fakeservice/peers/FakeCacheDevice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -217,18 +207,7 @@ int main(int argc, char* argv[])
 
     try {
         FakeService service(parser.value(seed));
-        FakeAuthEndpoints::Install(service);
-        FakeCacheDirectoryEndpoints::Install(service);
-        FakeInternalEndpoints::Install(service);
-        FakeNotificationEndpoints::Install(service);
-        FakePlaylistEndpoints::Install(service);
-        FakeCurriculumEndpoints::Install(service);
-        FakeTelevisionEndpoints::Install(service);
-        FakeRecordedTelevisionEndpoints::Install(service);
-        FakeCatalogueEndpoints::Install(service);
-        FakeUploadEndpoints::Install(service);
-        const auto webPlayer = FakeWebPlayerEndpoints::Install(service);
-        FakeWorkspaceEndpoints::Install(service);
+        const FakeEndpoints endpoints = FakeEndpoints::InstallAll(service);
         if (parser.isSet(media)) {
             GenerateMedia(parser.value(media));
             ServeMedia(service, parser.value(media));
@@ -240,7 +219,7 @@ int main(int argc, char* argv[])
         FakeAlternativeServer alternativeServer;
         const QString clip =
             parser.isSet(media) ? QDir(parser.value(media)).filePath(QLatin1String(DEMO_CLIP)) : QString();
-        StartPlaybackPeers(service, *webPlayer, cacheDevice, alternativeServer,
+        StartPlaybackPeers(service, *endpoints.webPlayer, cacheDevice, alternativeServer,
                            QFileInfo::exists(clip) ? clip : QString());
         for (const FakeFamily family : ALL_FAKE_FAMILIES)
             std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)),

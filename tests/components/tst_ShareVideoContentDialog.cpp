@@ -2,7 +2,7 @@
 // test: the link and privacy of a library video, the link of a catalogue programme, the
 // failure page, closing while loading, the privacy that is sent only on "Close", and copying.
 #include "components/dialogs/ShareVideoContentDialog.h"
-#include "fakeservice/FakeTelevisionEndpoints.h"
+#include "fakeservice/endpoints/television/FakeTelevisionEndpoints.h"
 #include "platform/ui/Clipboard.h"
 #include "records/TVProgrammesData.h"
 #include "records/Video.h"

@@ -5,9 +5,9 @@
 #include "core/Config.h"
 #include "foundation/JsonMapper.h"
 #include "core/Settings.h"
-#include "fakeservice/FakeAuth.h"
-#include "fakeservice/FakeAuthEndpoints.h"
-#include "fakeservice/FakeNotificationEndpoints.h"
+#include "fakeservice/endpoints/FakeEndpoints.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "fakeservice/endpoints/notifications/FakeNotificationEndpoints.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/PageTypes.h"
@@ -224,8 +224,7 @@ private slots:
         PageTypes::Register();
         AppServices::Install();
         _fixture = std::make_unique<FakeServiceFixture>();
-        FakeAuthEndpoints::Install(Service());
-        FakeNotificationEndpoints::Install(Service());
+        FakeEndpoints::InstallAll(Service());
         _launcher = std::make_unique<FakeLauncher>();
     }
 

@@ -1,7 +1,7 @@
 // The playback peers beside the local service: a cache device's two addresses, its ranged
 // cache reads keyed by the online address as sent, and an alternative server's media files.
-#include "fakeservice/FakeAlternativeServer.h"
-#include "fakeservice/FakeCacheDevice.h"
+#include "fakeservice/peers/FakeAlternativeServer.h"
+#include "fakeservice/peers/FakeCacheDevice.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
 

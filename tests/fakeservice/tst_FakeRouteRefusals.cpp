@@ -1,9 +1,9 @@
 // The refusals the main-API routes share: a body that is not a JSON object, and a library
 // the school does not have.
-#include "fakeservice/FakeAuth.h"
-#include "fakeservice/FakeCatalogueEndpoints.h"
-#include "fakeservice/FakePlaylistEndpoints.h"
-#include "fakeservice/FakeTelevisionEndpoints.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "fakeservice/endpoints/catalogue/FakeCatalogueEndpoints.h"
+#include "fakeservice/endpoints/playlists/FakePlaylistEndpoints.h"
+#include "fakeservice/endpoints/television/FakeTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"

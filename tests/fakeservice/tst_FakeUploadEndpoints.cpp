@@ -1,5 +1,5 @@
-#include "fakeservice/FakeUploadEndpoints.h"
-#include "fakeservice/FakeUploadForm.h"
+#include "fakeservice/endpoints/upload/FakeUploadEndpoints.h"
+#include "fakeservice/endpoints/upload/FakeUploadForm.h"
 #include "tests/support/FakeServiceFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WireCheck.h"

@@ -3,7 +3,7 @@
 // page was left.
 #include "core/App.h"
 #include "core/AppContext.h"
-#include "fakeservice/FakeInternalEndpoints.h"
+#include "fakeservice/endpoints/internal/FakeInternalEndpoints.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"

@@ -4,7 +4,7 @@
 // <build>/tests/artefacts.
 #include "core/App.h"
 #include "core/AppContext.h"
-#include "fakeservice/FakeAuth.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
 #include "foundation/JsonMapper.h"
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"

@@ -3,7 +3,7 @@
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/Config.h"
-#include "fakeservice/FakeAuth.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
 #include "foundation/JsonMapper.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"

@@ -2,7 +2,7 @@
 // through drops, ignored ranges, changed files and server errors; pause and resume by
 // ranged requests; the cost policy; the per-host queue; and what the group listing and the
 // journal keep of ended transfers.
-#include "fakeservice/FakeMedia.h"
+#include "fakeservice/core/FakeMedia.h"
 #include "platform/system/Errors.h"
 #include "platform/transfer/BackgroundDownloader.h"
 #include "platform/transfer/NetworkConditions.h"

@@ -1,6 +1,6 @@
 // The internal API client against the local service: events reach the analytics sink as an
 // array of one, a failed post never fails, and the quota call follows the general rules.
-#include "fakeservice/FakeInternalEndpoints.h"
+#include "fakeservice/endpoints/internal/FakeInternalEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/InternalApis.h"
 #include "tests/support/FakeServiceFixture.h"

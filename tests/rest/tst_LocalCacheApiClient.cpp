@@ -1,7 +1,7 @@
 // The cache-directory client against the local service, with a master token obtained the
 // way the user service gets one.
-#include "fakeservice/FakeAuthEndpoints.h"
-#include "fakeservice/FakeCacheDirectoryEndpoints.h"
+#include "fakeservice/endpoints/auth/FakeAuthEndpoints.h"
+#include "fakeservice/endpoints/cachedirectory/FakeCacheDirectoryEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/LocalCacheApiClient.h"
 #include "rest/LoginApis.h"

@@ -1,4 +1,4 @@
-#include "fakeservice/FakeUploadForm.h"
+#include "fakeservice/endpoints/upload/FakeUploadForm.h"
 #include "rest/MultipartFormData.h"
 #include "rest/UploadApis.h"
 

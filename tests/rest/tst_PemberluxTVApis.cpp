@@ -1,4 +1,4 @@
-#include "fakeservice/FakeTelevisionEndpoints.h"
+#include "fakeservice/endpoints/television/FakeTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/PemberluxTVApis.h"
 #include "tests/support/ClientHarness.h"

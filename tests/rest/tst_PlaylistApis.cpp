@@ -1,4 +1,4 @@
-#include "fakeservice/FakePlaylistEndpoints.h"
+#include "fakeservice/endpoints/playlists/FakePlaylistEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/PlaylistApis.h"
 #include "tests/support/ClientHarness.h"

@@ -1,7 +1,7 @@
 // The push-notification client against the local service: subscription records, the list,
 // counts and status changes per region, and the client's short time-out.
-#include "fakeservice/FakeAuthEndpoints.h"
-#include "fakeservice/FakeNotificationEndpoints.h"
+#include "fakeservice/endpoints/auth/FakeAuthEndpoints.h"
+#include "fakeservice/endpoints/notifications/FakeNotificationEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/LoginApis.h"
 #include "rest/PushNotificationsApis.h"

@@ -1,6 +1,6 @@
+#include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "fakeservice/endpoints/catalogue/FakeCatalogueEndpoints.h"
 #include "foundation/JsonMapper.h"
-#include "fakeservice/FakeAuth.h"
-#include "fakeservice/FakeCatalogueEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/SearchApis.h"
 #include "tests/support/FakeServiceFixture.h"

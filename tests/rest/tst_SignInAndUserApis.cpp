@@ -1,7 +1,7 @@
 // The sign-in, user and master clients against the local service: what goes on the wire,
 // how answers decode, and the status rules that only some of these calls have.
-#include "fakeservice/FakeAuth.h"
-#include "fakeservice/FakeAuthEndpoints.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "fakeservice/endpoints/auth/FakeAuthEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/LoginApis.h"
 #include "rest/MasterApiClient.h"

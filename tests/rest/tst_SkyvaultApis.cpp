@@ -1,4 +1,4 @@
-#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
+#include "fakeservice/endpoints/recordedtv/FakeRecordedTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/SkyvaultApis.h"
 #include "tests/support/ClientHarness.h"

@@ -1,4 +1,4 @@
-#include "fakeservice/FakeCurriculumEndpoints.h"
+#include "fakeservice/endpoints/curriculum/FakeCurriculumEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/PlaylistApis.h"
 #include "rest/TamselApis.h"

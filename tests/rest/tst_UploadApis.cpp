@@ -1,6 +1,6 @@
+#include "fakeservice/endpoints/upload/FakeUploadEndpoints.h"
+#include "fakeservice/endpoints/upload/FakeUploadForm.h"
 #include "foundation/JsonMapper.h"
-#include "fakeservice/FakeUploadEndpoints.h"
-#include "fakeservice/FakeUploadForm.h"
 #include "platform/system/Timing.h"
 #include "rest/UploadApis.h"
 #include "tests/support/FakeServiceFixture.h"

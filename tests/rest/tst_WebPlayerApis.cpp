@@ -1,5 +1,5 @@
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
 #include "foundation/JsonMapper.h"
-#include "fakeservice/FakeWebPlayerEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/WebPlayerApis.h"
 #include "tests/support/FakeServiceFixture.h"

@@ -1,5 +1,5 @@
+#include "fakeservice/endpoints/workspace/FakeWorkspaceEndpoints.h"
 #include "foundation/JsonMapper.h"
-#include "fakeservice/FakeWorkspaceEndpoints.h"
 #include "platform/system/Timing.h"
 #include "rest/WorkspaceApis.h"
 #include "tests/support/FakeServiceFixture.h"

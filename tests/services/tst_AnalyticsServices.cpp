@@ -3,7 +3,7 @@
 // for a user and for none, the machine's addresses and connection, and events that fail.
 #include "core/Config.h"
 #include "foundation/JsonMapper.h"
-#include "fakeservice/FakeInternalEndpoints.h"
+#include "fakeservice/endpoints/internal/FakeInternalEndpoints.h"
 #include "platform/diagnostics/DeviceInfo.h"
 #include "platform/diagnostics/NetworkInformation.h"
 #include "platform/system/Tasks.h"
@@ -121,11 +121,7 @@ struct Bed
     ServiceTestBed bed;
     std::unique_ptr<AnalyticsServices> analytics;
 
-    Bed()
-    {
-        FakeInternalEndpoints::Install(bed.Service());
-        analytics = std::make_unique<AnalyticsServices>(bed.AppSettings());
-    }
+    Bed() { analytics = std::make_unique<AnalyticsServices>(bed.AppSettings()); }
 
     // The one body the sink took, with its time stamp checked and taken out.
     QByteArray Body()

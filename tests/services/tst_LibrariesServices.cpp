@@ -2,8 +2,8 @@
 // again (counted from the service's log), what a failed or null answer leaves behind, the
 // picking of libraries by kind, the privacy options of a video and the forwards.
 #include "core/UserFolders.h"
-#include "fakeservice/FakeCatalogueEndpoints.h"
-#include "fakeservice/FakeRouteCounter.h"
+#include "fakeservice/core/FakeRouteCounter.h"
+#include "fakeservice/endpoints/catalogue/FakeCatalogueEndpoints.h"
 #include "platform/system/Timing.h"
 #include "services/LibrariesServices.h"
 #include "services/LocalStorageServices.h"
@@ -39,7 +39,7 @@ const QString CATEGORY_VIDEOS_ROUTE = QStringLiteral("/v1/categories/{categoryId
 struct Bed
 {
     ServiceTestBed bed;
-    std::shared_ptr<FakeCatalogueEndpoints> catalogue = FakeCatalogueEndpoints::Install(bed.Service());
+    std::shared_ptr<FakeCatalogueEndpoints> catalogue = bed.Endpoints().catalogue;
     LibrariesServices libraries{bed.AppSettings(), SignedInToken()};
     QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
 

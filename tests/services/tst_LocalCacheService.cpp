@@ -3,9 +3,9 @@
 // cache address it builds, and the failures that all end as "no cached copy".
 #include "core/Config.h"
 #include "core/Settings.h"
-#include "fakeservice/FakeAuth.h"
-#include "fakeservice/FakeCacheDevice.h"
-#include "fakeservice/FakeCacheDirectoryEndpoints.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "fakeservice/endpoints/cachedirectory/FakeCacheDirectoryEndpoints.h"
+#include "fakeservice/peers/FakeCacheDevice.h"
 #include "platform/storage/InMemoryProtectedStore.h"
 #include "platform/storage/LocalSettings.h"
 #include "platform/system/Timing.h"

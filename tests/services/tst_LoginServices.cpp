@@ -2,7 +2,7 @@
 // store, sign-out, the look-ups, the first-use marker, and the failures that reach the caller.
 #include "foundation/JsonMapper.h"
 #include "core/UserFolders.h"
-#include "fakeservice/FakeAuth.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
 #include "platform/storage/ApplicationData.h"
 #include "platform/system/Timing.h"
 #include "services/LoginServices.h"

@@ -1,7 +1,7 @@
 // The television-catalogue service against the local service: the link template of every
 // programme by the list it came from, the answers it passes on unchanged, and the pages
 // that arrive without programmes.
-#include "fakeservice/FakeTelevisionEndpoints.h"
+#include "fakeservice/endpoints/television/FakeTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "services/PemberluxTVServices.h"
 #include "tests/support/ServiceTestBed.h"
@@ -17,7 +17,7 @@ namespace {
 struct Bed
 {
     ServiceTestBed bed;
-    std::shared_ptr<FakeTelevisionEndpoints> television = FakeTelevisionEndpoints::Install(bed.Service());
+    std::shared_ptr<FakeTelevisionEndpoints> television = bed.Endpoints().television;
     PemberluxTVServices service{bed.AppSettings()};
     PemberluxTVApis client{bed.Service().BaseUrl(FakeFamily::MainApi)};
 

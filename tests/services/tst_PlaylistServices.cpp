@@ -1,6 +1,6 @@
 // The playlist service against the local service: favourites first, routing by playlist
 // type, the refusals raised before anything is sent, and the videos of a playlist.
-#include "fakeservice/FakePlaylistEndpoints.h"
+#include "fakeservice/endpoints/playlists/FakePlaylistEndpoints.h"
 #include "platform/system/Timing.h"
 #include "services/PlaylistServices.h"
 #include "tests/support/ClientHarness.h"
@@ -28,7 +28,7 @@ QByteArray Text(const QUuid& id)
 struct Bed
 {
     ServiceTestBed bed;
-    std::shared_ptr<FakePlaylistEndpoints> playlists = FakePlaylistEndpoints::Install(bed.Service());
+    std::shared_ptr<FakePlaylistEndpoints> playlists = bed.Endpoints().playlists;
     PlaylistServices service{bed.AppSettings(), SignedInToken()};
 };
 

@@ -1,8 +1,8 @@
 // The push-notification service against the local service: the country code it sends, the
 // subscription, the list, the status change, and the count that fails soft.
 #include "core/Config.h"
-#include "fakeservice/FakeAuth.h"
-#include "fakeservice/FakeNotificationEndpoints.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "fakeservice/endpoints/notifications/FakeNotificationEndpoints.h"
 #include "platform/system/Timing.h"
 #include "services/PushNotificationsServices.h"
 #include "tests/support/ServiceTestBed.h"

@@ -1,9 +1,9 @@
 // The search service against the local service: library, shared-collection and workspace
 // searches with their split hits, the places a school does not have, recorded-television
 // searches with their highlighting, and the filter of recorded-television hits.
-#include "fakeservice/FakeCatalogueEndpoints.h"
-#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
-#include "fakeservice/FakeRouteCounter.h"
+#include "fakeservice/core/FakeRouteCounter.h"
+#include "fakeservice/endpoints/catalogue/FakeCatalogueEndpoints.h"
+#include "fakeservice/endpoints/recordedtv/FakeRecordedTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "services/SearchServices.h"
 #include "services/SkyvaultServices.h"
@@ -33,7 +33,7 @@ std::shared_ptr<Library> MakeLibrary(LibraryType type, const QString& name, std:
 struct Bed
 {
     ServiceTestBed bed;
-    std::shared_ptr<FakeCatalogueEndpoints> catalogue = FakeCatalogueEndpoints::Install(bed.Service());
+    std::shared_ptr<FakeCatalogueEndpoints> catalogue = bed.Endpoints().catalogue;
     SearchServices search{bed.AppSettings(), SignedInToken()};
 
     qsizetype Searches()
@@ -174,7 +174,6 @@ private slots:
     void recordedTelevisionHitsAreHighlighted()
     {
         Bed bed;
-        FakeRecordedTelevisionEndpoints::Install(bed.bed.Service());
         SkyvaultServices skyvault(bed.bed.AppSettings(), SignedInToken());
         SkyvRegion australia;
         australia.Id = 1;

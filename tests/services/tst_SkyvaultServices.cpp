@@ -1,7 +1,7 @@
 // The recorded-television service against the local service: the region names a United
 // Kingdom user sees, the default date range, and the forwards.
-#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
-#include "fakeservice/FakeRouteCounter.h"
+#include "fakeservice/core/FakeRouteCounter.h"
+#include "fakeservice/endpoints/recordedtv/FakeRecordedTelevisionEndpoints.h"
 #include "platform/system/Timing.h"
 #include "services/SkyvaultServices.h"
 #include "tests/support/ClientHarness.h"
@@ -59,7 +59,6 @@ private slots:
     {
         QFETCH(QString, userRegion);
         ServiceTestBed bed(QStringLiteral("GB"));
-        FakeRecordedTelevisionEndpoints::Install(bed.Service());
         bed.Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/skyvault/regions"),
                             FakeFault::Body(REGIONS, FakeResponse::JSON_TYPE));
         SkyvaultServices skyvault(bed.AppSettings(), SignedInToken());
@@ -74,7 +73,6 @@ private slots:
     void seedRegionsForAnAustralianUser()
     {
         ServiceTestBed bed;
-        FakeRecordedTelevisionEndpoints::Install(bed.Service());
         SkyvaultServices skyvault(bed.AppSettings(), SignedInToken());
         QCOMPARE(NamesOf(Run(skyvault.GetRegions({}))),
                  (QStringList{"Australia", "New Zealand", "United Kingdom"}));
@@ -83,7 +81,6 @@ private slots:
     void dateRangeWithoutAnswerIsTheMinimumDate()
     {
         ServiceTestBed bed;
-        FakeRecordedTelevisionEndpoints::Install(bed.Service());
         SkyvaultServices skyvault(bed.AppSettings(), SignedInToken());
         const SkyvDateRange real = Run(skyvault.GetDateRangeForRegionRecording({}, Australia()));
         QCOMPARE(real.Code, QStringLiteral("AU"));
@@ -102,7 +99,7 @@ private slots:
     void forwardsReachTheirRoutes()
     {
         ServiceTestBed bed;
-        const auto recorded = FakeRecordedTelevisionEndpoints::Install(bed.Service());
+        const auto recorded = bed.Endpoints().recordedTelevision;
         SkyvaultServices skyvault(bed.AppSettings(), SignedInToken());
         const auto count = [&bed](const char* route) {
             return FakeRouteCounter::Count(bed.Log(), FakeFamily::MainApi, "*", QString::fromLatin1(route));

@@ -1,10 +1,10 @@
 // The curriculum service against the local service: the learning-area tree fetched once per
 // version and user, its indexing by parent id, the stored file (its bytes, its atomic
 // replacement, a corrupt or missing one) and the forwards.
-#include "foundation/JsonMapper.h"
 #include "core/UserFolders.h"
-#include "fakeservice/FakeCurriculumEndpoints.h"
-#include "fakeservice/FakeRouteCounter.h"
+#include "fakeservice/core/FakeRouteCounter.h"
+#include "fakeservice/endpoints/curriculum/FakeCurriculumEndpoints.h"
+#include "foundation/JsonMapper.h"
 #include "platform/system/Timing.h"
 #include "services/TamselServices.h"
 #include "tests/support/ClientHarness.h"
@@ -55,7 +55,7 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 struct Bed
 {
     ServiceTestBed bed;
-    std::shared_ptr<FakeCurriculumEndpoints> curriculum = FakeCurriculumEndpoints::Install(bed.Service());
+    std::shared_ptr<FakeCurriculumEndpoints> curriculum = bed.Endpoints().curriculum;
     TamselServices tamsel{bed.AppSettings(), SignedInToken()};
     QString user = NewUser();
 

@@ -2,7 +2,7 @@
 // progress, retries and refusals, cancellation, the joined file on the service's side; the
 // uploads list file and the recordings folder.
 #include "core/UserFolders.h"
-#include "fakeservice/FakeUploadEndpoints.h"
+#include "fakeservice/endpoints/upload/FakeUploadEndpoints.h"
 #include "platform/media/VideoFileProperties.h"
 #include "platform/system/Timing.h"
 #include "services/UploadServices.h"
@@ -64,7 +64,7 @@ QString MakeClip(const QTemporaryDir& folder, const QString& name, const QString
 struct Bed
 {
     ServiceTestBed bed;
-    std::shared_ptr<FakeUploadEndpoints> endpoints = FakeUploadEndpoints::Install(bed.Service());
+    std::shared_ptr<FakeUploadEndpoints> endpoints = bed.Endpoints().upload;
     UploadServices uploads{bed.AppSettings()};
     QTemporaryDir folder;
 

@@ -1,7 +1,7 @@
 // The user service against the local service: the user, master token and master customer
 // sequence, the per-token cache, and the failures that reach the caller.
-#include "fakeservice/FakeAuth.h"
-#include "fakeservice/FakeAuthEndpoints.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "fakeservice/endpoints/auth/FakeAuthEndpoints.h"
 #include "platform/system/Timing.h"
 #include "services/UserServices.h"
 #include "tests/support/ServiceTestBed.h"

@@ -4,8 +4,8 @@
 // servers that are no server, cancellation).
 #include "core/Config.h"
 #include "core/UtilityFuncs.h"
-#include "fakeservice/FakeAlternativeServer.h"
-#include "fakeservice/FakeWebPlayerEndpoints.h"
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
+#include "fakeservice/peers/FakeAlternativeServer.h"
 #include "platform/system/Timing.h"
 #include "records/WebPlayerChapter.h"
 #include "records/WebPlayerVideo.h"

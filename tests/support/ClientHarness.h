@@ -7,7 +7,7 @@
 //         std::shared_ptr<FakeCurriculumEndpoints> curriculum =
 //         FakeCurriculumEndpoints::Install(fixture.Service());
 //     };
-#include "fakeservice/FakeAuth.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
 #include "records/LoginToken.h"
 #include "tests/support/FakeServiceFixture.h"
 

@@ -1,19 +1,16 @@
 #include "tests/support/DialogTestBed.h"
 
-#include "fakeservice/FakeCatalogueEndpoints.h"
-#include "fakeservice/FakePlaylistEndpoints.h"
-#include "fakeservice/FakeRecordedTelevisionEndpoints.h"
-#include "fakeservice/FakeTelevisionEndpoints.h"
+#include "fakeservice/endpoints/FakeEndpoints.h"
 #include "tests/support/ClientHarness.h"
 
 const QUuid DialogTestBed::SCHOOL = QUuid::fromString(QStringLiteral("5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51"));
 
 DialogTestBed::DialogTestBed()
 {
-    catalogue = FakeCatalogueEndpoints::Install(_bed.Service());
-    playlists = FakePlaylistEndpoints::Install(_bed.Service());
-    recordedTelevision = FakeRecordedTelevisionEndpoints::Install(_bed.Service());
-    television = FakeTelevisionEndpoints::Install(_bed.Service());
+    catalogue = _bed.Endpoints().catalogue;
+    playlists = _bed.Endpoints().playlists;
+    recordedTelevision = _bed.Endpoints().recordedTelevision;
+    television = _bed.Endpoints().television;
     _context = std::make_unique<AppContext>(_bed.AppSettings(), &_services);
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/DownloadTestBed.h"
 
+#include "fakeservice/endpoints/FakeEndpoints.h"
+
 #include "core/Config.h"
 #include "core/UtilityFuncs.h"
 #include "records/WebPlayerVideo.h"
@@ -13,7 +15,7 @@ qint64 DownloadTestBed::MediaBytes(const QString& resolution)
     return resolution.toLongLong() * 10;
 }
 
-DownloadTestBed::DownloadTestBed() : player(FakeWebPlayerEndpoints::Install(Service()))
+DownloadTestBed::DownloadTestBed() : player(Services().Endpoints().webPlayer)
 {
     server.Start();
     QJsonObject deployment = Service().DeploymentConfig();

@@ -6,8 +6,8 @@
 //     DownloadTestBed bed;
 //     bed.UseAlternativeServer("HB1008");            // holds its first chapter at 1080 and 720
 //     DownloadContentDialog dialog(bed.Context());
-#include "fakeservice/FakeAlternativeServer.h"
-#include "fakeservice/FakeWebPlayerEndpoints.h"
+#include "fakeservice/peers/FakeAlternativeServer.h"
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
 #include "tests/support/DialogTestBed.h"
 
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 // The request a client operation must send, compared with what the local service received.
 // The comparisons are Qt Test checks: after CompareRequest, the caller returns when
 // QTest::currentTestFailed().
-#include "fakeservice/FakeRequest.h"
+#include "fakeservice/core/FakeRequest.h"
 #include "tests/support/FakeServiceFixture.h"
 
 #include <QByteArray>

@@ -1,8 +1,6 @@
 #include "tests/support/ServiceTestBed.h"
 
 #include "core/Config.h"
-#include "fakeservice/FakeAuthEndpoints.h"
-#include "fakeservice/FakeNotificationEndpoints.h"
 
 const QString ServiceTestBed::TEACHER = QStringLiteral("teacher@harbourside.example");
 const QString ServiceTestBed::TEACHER_PASSWORD = QStringLiteral("Harbour teacher 1");
@@ -11,8 +9,7 @@ const QString ServiceTestBed::STUDENT_PASSWORD = QStringLiteral("Harbour student
 
 ServiceTestBed::ServiceTestBed(const QString& region)
 {
-    FakeAuthEndpoints::Install(_fixture.Service());
-    FakeNotificationEndpoints::Install(_fixture.Service());
+    _endpoints = FakeEndpoints::InstallAll(_fixture.Service());
     if (!Config::LoadDeployment(_fixture.DeploymentConfigPath()))
         qFatal("Config did not take the local service's deployment file");
     _container = std::make_unique<LocalSettings>(_folder.filePath(QStringLiteral("settings.json")));

@@ -1,6 +1,6 @@
 #pragma once
-// What a service test needs: the local service with the sign-in and notification endpoints,
-// Config pointed at it, and Settings over a container in a scratch folder and an in-memory
+// What a service test needs: the local service with every endpoint family, Config pointed
+// at it, and Settings over a container in a scratch folder and an in-memory
 // protected store.
 //
 //     ServiceTestBed bed;                               // region "AU"
@@ -8,6 +8,7 @@
 //     bed.Service().Fault(FakeFamily::MainApi, "POST", "/v1/mastertoken", FakeFault::Status(500));
 #include "core/Settings.h"
 #include "fakeservice/FakeService.h"
+#include "fakeservice/endpoints/FakeEndpoints.h"
 #include "platform/storage/InMemoryProtectedStore.h"
 #include "platform/storage/LocalSettings.h"
 #include "tests/support/FakeServiceFixture.h"
@@ -24,6 +25,8 @@ public:
 
     FakeService& Service() { return _fixture.Service(); }
     FakeRequestLog& Log() { return _fixture.Log(); }
+    // The state of the families that keep one (change it under Service().LockState()).
+    const FakeEndpoints& Endpoints() const { return _endpoints; }
     Settings& AppSettings() { return *_settings; }
     InMemoryProtectedStore& Store() { return *_store; }
     LocalSettings& Container() { return *_container; }
@@ -38,6 +41,7 @@ public:
 
 private:
     FakeServiceFixture _fixture;
+    FakeEndpoints _endpoints;
     QTemporaryDir _folder;
     std::unique_ptr<LocalSettings> _container;
     std::shared_ptr<InMemoryProtectedStore> _store;

@@ -4,7 +4,7 @@
 //
 //     const QString headers = WireCheck::Headers(received, {{"Authorization", "Bearer abc"}});
 //     QVERIFY2(headers.isEmpty(), qPrintable(headers));
-#include "fakeservice/FakeRequest.h"
+#include "fakeservice/core/FakeRequest.h"
 
 #include <QJsonValue>
 #include <QList>

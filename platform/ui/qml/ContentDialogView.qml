@@ -22,7 +22,9 @@ FocusScope {
         color: "#99000000"
     }
     MouseArea {
+        // Modal: nothing behind the dialog takes clicks, of any button.
         anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
     }
     Rectangle {
         anchors.centerIn: parent

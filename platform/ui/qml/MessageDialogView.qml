@@ -18,8 +18,9 @@ FocusScope {
         color: "#99000000"
     }
     MouseArea {
-        // Modal: nothing behind the dialog takes clicks.
+        // Modal: nothing behind the dialog takes clicks, of any button.
         anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
     }
     Rectangle {
         anchors.centerIn: parent
