@@ -14,6 +14,7 @@
 #include "services/AppServices.h"
 
 #include <QGuiApplication>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 #include <QQuickWindow>
 #include <cstdio>
 
@@ -33,6 +34,8 @@ void LaunchAgain(App& app, const QString& arguments)
 
 int main(int argc, char* argv[])
 {
+    // The single-sign-on web views need the web engine set up before the application.
+    QtWebEngineQuick::initialize();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(PackageInfo::DisplayName());
     QGuiApplication::setOrganizationName(PackageInfo::PublisherDisplayName());

@@ -225,6 +225,8 @@ void App::InitializeComponent()
     ApplicationResources::Insert(QString::fromLatin1(ACTIVE_TITLE_BAR_BACKGROUND_COLOR),
                                  QColor(0x1f, 0x29, 0x33));
     ApplicationResources::Insert(QString::fromLatin1(ACTIVE_TITLE_BAR_FOREGROUND_COLOR), QColor(Qt::white));
+    // Windows up to this wide get the pages' narrow layouts.
+    ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), MIN_NARROW_WIDTH);
 }
 
 void App::OnApplicationStateChanged(Qt::ApplicationState state)

@@ -57,6 +57,7 @@ public:
     static constexpr const char* PUSH_RELAY_ENDPOINT = "PushRelayUrl";
     static constexpr const char* TELEMETRY_ENDPOINT = "TelemetryUrl";
     static constexpr int ROOT_FRAME_CACHE_SIZE = 4;
+    static constexpr double MIN_NARROW_WIDTH = 720;
     static constexpr QSize PREFERRED_MIN_SIZE{300, 300};
 
     // Hooks the unhandled-error, binding-failure, suspending and resuming events, starts the

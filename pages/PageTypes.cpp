@@ -2,8 +2,11 @@
 
 #include "components/ComponentsModule.h"
 #include "core/App.h"
+#include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
+#include "pages/SSOPage.h"
+#include "pages/TutorialPage.h"
 #include "platform/ui/PageRegistry.h"
 
 #include <QLatin1String>
@@ -21,4 +24,7 @@ void PageTypes::Register()
     // Each page is given the application's context when the frame makes it.
     PageRegistry::Register(&LoginPage::staticMetaObject, [] { return new LoginPage(App::Context()); });
     PageRegistry::Register(&MainPage::staticMetaObject, [] { return new MainPage(App::Context()); });
+    PageRegistry::Register(&ErrorPage::staticMetaObject, [] { return new ErrorPage(App::Context()); });
+    PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });
+    PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
 }

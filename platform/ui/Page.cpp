@@ -1,10 +1,15 @@
 #include "platform/ui/Page.h"
 
 #include "platform/ui/Frame.h"
+#include "platform/system/Errors.h"
+#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/PropertyNotification.h"
+#include "platform/ui/VisualStateGroup.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QQuickItem>
+#include <limits>
 
 Page::Page(QObject* parent) : QObject(parent) {}
 
@@ -33,6 +38,37 @@ void Page::OnPropertyChanged(const QString& propertyName)
 {
     emit PropertyChanged(propertyName);
     PropertyNotification::RaiseNotifySignals(this, Page::staticMetaObject, propertyName);
+}
+
+void Page::buttonBack_Click()
+{
+    if (_frame && _frame->CanGoBack())
+        _frame->GoBack();
+}
+
+void Page::ApplyWindowWidthStates(VisualStateGroup& group, StateChangedHandler handler)
+{
+    const QString key = QString::fromLatin1(MIN_NARROW_WIDTH_RESOURCE);
+    bool isNumber = false;
+    const double narrowWidth = ApplicationResources::Lookup(key).toDouble(&isNumber);
+    if (!isNumber)
+        throw InvalidOperationException(QStringLiteral("The application resource %1 is missing").arg(key));
+    WindowHost* window = WindowHost::Current();
+    if (!window)
+        return;
+    group.SetWidthStates({{QStringLiteral("Narrow"), narrowWidth},
+                          {QStringLiteral("Wide"), std::numeric_limits<double>::infinity()}});
+    if (handler)
+        group.CurrentStateChanged.Subscribe(this, [handler](VisualStateGroup*, const VisualStateChangedEventArgs& e) {
+            handler(e);
+        });
+    if (group.GoToState(group.StateForWidth(window->Width()), false) && handler) {
+        VisualStateChangedEventArgs first;
+        first.NewState = group.CurrentState();
+        first.Control = this;
+        handler(first);
+    }
+    group.FollowWindowWidth(window);
 }
 
 void Page::OnNavigatedTo(const NavigationEventArgs&) {}

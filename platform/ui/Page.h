@@ -5,11 +5,15 @@
 #include "platform/ui/NavigatingCancelEventArgs.h"
 #include "platform/ui/NavigationEventArgs.h"
 
+#include "platform/ui/VisualStateChangedEventArgs.h"
+
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 class Frame;
 class QQuickItem;
+class VisualStateGroup;
 
 enum class NavigationCacheMode
 {
@@ -41,6 +45,20 @@ public:
     // Raises PropertyChanged(name) and the property's own NOTIFY signal, so the bindings of
     // that property read it again; an empty name makes every binding of the page read again.
     void OnPropertyChanged(const QString& propertyName = {});
+
+    // The shared back button: the frame that shows the page goes back one entry; nothing when
+    // it has none.
+    void buttonBack_Click();
+
+    // The application resource that holds the widest window of the narrow layouts.
+    static constexpr const char* MIN_NARROW_WIDTH_RESOURCE = "doubleMinNarrowWidth";
+    using StateChangedHandler = std::function<void(const VisualStateChangedEventArgs&)>;
+    // Once the page's layout has loaded: `group` (states Narrow and Wide) goes to Narrow when
+    // the resource is at least the current window's width, else to Wide, and follows the
+    // window's later widths. `handler` runs at once with the state taken (no old state, the
+    // page as control), and again at every later change. Without a window, or without the
+    // resource (InvalidOperationException), nothing moves.
+    void ApplyWindowWidthStates(VisualStateGroup& group, StateChangedHandler handler);
 
 signals:
     void PropertyChanged(const QString& propertyName);

@@ -755,7 +755,8 @@ private slots:
         service.WithState([](const FakeSchool& school) {
             QCOMPARE(school.school.value(QLatin1String("Name")).toString(),
                      QStringLiteral("Harbourside Primary School"));
-            QCOMPARE(school.users.size(), 2);
+            // The teacher, the student and the demo's new teacher on a domain without sign-on.
+            QCOMPARE(school.users.size(), 3);
             QCOMPARE(school.libraries.size(), 2);
             const QJsonObject* teacher = school.FindUser(QStringLiteral("TEACHER@Harbourside.example"));
             QVERIFY(teacher);

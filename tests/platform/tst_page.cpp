@@ -1,6 +1,8 @@
 // The page base: change notification, busy counters, layout states.
 #include "platform/system/Errors.h"
+#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/FakeWindowHost.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageProperty.h"
@@ -19,13 +21,20 @@ class CountingPage : public Page
     Q_PROPERTY(QString Constant READ Constant CONSTANT)
 
 public:
-    explicit CountingPage(QObject* parent = nullptr) : Page(parent) {}
+    Q_INVOKABLE explicit CountingPage(QObject* parent = nullptr) : Page(parent) {}
     QString Constant() const { return {}; }
 
 private:
     int _busyCount = 0;
     int _busyCountLibrary = 0;
     QString _errorText;
+};
+
+class OtherPage : public Page
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit OtherPage(QObject* parent = nullptr) : Page(parent) {}
 };
 
 class tst_Page : public QObject
@@ -160,6 +169,75 @@ private slots:
         window.Resize(650, 400);
         QCOMPARE(changes.size(), 2);
         QCOMPARE(group.CurrentState(), QStringLiteral("Narrow"));
+    }
+
+    void windowWidthStatesFromTheResource_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("narrower") << 499.5 << QStringLiteral("Narrow");
+        QTest::newRow("exactly the resource") << 500.0 << QStringLiteral("Narrow");
+        QTest::newRow("just wider") << 500.5 << QStringLiteral("Wide");
+    }
+    void windowWidthStatesFromTheResource()
+    {
+        QFETCH(double, width);
+        QFETCH(QString, state);
+        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), 500.0);
+        FakeWindowHost window;
+        window.Resize(width, 400);
+        WindowHost::SetCurrent(&window);
+        CountingPage page;
+        VisualStateGroup group(QStringLiteral("visualstategroupWindowWidth"),
+                               {QStringLiteral("Narrow"), QStringLiteral("Wide")}, &page);
+        QList<VisualStateChangedEventArgs> calls;
+        page.ApplyWindowWidthStates(group, [&](const VisualStateChangedEventArgs& e) { calls.append(e); });
+        QCOMPARE(group.CurrentState(), state);
+        // The handler ran once at once, as for a first state.
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).NewState, state);
+        QVERIFY(calls.at(0).OldState.isEmpty());
+        QCOMPARE(calls.at(0).Control, &page);
+
+        // Later widths reach the same handler through the group.
+        const QString other = state == QLatin1String("Narrow") ? QStringLiteral("Wide") : QStringLiteral("Narrow");
+        window.Resize(other == QLatin1String("Narrow") ? 300 : 1200, 400);
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.at(1).OldState, state);
+        QCOMPARE(calls.at(1).NewState, other);
+        WindowHost::SetCurrent(nullptr);
+        ApplicationResources::Clear();
+    }
+
+    void windowWidthStatesNeedTheResource()
+    {
+        ApplicationResources::Clear();
+        FakeWindowHost window;
+        WindowHost::SetCurrent(&window);
+        CountingPage page;
+        VisualStateGroup group(QStringLiteral("visualstategroupWindowWidth"),
+                               {QStringLiteral("Narrow"), QStringLiteral("Wide")}, &page);
+        int calls = 0;
+        QVERIFY_THROWS_EXCEPTION(InvalidOperationException,
+                                 page.ApplyWindowWidthStates(group, [&](const VisualStateChangedEventArgs&) { ++calls; }));
+        QCOMPARE(calls, 0);
+        QVERIFY(group.CurrentState().isEmpty());
+        WindowHost::SetCurrent(nullptr);
+    }
+
+    void backButtonGoesBackOneEntry()
+    {
+        Frame frame;
+        QVERIFY(frame.Navigate<CountingPage>());
+        Page* first = frame.Content();
+        // No back entry: nothing happens.
+        first->buttonBack_Click();
+        QCOMPARE(frame.Content(), first);
+        QVERIFY(frame.Navigate<OtherPage>());
+        frame.Content()->buttonBack_Click();
+        QCOMPARE(frame.SourcePageType(), &CountingPage::staticMetaObject);
+        QVERIFY(!frame.CanGoBack());
+        QVERIFY(frame.CanGoForward());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "fakeservice/endpoints/FakeApi.h"
 #include "fakeservice/endpoints/FakeRoutes.h"
 #include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "fakeservice/endpoints/auth/FakeSsoSite.h"
 
 namespace {
 
@@ -146,6 +147,7 @@ void FakeAuthEndpoints::Install(FakeService& service)
     routes.Add("GET", QStringLiteral("/v1/users/current"), &CurrentUser);
     routes.Add("POST", QStringLiteral("/v1/mastertoken"), &MasterToken);
     routes.On(FakeFamily::MasterApi).Add("GET", QStringLiteral("/v1/customers"), &MasterCustomer);
+    FakeSsoSite::Install(service);
 }
 
 std::optional<QJsonObject> FakeAuthEndpoints::GuestUser(const FakeSchool& school, const QString& subDomain)

@@ -1,0 +1,349 @@
+// Every page's QML in a real window without a warning, and the sign-in driven end to end:
+// keys typed into the form, the tutorial by Enter, the main page; and the real web engine
+// through the local service's single-sign-on pages. Screenshots are kept under
+// <build>/tests/artefacts.
+#include "core/App.h"
+#include "core/AppContext.h"
+#include "fakeservice/endpoints/auth/FakeAuth.h"
+#include "foundation/JsonMapper.h"
+#include "pages/ErrorPage.h"
+#include "pages/LoginPage.h"
+#include "pages/MainPage.h"
+#include "pages/PageTypes.h"
+#include "pages/SSOPage.h"
+#include "pages/TutorialPage.h"
+#include "platform/ui/DialogService.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/ItemFinder.h"
+#include "platform/ui/PageRegistry.h"
+#include "platform/ui/QuickWindowHost.h"
+#include "services/AppServices.h"
+#include "services/LoginServices.h"
+#include "tests/support/ServiceTestBed.h"
+#include "tests/support/TestSupport.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+namespace {
+
+QStringList& Warnings()
+{
+    static QStringList warnings;
+    return warnings;
+}
+
+QtMessageHandler& Previous()
+{
+    static QtMessageHandler previous = nullptr;
+    return previous;
+}
+
+void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // The audio backend's complaint that the machine has no sound server, and the web
+    // engine's own about a type of its QML module, are not ours.
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
+        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch() &&
+        !message.endsWith(QLatin1String(" is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.")))
+        Warnings().append(message);
+    if (Previous())
+        Previous()(type, context, message);
+}
+
+void Keep(QQuickWindow* window, const QString& name)
+{
+    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
+    QDir().mkpath(folder);
+    const QImage image = window->grabWindow();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+QQuickItem* Item(Page* page, const char* name)
+{
+    return qobject_cast<QQuickItem*>(page->FindName(QString::fromLatin1(name)));
+}
+
+// Each character as its own key press and release.
+void Type(QQuickWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+void Click(QQuickWindow* window, QQuickItem* item)
+{
+    QVERIFY(item);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+// The application's window with a root frame, the current window while it lives.
+struct ShellWindow
+{
+    QuickWindowHost host;
+    Frame* frame = App::CreateRootFrame();
+
+    ShellWindow()
+    {
+        WindowHost::SetCurrent(&host);
+        host.Window()->resize(900, 700);
+        host.SetContent(frame);
+    }
+    ~ShellWindow() { WindowHost::SetCurrent(nullptr); }
+    QQuickWindow* Window() { return host.Window(); }
+    // Shows the window with the page; false when either fails.
+    bool Show(const QString& pageType, const QVariant& parameter = {})
+    {
+        if (!frame->Navigate(pageType, parameter))
+            return false;
+        host.Window()->show();
+        return QTest::qWaitForWindowExposed(host.Window());
+    }
+};
+
+} // namespace
+
+class TestPagesWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ServiceTestBed> _service;
+    std::unique_ptr<AppServices> _services;
+    std::unique_ptr<AppContext> _context;
+
+    void RegisterPages()
+    {
+        AppContext* context = _context.get();
+        PageRegistry::Register(&LoginPage::staticMetaObject, [context] { return new LoginPage(*context); });
+        PageRegistry::Register(&MainPage::staticMetaObject, [context] { return new MainPage(*context); });
+        PageRegistry::Register(&ErrorPage::staticMetaObject, [context] { return new ErrorPage(*context); });
+        PageRegistry::Register(&TutorialPage::staticMetaObject, [context] { return new TutorialPage(*context); });
+        PageRegistry::Register(&SSOPage::staticMetaObject, [context] { return new SSOPage(*context); });
+    }
+
+    SchoolLoginUri School(const QString& school) const
+    {
+        SchoolLoginUri entry;
+        entry.SchoolName = school;
+        entry.LoginUrl = _service->Service().BaseUrl(FakeFamily::Web) + QStringLiteral("/sso/") + school +
+                         QStringLiteral("/login");
+        return entry;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        Previous() = qInstallMessageHandler(&Collect);
+        PageTypes::Register();
+    }
+
+    void init()
+    {
+        Warnings().clear();
+        _service = std::make_unique<ServiceTestBed>();
+        _services = std::make_unique<AppServices>();
+        _context = std::make_unique<AppContext>(_service->AppSettings(), _services.get());
+        // No guest account on this network: the guest dialog stays closed.
+        _service->Service().Fault(FakeFamily::MainApi, "GET", "/v1/schools/requestip",
+                                  FakeFault::Body("[]", FakeResponse::JSON_TYPE));
+        RegisterPages();
+    }
+
+    void cleanup()
+    {
+        _context.reset();
+        _services.reset();
+        _service.reset();
+        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+    }
+
+    void pageLoads_data()
+    {
+        QTest::addColumn<QString>("pageType");
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("sign-in") << QStringLiteral("LoginPage") << QString() << QStringLiteral("textblockTitle")
+                                 << QStringLiteral("Pemberlux");
+        QTest::newRow("shell") << QStringLiteral("MainPage") << QString() << QStringLiteral("textblockUserDisplayName")
+                               << QStringLiteral("Ms Harbour");
+        QTest::newRow("error") << QStringLiteral("ErrorPage") << QStringLiteral("Signing out...")
+                               << QStringLiteral("textblockErrorText") << QStringLiteral("Signing out...");
+        QTest::newRow("tutorial") << QStringLiteral("TutorialPage") << QString() << QStringLiteral("buttonGotIt")
+                                  << QStringLiteral("Got it");
+        QTest::newRow("single sign-on") << QStringLiteral("SSOPage") << QStringLiteral("school")
+                                        << QStringLiteral("buttonBack") << QStringLiteral("Back");
+    }
+    void pageLoads()
+    {
+        QFETCH(QString, pageType);
+        QFETCH(QString, parameter);
+        QFETCH(QString, element);
+        QFETCH(QString, text);
+        UserLoginDetail record;
+        record.User = std::make_shared<OnlineUser>();
+        record.User->SetUsername(QStringLiteral("teacher@harbourside.example"));
+        record.User->SetDisplayName(QStringLiteral("Ms Harbour"));
+        record.LoginToken = LoginToken();
+        _service->AppSettings().SetCachedUserLoginDetail(record);
+        if (parameter == QLatin1String("school"))
+            parameter = QString::fromUtf8(JsonMapper::Serialize(School(QStringLiteral("harbourside"))));
+        QuickWindowHost window;
+        window.Window()->resize(800, 600);
+        Frame* frame = App::CreateRootFrame();
+        window.SetContent(frame);
+        QVERIFY(frame->Navigate(pageType, parameter.isNull() ? QVariant() : QVariant(parameter)));
+        window.Window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.Window()));
+        Page* page = frame->Content();
+        QVERIFY(page && page->VisualRoot());
+        QTRY_VERIFY(page->VisualRoot()->isVisible());
+        QCOMPARE(page->VisualRoot()->width(), 800.0);
+        QObject* shown = page->FindName(element);
+        QVERIFY(shown);
+        QCOMPARE(shown->property("text").toString(), text);
+        if (auto* error = qobject_cast<ErrorPage*>(page)) {
+            // A new text replaces the shown one through the binding.
+            error->SetErrorText(QStringLiteral("Another text"));
+            QCOMPARE(shown->property("text").toString(), QStringLiteral("Another text"));
+        }
+        Keep(window.Window(), pageType);
+    }
+
+    void signInWithTheKeyboardThroughTheTutorial()
+    {
+        const QString email = QStringLiteral("jordan.lee@bayside.example");
+        ShellWindow window;
+        Frame* frame = window.frame;
+        QVERIFY(window.Show(QStringLiteral("LoginPage")));
+        auto* page = qobject_cast<LoginPage*>(frame->Content());
+        QTRY_VERIFY(page->VisualRoot());
+        QTRY_VERIFY(page->InputsEnabled());
+
+        Click(window.Window(), Item(page, "textboxUsername"));
+        QTRY_VERIFY(Item(page, "textboxUsername")->hasActiveFocus());
+        // A space cannot be typed into the e-mail address.
+        Type(window.Window(), QStringLiteral("jordan.lee @bayside.example"));
+        QCOMPARE(page->Username(), email);
+        QTest::keyClick(window.Window(), Qt::Key_Return);
+        QTRY_VERIFY(Item(page, "passwordboxPassword")->hasActiveFocus());
+        // The e-mail address has no single sign-on: the password form stays.
+        QTRY_VERIFY(!page->NonBlockingBusy());
+        QCOMPARE(page->LoginMode(), LoginPage::Mode::NormalLogin);
+        Type(window.Window(), QStringLiteral("Bayside teacher 1"));
+        Keep(window.Window(), QStringLiteral("LoginPage-filled"));
+        QTest::keyClick(window.Window(), Qt::Key_Return);
+
+        QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &TutorialPage::staticMetaObject, 15000);
+        auto* tutorial = qobject_cast<TutorialPage*>(frame->Content());
+        QTRY_VERIFY(tutorial->VisualRoot() && tutorial->VisualRoot()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(tutorial->IsContentReady(), 10000);
+        QCOMPARE(tutorial->SelectedIndex(), 1);
+        QVERIFY(Item(tutorial, "buttonPreviousPage")->isVisible());
+        Keep(window.Window(), QStringLiteral("TutorialPage"));
+        QTest::keyClick(window.Window(), Qt::Key_Return);
+        QTRY_COMPARE(tutorial->SelectedIndex(), 2);
+        QTest::keyClick(window.Window(), Qt::Key_Return);
+        QTRY_COMPARE(frame->SourcePageType(), &MainPage::staticMetaObject);
+        QTRY_VERIFY(frame->Content()->VisualRoot());
+        QTRY_COMPARE(frame->Content()->FindName(QStringLiteral("textblockUserDisplayName"))->property("text").toString(),
+                     QStringLiteral("Jordan Lee"));
+        Keep(window.Window(), QStringLiteral("MainPage-after-sign-in"));
+    }
+
+    void guestDialogSignsInFromTheWindow()
+    {
+        _service->Service().ClearFaults();
+        _service->Service().Fault(FakeFamily::MainApi, "GET", "/v1/schools/requestip",
+                                  FakeFault::Body("[{\"schoolName\":\"Harbourside Primary School\",\"subDomain\":\"harbourside\"}]",
+                                                  FakeResponse::JSON_TYPE));
+        ShellWindow window;
+        Frame* frame = window.frame;
+        QVERIFY(window.Show(QStringLiteral("LoginPage")));
+        QTRY_VERIFY_WITH_TIMEOUT(DialogService::Instance().OpenContentDialog(), 10000);
+        ContentDialog* dialog = DialogService::Instance().OpenContentDialog();
+        QTRY_VERIFY(dialog->VisualRoot());
+        auto* button = qobject_cast<QQuickItem*>(ItemFinder::FindByName(dialog->VisualRoot(), QStringLiteral("buttonOkSignMeInAsGuest")));
+        QVERIFY(button);
+        QTRY_VERIFY(button->isEnabled());
+        // The background indication stays while the dialog is open.
+        QVERIFY(qobject_cast<LoginPage*>(frame->Content())->NonBlockingBusy());
+        Keep(window.Window(), QStringLiteral("LoginPage-guest"));
+        Click(window.Window(), button);
+        QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
+    }
+
+    void realWebEngineSignsInThroughTheSchool_data()
+    {
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<bool>("signsIn");
+        QTest::newRow("the region's web site") << QStringLiteral("harbourside") << true;
+        QTest::newRow("another origin") << QStringLiteral("harbourside-secondary") << false;
+    }
+    void realWebEngineSignsInThroughTheSchool()
+    {
+        QFETCH(QString, school);
+        QFETCH(bool, signsIn);
+        TestSupport::Run(LoginServices::RegisterUserLoggedInFirstTimeInApp(ServiceTestBed::TEACHER));
+        ShellWindow window;
+        Frame* frame = window.frame;
+        QVERIFY(frame->Navigate(QStringLiteral("LoginPage")));
+        QVERIFY(window.Show(QStringLiteral("SSOPage"), QString::fromUtf8(JsonMapper::Serialize(School(school)))));
+        auto* page = qobject_cast<SSOPage*>(frame->Content());
+        QTRY_VERIFY_WITH_TIMEOUT(page->webviewSSOBrowser().Source().path().endsWith(QStringLiteral("/login")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 15000);
+        // The form of the school, filled in by the page's own script as a user would type.
+        const QString script = QStringLiteral(
+            "document.getElementById('username').value = 'teacher@harbourside.example';"
+            "document.getElementById('password').value = 'Harbour teacher 1';"
+            "document.getElementById('signin').click();");
+        QVERIFY(page->webviewSSOBrowser().RunJavaScript(script));
+        if (signsIn) {
+            QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
+            QVERIFY(!frame->CanGoBack());
+            Keep(window.Window(), QStringLiteral("SSOPage-signed-in"));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(page->UrlsVisited().size() >= 3, 15000);
+            QTest::qWait(300);
+            QCOMPARE(QString::fromLatin1(frame->SourcePageType()->className()), QStringLiteral("SSOPage"));
+            QVERIFY(!_service->AppSettings().CachedUserLoginDetail().has_value());
+        }
+
+        // A new visit sends no cookie of the last one, the redirect hop's included.
+        if (frame->SourcePageType() == &SSOPage::staticMetaObject)
+            frame->GoBack();
+        _service->Log().Clear();
+        QVERIFY(frame->Navigate(QStringLiteral("SSOPage"), QString::fromUtf8(JsonMapper::Serialize(School(school)))));
+        QVERIFY(_service->Log().WaitFor([](const QList<FakeRequest>& requests) {
+            for (const FakeRequest& request : requests)
+                if (request.Path().endsWith(QLatin1String("/login")))
+                    return true;
+            return false;
+        }));
+        // The first request carries nothing; the form only the cookie this visit's own hop set.
+        const QList<FakeRequest> visit = _service->Log().Entries(FakeFamily::Web);
+        QVERIFY(!visit.isEmpty());
+        QVERIFY2(!visit.first().HasHeader("Cookie"), visit.first().rawTarget.constData());
+        for (const FakeRequest& request : visit)
+            QVERIFY2(request.Header("Cookie").isEmpty() || request.Header("Cookie") == "pxsso=pending",
+                     request.Header("Cookie").constData());
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QtWebEngineQuick::initialize();
+    QGuiApplication application(argc, argv);
+    App::SetProtectedStore(std::make_shared<InMemoryProtectedStore>());
+    TestPagesWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_PagesWindow.moc"
