@@ -1,5 +1,6 @@
 #include "pages/LoginPage.h"
 
+#include "components/dialogs/AutoLoginContentDialog.h"
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/CancellationTokenSource2.h"
@@ -216,6 +217,25 @@ QCoro::Task<void> LoginPage::AutoLoginThenGuestCheckAsync()
     return RunAutoLoginThenGuestCheck(QPointer<LoginPage>(this));
 }
 
+void LoginPage::UseAutoLoginContentDialog()
+{
+    SetAutoLoginPrompt([page = QPointer<LoginPage>(this)](QString name, QString principalName) {
+        return ShowAutoLoginContentDialog(page, std::move(name), std::move(principalName));
+    });
+}
+
+QCoro::Task<std::optional<SchoolLoginUri>> LoginPage::ShowAutoLoginContentDialog(QPointer<LoginPage> page, QString name,
+                                                                                QString principalName)
+{
+    if (!page)
+        co_return std::nullopt;
+    QPointer<AutoLoginContentDialog> dialog = new AutoLoginContentDialog(page->_context, page);
+    const std::optional<SchoolLoginUri> entry = co_await dialog->ShowAsync(std::move(name), std::move(principalName));
+    if (dialog)
+        dialog->deleteLater();
+    co_return entry;
+}
+
 QCoro::Task<void> LoginPage::RunAutoLoginThenGuestCheck(QPointer<LoginPage> page)
 {
     const SystemUsers& users = SystemUsers::Current();
@@ -230,7 +250,7 @@ QCoro::Task<void> LoginPage::RunAutoLoginThenGuestCheck(QPointer<LoginPage> page
                     const QString name = AutoLoginDisplayName(user.DisplayName, user.FirstName, user.LastName);
                     const AutoLoginPrompt prompt = page->_autoLoginPrompt;
                     const std::optional<SchoolLoginUri> entry = co_await prompt(name, principalName);
-                    if (entry && !entry->LoginUrl.isEmpty()) {
+                    if (entry && entry->HasSignOnAddress()) {
                         if (IsActive(page))
                             page->OpenSSOPage(*entry, principalName);
                         co_return;

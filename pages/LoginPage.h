@@ -93,6 +93,8 @@ public:
     ~LoginPage() override;
 
     void SetAutoLoginPrompt(AutoLoginPrompt prompt) { _autoLoginPrompt = std::move(prompt); }
+    // The prompt of the application: the automatic sign-in dialog, made for each showing.
+    void UseAutoLoginContentDialog();
 
     ObservableCollection<SchoolLoginUri>& SSOLoginUris() { return *_ssoLoginUris; }
     ObservableCollection<RequestIPSchool>& GuestSupportedSchools() { return *_guestSupportedSchools; }
@@ -182,6 +184,8 @@ private:
     static QCoro::Task<void> CompleteSignIn(QPointer<LoginPage> page, bool neverTutorial);
 
     static QCoro::Task<void> RunAutoLoginThenGuestCheck(QPointer<LoginPage> page);
+    static QCoro::Task<std::optional<SchoolLoginUri>> ShowAutoLoginContentDialog(QPointer<LoginPage> page, QString name,
+                                                                                 QString principalName);
     static QCoro::Task<void> RunGuestCheck(QPointer<LoginPage> page);
     static QCoro::Task<void> RunUsernameLostFocus(QPointer<LoginPage> page);
     static QCoro::Task<void> RunUsernameGotFocus(QPointer<LoginPage> page);

@@ -22,7 +22,11 @@ void PageTypes::Register()
     ComponentsModule::Register();
     qml_register_types_Pemberlux_Pages();
     // Each page is given the application's context when the frame makes it.
-    PageRegistry::Register(&LoginPage::staticMetaObject, [] { return new LoginPage(App::Context()); });
+    PageRegistry::Register(&LoginPage::staticMetaObject, [] {
+        auto* page = new LoginPage(App::Context());
+        page->UseAutoLoginContentDialog();
+        return page;
+    });
     PageRegistry::Register(&MainPage::staticMetaObject, [] { return new MainPage(App::Context()); });
     PageRegistry::Register(&ErrorPage::staticMetaObject, [] { return new ErrorPage(App::Context()); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });

@@ -517,6 +517,30 @@ private slots:
         QCOMPARE(bed.Requests("/v1/schools/requestip"), shown == QLatin1String("SSOPage") ? 0 : 1);
     }
 
+    // The application's prompt is the automatic sign-in dialog: the only school the desktop
+    // user's address belongs to is taken, and its single sign-on opens.
+    void applicationPromptIsTheAutomaticSignInDialog()
+    {
+        FakeSystemUsers users;
+        users.Domain = QStringLiteral("harbourside.example");
+        SystemUser user;
+        user.DisplayName = QStringLiteral("Maya Okafor");
+        user.PrincipalName = QStringLiteral("maya@harbourside.example");
+        users.Users = {user};
+        SystemUsers::SetCurrent(&users);
+        Bed bed;
+        bed.service.Service().Fault(
+            FakeFamily::MainApi, "GET", "/v1/users/logins",
+            FakeFault::Body("[{\"SchoolId\":null,\"SchoolName\":\"Hillcrest\",\"LoginUrl\":\"https://idp.hillcrest.example/login\",\"SsoDomain\":null,\"IdpCode\":null}]",
+                            FakeResponse::JSON_TYPE));
+        bed.Page()->UseAutoLoginContentDialog();
+        TestSupport::Run(bed.Page()->AutoLoginThenGuestCheckAsync());
+        SystemUsers::SetCurrent(nullptr);
+        QCOMPARE(bed.Shown(), QStringLiteral("SSOPage"));
+        QCOMPARE(bed.Requests("/v1/users/logins"), 1);
+        QCOMPARE(bed.Requests("/v1/schools/requestip"), 0);
+    }
+
     void keys()
     {
         Bed bed;
