@@ -16,6 +16,7 @@
 #include "services/AppServices.h"
 #include "services/LoginServices.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,11 +48,7 @@ struct Bed
         FakeInternalEndpoints::Install(service.Service());
         WindowHost::SetCurrent(&window);
         window.SetContent(frame);
-        AppContext* shared = &context;
-        PageRegistry::Register(&LoginPage::staticMetaObject, [shared] { return new LoginPage(*shared); });
-        PageRegistry::Register(&MainPage::staticMetaObject, [shared] { return new MainPage(*shared); });
-        PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
-        PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+        PageTestBed::RegisterPages(context);
         frame->Navigate(QString::fromLatin1(App::LOGIN_PAGE));
         Page()->gridMainContent_Loaded();
     }

@@ -19,6 +19,7 @@
 #include "platform/ui/QuickWindowHost.h"
 #include "services/AppServices.h"
 #include "services/LoginServices.h"
+#include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
 
@@ -119,12 +120,7 @@ class TestPagesWindow : public QObject
 
     void RegisterPages()
     {
-        AppContext* context = _context.get();
-        PageRegistry::Register(&LoginPage::staticMetaObject, [context] { return new LoginPage(*context); });
-        PageRegistry::Register(&MainPage::staticMetaObject, [context] { return new MainPage(*context); });
-        PageRegistry::Register(&ErrorPage::staticMetaObject, [context] { return new ErrorPage(*context); });
-        PageRegistry::Register(&TutorialPage::staticMetaObject, [context] { return new TutorialPage(*context); });
-        PageRegistry::Register(&SSOPage::staticMetaObject, [context] { return new SSOPage(*context); });
+        PageTestBed::RegisterPages(*_context);
     }
 
     SchoolLoginUri School(const QString& school) const

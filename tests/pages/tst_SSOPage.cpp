@@ -17,6 +17,7 @@
 #include "services/AppServices.h"
 #include "services/LoginServices.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,11 +40,7 @@ struct Bed
         WindowHost::SetCurrent(&window);
         window.SetContent(frame);
         WebAuthenticationBroker::SetCurrent(&broker);
-        AppContext* shared = &context;
-        PageRegistry::Register(&LoginPage::staticMetaObject, [shared] { return new LoginPage(*shared); });
-        PageRegistry::Register(&MainPage::staticMetaObject, [shared] { return new MainPage(*shared); });
-        PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
-        PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+        PageTestBed::RegisterPages(context);
         frame->Navigate(QString::fromLatin1(App::LOGIN_PAGE));
         if (open)
             QVERIFY(frame->Navigate<SSOPage>(QString::fromUtf8(JsonMapper::Serialize(School()))));

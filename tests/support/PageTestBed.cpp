@@ -1,5 +1,12 @@
 #include "tests/support/PageTestBed.h"
 
+#include "pages/ErrorPage.h"
+#include "pages/LoginPage.h"
+#include "pages/MainPage.h"
+#include "pages/SSOPage.h"
+#include "pages/TutorialPage.h"
+#include "platform/ui/PageRegistry.h"
+
 PageTestBed::PageTestBed(const QString& region)
 {
     _container = std::make_unique<LocalSettings>(_folder.filePath(QStringLiteral("settings.json")));
@@ -15,4 +22,14 @@ PageTestBed::~PageTestBed()
     _context.reset();
     _settings.reset();
     _container.reset();
+}
+
+void PageTestBed::RegisterPages(AppContext& context)
+{
+    AppContext* shared = &context;
+    PageRegistry::Register(&LoginPage::staticMetaObject, [shared] { return new LoginPage(*shared); });
+    PageRegistry::Register(&MainPage::staticMetaObject, [shared] { return new MainPage(*shared); });
+    PageRegistry::Register(&ErrorPage::staticMetaObject, [shared] { return new ErrorPage(*shared); });
+    PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
+    PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
 }

@@ -22,6 +22,10 @@ public:
     explicit PageTestBed(const QString& region = QStringLiteral("AU"));
     ~PageTestBed();
 
+    // Registers the pages a frame of a test may navigate to (sign-in, main, error, tutorial,
+    // single sign-on), each made over the given context.
+    static void RegisterPages(AppContext& context);
+
     Settings& AppSettings() { return *_settings; }
     AppContext& Context() { return *_context; }
 
