@@ -316,6 +316,11 @@ void LocalStoragePage::visualstategroupWindowWidth_CurrentStateChanged(const Vis
 
 void LocalStoragePage::SetLayout(const QString& itemsPanel, const QString& selectorKey)
 {
+    // A new wrap grid starts from its template's tile size.
+    if (itemsPanel == QLatin1String(ITEMS_PANEL)) {
+        SetItemWidth(DESIRED_ITEM_WIDTH);
+        SetItemHeight(DESIRED_ITEM_WIDTH / ITEM_WIDTH_TO_HEIGHT);
+    }
     _itemsPanel = itemsPanel;
     emit ItemsPanelChanged();
     _itemTemplateSelector = TemplateSelectors::Selector(selectorKey);

@@ -9,6 +9,8 @@ Rectangle {
     id: root
     required property LocalStoragePage page
     color: "white"
+    // The grid takes the keys whenever the page is shown.
+    onVisibleChanged: if (visible) gridviewLocalVideos.forceActiveFocus()
 
     Item {
         id: gridRoot
@@ -74,8 +76,8 @@ Rectangle {
 
             cellWidth: wrapGrid && !isNaN(root.page.ItemWidth) ? root.page.ItemWidth : width
             cellHeight: wrapGrid && !isNaN(root.page.ItemHeight) ? root.page.ItemHeight : 96
-            onWidthChanged: root.page.gridviewLocalVideos_SizeChanged(width)
-            Component.onCompleted: root.page.gridviewLocalVideos_SizeChanged(width)
+            // Only a laid-out grid has a width to share out.
+            onWidthChanged: if (width > 0) root.page.gridviewLocalVideos_SizeChanged(width)
 
             function currentRecord() {
                 return gridviewLocalVideos.currentIndex >= 0 && gridviewLocalVideos.currentIndex < gridviewLocalVideos.count

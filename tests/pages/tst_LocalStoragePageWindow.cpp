@@ -126,12 +126,12 @@ private slots:
         Keep(window.Host().Window(), QStringLiteral("LocalStoragePage") + (suffix.isEmpty() ? QStringLiteral("-wide") : suffix));
 
         QSignalSpy swaps(page, &LocalStoragePage::ItemsPanelChanged);
+
         const bool wide = suffix.isEmpty();
         // Across the narrow width and back, each step within a state twice.
         const int across = wide ? int(App::MIN_NARROW_WIDTH) : int(App::MIN_NARROW_WIDTH) + 1;
         for (int width : {across, across - (wide ? 50 : -50), startWidth, startWidth + (wide ? 40 : -40)}) {
-            window.Host().Window()->resize(width, 600);
-            QTRY_COMPARE(window.Host().Width(), double(width));
+            QVERIFY(window.Resize(width, 600));
         }
         QCOMPARE(swaps.count(), 2);
         QTRY_COMPARE(window.TemplateOf(1), QStringLiteral("LocalStorageItemTemplate%1.qml").arg(suffix));

@@ -24,6 +24,8 @@ LocalStorageWindow::LocalStorageWindow(AppContext& context, int width, int heigh
     ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
     WindowHost::SetCurrent(&_host);
     _host.Window()->resize(width, height);
+    _lastWidth = width;
+    QObject::connect(&_host, &WindowHost::SizeChanged, &_host, [this](double newWidth, double) { _lastWidth = newWidth; });
     _frame = new Frame;
     _host.SetContent(_frame);
 }
@@ -38,7 +40,15 @@ bool LocalStorageWindow::Show()
     if (!_frame->Navigate(QStringLiteral("LocalStoragePage")))
         return false;
     _host.Window()->show();
-    return QTest::qWaitForWindowExposed(_host.Window());
+    _host.Window()->requestActivate();
+    return QTest::qWaitForWindowExposed(_host.Window()) && QTest::qWaitForWindowActive(_host.Window());
+}
+
+bool LocalStorageWindow::Resize(int width, int height)
+{
+    _host.Window()->resize(width, height);
+    // A shown window takes its new size when the display confirms it.
+    return QTest::qWaitFor([&] { return _lastWidth == width && _host.Height() == height; });
 }
 
 LocalStoragePage* LocalStorageWindow::Page() const

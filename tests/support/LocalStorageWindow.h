@@ -27,6 +27,8 @@ public:
     // Navigates the frame to the page and shows the window; false when either fails.
     bool Show();
     QuickWindowHost& Host() { return _host; }
+    // Resizes the window and waits until it reports the size; false when it never does.
+    bool Resize(int width, int height);
     Frame& GetFrame() { return *_frame; }
     // The page the frame shows, when it is the offline videos page.
     LocalStoragePage* Page() const;
@@ -41,4 +43,5 @@ public:
 private:
     QuickWindowHost _host;
     QPointer<Frame> _frame;
+    double _lastWidth = 0;
 };
