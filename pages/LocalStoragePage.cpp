@@ -65,6 +65,11 @@ LocalStoragePage::LocalStoragePage(AppContext& context, QObject* parent)
 
 LocalStoragePage::~LocalStoragePage() = default;
 
+QObject* LocalStoragePage::LocalVideoAt(int index) const
+{
+    return index >= 0 && index < _localVideosList.size() ? _localVideosList.at(index).get() : nullptr;
+}
+
 std::shared_ptr<RelayCommand> LocalStoragePage::CommandFor(const std::shared_ptr<LocalVideo>& item,
                                                            CommandAction action)
 {

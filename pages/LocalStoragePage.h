@@ -36,7 +36,7 @@ class LocalStoragePage : public Page
     QML_UNCREATABLE("Pages are made by their frame")
     PEMBERLUX_PAGE_PROPERTY(int, BusyCount, _busyCount)
     PEMBERLUX_PAGE_PROPERTY(bool, HasEmptyLocalVideosList, _hasEmptyLocalVideosList)
-    Q_PROPERTY(ObservableCollectionBase* LocalVideosList READ LocalVideosListModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* LocalVideosList READ LocalVideosListModel CONSTANT)
     // False without a cached sign-in record: the page then shows nothing.
     Q_PROPERTY(bool ContentLoaded READ ContentLoaded CONSTANT)
     Q_PROPERTY(VisualStateGroup* visualstategroupWindowWidth READ visualstategroupWindowWidthObject CONSTANT)
@@ -66,7 +66,9 @@ public:
     ~LocalStoragePage() override;
 
     LocalVideos& LocalVideosList() { return _localVideosList; }
-    ObservableCollectionBase* LocalVideosListModel() { return &_localVideosList; }
+    QAbstractListModel* LocalVideosListModel() { return &_localVideosList; }
+    // The record at that place of the list, for the grid's keys; none outside the list.
+    Q_INVOKABLE QObject* LocalVideoAt(int index) const;
     bool ContentLoaded() const { return _userLoginDetail.has_value(); }
     VisualStateGroup& visualstategroupWindowWidth() { return _visualstategroupWindowWidth; }
     VisualStateGroup* visualstategroupWindowWidthObject() { return &_visualstategroupWindowWidth; }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Pemberlux.Pages
@@ -9,6 +11,19 @@ Rectangle {
     id: root
     required property LocalStoragePage page
     color: "white"
+    // The wrap grid's tiles, or one column.
+    readonly property real cellWidth: gridviewLocalVideos.wrapGrid && !isNaN(root.page.ItemWidth)
+                                      ? root.page.ItemWidth : gridviewLocalVideos.width
+    readonly property real cellHeight: gridviewLocalVideos.wrapGrid && !isNaN(root.page.ItemHeight)
+                                       ? root.page.ItemHeight : 96
+
+    // A click opens the item and makes it the current one.
+    function clicked(index: int, record: var) {
+        gridviewLocalVideos.currentIndex = index
+        gridviewLocalVideos.forceActiveFocus()
+        root.page.gridviewLocalVideos_ItemClick(record)
+    }
+
     // The grid takes the keys whenever the page is shown.
     onVisibleChanged: if (visible) gridviewLocalVideos.forceActiveFocus()
 
@@ -72,16 +87,14 @@ Rectangle {
             currentIndex: 0
 
             readonly property bool wrapGrid: root.page.ItemsPanel === "itemspaneltemplateLocalStorageVideos"
-            readonly property DataTemplateSelector selector: root.page.ItemTemplateSelector
 
-            cellWidth: wrapGrid && !isNaN(root.page.ItemWidth) ? root.page.ItemWidth : width
-            cellHeight: wrapGrid && !isNaN(root.page.ItemHeight) ? root.page.ItemHeight : 96
+            cellWidth: root.cellWidth
+            cellHeight: root.cellHeight
             // Only a laid-out grid has a width to share out.
             onWidthChanged: if (width > 0) root.page.gridviewLocalVideos_SizeChanged(width)
 
             function currentRecord() {
-                return gridviewLocalVideos.currentIndex >= 0 && gridviewLocalVideos.currentIndex < gridviewLocalVideos.count
-                       ? root.page.LocalVideosList.get(gridviewLocalVideos.currentIndex) : null
+                return root.page.LocalVideoAt(gridviewLocalVideos.currentIndex)
             }
             function openCurrent() {
                 const record = gridviewLocalVideos.currentRecord()
@@ -100,32 +113,30 @@ Rectangle {
                     command.Execute(record)
             }
 
-            highlight: Rectangle {
-                color: "transparent"
-                border.color: "#2680eb"
-                border.width: 2
-                z: 2
-            }
-
             delegate: Item {
                 id: cell
                 required property var item
                 required property int index
-                width: gridviewLocalVideos.cellWidth
-                height: gridviewLocalVideos.cellHeight
+                width: root.cellWidth
+                height: root.cellHeight
 
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: {
-                        gridviewLocalVideos.currentIndex = cell.index
-                        gridviewLocalVideos.forceActiveFocus()
-                        root.page.gridviewLocalVideos_ItemClick(cell.item)
-                    }
+                    onClicked: root.clicked(cell.index, cell.item)
+                }
+                Rectangle {
+                    // The current item, which Enter, Space and Delete act on.
+                    anchors.fill: parent
+                    z: 1
+                    color: "transparent"
+                    border.color: "#2680eb"
+                    border.width: 2
+                    visible: cell.GridView.isCurrentItem
                 }
                 SelectedItemTemplate {
                     objectName: "itemtemplateLocalVideo"
                     anchors { fill: parent; margins: 4 }
-                    selector: gridviewLocalVideos.selector
+                    selector: root.page.ItemTemplateSelector
                     item: cell.item
                 }
             }

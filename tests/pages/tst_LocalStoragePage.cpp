@@ -32,6 +32,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -85,6 +86,8 @@ private slots:
 
     void init()
     {
+        // The page's QML among them: a warning is a fault.
+        QTest::failOnWarning(TestSupport::AnyWarningButNoSoundServer());
         _bed = std::make_unique<OfflineVideosBed>();
         QDir(_bed->DownloadsFolder()).removeRecursively();
     }
@@ -399,6 +402,7 @@ private slots:
         const QByteArray second = RandomBytes(400000, 8);
         const auto started = _bed->StartDownload(QStringLiteral("Flaky"), {first, second},
                                                  {FakeMediaFileFault{}, FakeMediaFileFault::Status(500).Times(0)});
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Transfer .* failed: .*500")));
         LocalStorageWindow window(_bed->Context());
         QVERIFY(window.Show());
         LocalStoragePage* page = window.Page();
