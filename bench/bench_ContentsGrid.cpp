@@ -140,7 +140,7 @@ struct Bench
         grid->setProperty("model", QVariant::fromValue<QObject*>(model));
         if (!QTest::qWaitFor([this] { return TileAt(0) != nullptr; }))
             qFatal("the first page did not show");
-        QTest::qWaitFor([this] { return ThumbnailsSettled(); });
+        static_cast<void>(QTest::qWaitFor([this] { return ThumbnailsSettled(); }));
         const double cellHeight = grid->property("cellHeight").toDouble();
         const int columns = std::max(1, int(grid->width() / grid->property("cellWidth").toDouble()));
         QElapsedTimer timer;
@@ -154,10 +154,10 @@ struct Bench
             if (!QTest::qWaitFor([&] { return TileAt(first) != nullptr && TileAt(first)->isVisible(); }, 10000))
                 qFatal("page %d did not show", first / PAGE_SIZE + 1);
             const int shownAt = frames;
-            QTest::qWaitFor([&] { return frames > shownAt; }, 1000);
+            static_cast<void>(QTest::qWaitFor([&] { return frames > shownAt; }, 1000));
             total += timer.nsecsElapsed();
             ++pages;
-            QTest::qWaitFor([this] { return ThumbnailsSettled(); }, 10000);
+            static_cast<void>(QTest::qWaitFor([this] { return ThumbnailsSettled(); }, 10000));
             framesWhileLoading += frames - startFrames;
             ++measuredPages;
         }

@@ -148,6 +148,8 @@ ContentsPage::ContentsPage(AppContext& context, QObject* parent)
 
 ContentsPage::~ContentsPage()
 {
+    // The QML goes before the levels it shows.
+    delete VisualRoot();
     SystemNavigationManager::GetForCurrentView().BackRequested.Unsubscribe(_backRequestedToken);
     for (ContentDialog* dialog : std::initializer_list<ContentDialog*>{
              _contentdialogDownload, _contentdialogShareVideo, _contentdialogAddToPlaylist})

@@ -135,6 +135,8 @@ Rectangle {
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
+        preferredHighlightBegin: 0
+        preferredHighlightEnd: width
         highlightMoveDuration: 200
         // The page moves between levels; a level is left only by going back.
         interactive: false
@@ -149,6 +151,7 @@ Rectangle {
 
         delegate: Item {
             id: pivotItem
+            // Null while a removed level's item goes.
             required property ContentsPageStack item
             required property int index
             width: pivotSubfolderNavigationHistory.width
@@ -160,17 +163,17 @@ Rectangle {
                 Label {
                     objectName: "textblockLevelTitle"
                     Layout.fillWidth: true
-                    text: pivotItem.item.Title
+                    text: pivotItem.item ? pivotItem.item.Title : ""
                     font.pixelSize: 18
                     elide: Text.ElideRight
                 }
                 ComboBox {
                     id: comboboxSortBy
                     objectName: "comboboxSortBy"
-                    visible: pivotItem.item.HasSortBy
+                    visible: pivotItem.item ? pivotItem.item.HasSortBy : false
                     Layout.preferredWidth: 200
-                    model: pivotItem.item.SortByNames
-                    currentIndex: pivotItem.item.SelectedSortByIndex
+                    model: pivotItem.item ? pivotItem.item.SortByNames : []
+                    currentIndex: pivotItem.item ? pivotItem.item.SelectedSortByIndex : -1
                     property int shownIndex: -1
                     Component.onCompleted: comboboxSortBy.shownIndex = comboboxSortBy.currentIndex
                     onActivated: (index) => {
@@ -189,8 +192,11 @@ Rectangle {
                     left: parent.left; right: parent.right; bottom: parent.bottom
                     top: levelHeader.bottom; margins: 8
                 }
-                model: pivotItem.item.CategoriesAndVideos
-                Component.onCompleted: root.page.gridviewCategoriesAndVideos_Loaded(this)
+                model: pivotItem.item ? pivotItem.item.CategoriesAndVideos : null
+                Component.onCompleted: {
+                    root.page.gridviewCategoriesAndVideos_Loaded(this);
+                    root.page.gridviewCategoriesAndVideos_SizeChanged(this, width);
+                }
                 onWidthChanged: root.page.gridviewCategoriesAndVideos_SizeChanged(this, width)
                 onItemClick: (item) => root.page.gridviewCategoriesAndVideos_ItemClick(item)
             }

@@ -253,7 +253,7 @@ private slots:
         QCOMPARE(bed.LoadPage(), firstPage);
         if (firstPage.first().startsWith(QLatin1String("C:"))) {
             QCOMPARE(bed.Count("GET", CATEGORY_VIDEOS_ROUTE), 0);
-            QCOMPARE(bed.LoadPage(), (QStringList{"Magnets & Motors", "Volcanoes and Earthquakes", "The Water Cycle"}));
+            QCOMPARE(bed.LoadPage(), (QStringList{"The Water Cycle", "Volcanoes and Earthquakes", "Magnets & Motors"}));
         }
         QCOMPARE(bed.Targets(CATEGORY_VIDEOS_ROUTE).value(0), firstVideoRequest);
         QCOMPARE(bed.Page()->BusyCount(), 0);
@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(page->PageBackStack().size(), 4);
         QCOMPARE(page->PivotSelectedIndex(), 3);
         QVERIFY(page->CanGoBack());
-        QCOMPARE(bed.LoadPage(), (QStringList{"Under the Microscope", "Single-Celled Life"}));
+        QCOMPARE(bed.LoadPage(), (QStringList{"Single-Celled Life", "Under the Microscope"}));
         page->buttonBack_Click();
         page->pivotSubfolderNavigationHistory_SelectionReported(page->PivotSelectedIndex());
         QCOMPARE(page->Title(), QStringLiteral("Harbourside Library \u2192 Science \u2192 Biology"));
@@ -402,13 +402,16 @@ private slots:
         bed.DrillInto(QStringLiteral("Geography"));
         ContentsPageStack& level = bed.Deepest();
         QCOMPARE(bed.LoadPage().size(), 2);
-        auto* shown = &level.CategoriesAndVideos();
+        QSignalSpy replaced(&level, &ContentsPageStack::CategoriesAndVideosChanged);
         // The box's first selection: nothing removed, nothing loads.
         page->comboboxSortBy_SelectionChanged(&level, 0, 0);
-        QCOMPARE(&level.CategoriesAndVideos(), shown);
+        QCOMPARE(replaced.count(), 0);
+        QCOMPARE(level.CategoriesAndVideos().size(), 2);
         page->comboboxSortBy_SelectionChanged(&level, 1, 4); // "Title Z - A"
-        QVERIFY(&level.CategoriesAndVideos() != shown);
+        // Emptied at once, then a new list to load.
+        QCOMPARE(replaced.count(), 2);
         QVERIFY(level.CategoriesAndVideos().isEmpty());
+        QVERIFY(level.CategoriesAndVideos().HasMoreItems());
         QCOMPARE(bed.LoadPage(), (QStringList{"Rivers of Australia", "Great Barrier Reef"}));
         QVERIFY(bed.Targets(CATEGORY_VIDEOS_ROUTE).last().endsWith("videos?page=1&orderBy=ZtoA"));
         // The page never moves the selection itself.
@@ -441,14 +444,15 @@ private slots:
         ContentsPage* page = bed.Open(ParamType::Workspace);
         QVERIFY(page);
         const QStringList first = bed.LoadPage();
-        auto* before = &bed.Deepest().CategoriesAndVideos();
+        QSignalSpy replaced(&bed.Deepest(), &ContentsPageStack::CategoriesAndVideosChanged);
         page->ClearContent();
-        QVERIFY(before->isEmpty());
-        QCOMPARE(&bed.Deepest().CategoriesAndVideos(), before);
+        QVERIFY(bed.Deepest().CategoriesAndVideos().isEmpty());
+        QCOMPARE(replaced.count(), 0);
+        QVERIFY(bed.Deepest().CategoriesAndVideos().HasMoreItems());
         QCOMPARE(page->Title(), QStringLiteral("My Workspace"));
         QCOMPARE(page->PageBackStack().size(), 1);
         TestSupport::Run(page->RefreshContent());
-        QVERIFY(&bed.Deepest().CategoriesAndVideos() != before);
+        QCOMPARE(replaced.count(), 1);
         QCOMPARE(bed.LoadPage(), first);
         QCOMPARE(bed.Count("GET", LIBRARY_VIDEOS_ROUTE), 2);
     }
@@ -472,9 +476,10 @@ private slots:
             bed.DrillInto(category);
         const QStringList shown = category.isEmpty() ? firstLevel : bed.LoadPage();
         const qsizetype asked = bed.Count("GET", route);
-        auto* before = &bed.Deepest().CategoriesAndVideos();
+        QSignalSpy replaced(&bed.Deepest(), &ContentsPageStack::CategoriesAndVideosChanged);
         TestSupport::Run(page->RefreshContent());
-        QVERIFY(&bed.Deepest().CategoriesAndVideos() != before);
+        QCOMPARE(replaced.count(), 1);
+        QVERIFY(bed.Deepest().CategoriesAndVideos().isEmpty());
         QCOMPARE(bed.LoadPage(), shown);
         // Past the service's own cache.
         QCOMPARE(bed.Count("GET", route), asked + 1);
@@ -512,7 +517,8 @@ private slots:
         bed.LoadPage();
         bed.DrillInto(QStringLiteral("Science"));
         bed.LoadPage();
-        auto* list = &bed.Deepest().CategoriesAndVideos();
+        QSignalSpy replaced(&bed.Deepest(), &ContentsPageStack::CategoriesAndVideosChanged);
+        const QStringList shown = NamesOf(bed.Deepest().CategoriesAndVideos());
         const QString title = page->Title();
         const qsizetype requests = bed.bed.Log().Count();
         // Any page in the player's place.
@@ -520,8 +526,8 @@ private slots:
         bed.frame->GoBack();
         QCOMPARE(bed.Page(), page);
         QCOMPARE(page->PageBackStack().size(), 2);
-        QCOMPARE(&bed.Deepest().CategoriesAndVideos(), list);
-        QCOMPARE(list->size(), 3);
+        QCOMPARE(replaced.count(), 0);
+        QCOMPARE(NamesOf(bed.Deepest().CategoriesAndVideos()), shown);
         QCOMPARE(page->Title(), title);
         QCOMPARE(page->BusyCount(), 0);
         QCOMPARE(bed.bed.Log().Count(), requests);

@@ -29,7 +29,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QWheelEvent>
 
 namespace {
 
@@ -44,11 +43,19 @@ QStringList& Warnings()
     return warnings;
 }
 
-void Collect(QtMsgType type, const QMessageLogContext&, const QString& message)
+QtMessageHandler& Previous()
+{
+    static QtMessageHandler previous = nullptr;
+    return previous;
+}
+
+void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
         TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch())
         Warnings().append(message);
+    if (Previous())
+        Previous()(type, context, message);
 }
 
 void Keep(QQuickWindow* window, const QString& name)
@@ -118,17 +125,31 @@ class TestContentsPageWindow : public QObject
         const QList<QQuickItem*> grids = Named(current, QStringLiteral("gridviewCategoriesAndVideos"));
         return grids.isEmpty() ? nullptr : grids.first();
     }
-    // The tile of the shown level whose title is `title`.
+    // The breadcrumb pivot has come to rest on its current level.
+    bool PivotSettled(ContentsPage* page)
+    {
+        auto* pivot = qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("pivotSubfolderNavigationHistory")));
+        auto* current = pivot ? pivot->property("currentItem").value<QQuickItem*>() : nullptr;
+        return current && qAbs(pivot->property("contentX").toDouble() - current->x()) < 0.5;
+    }
+    // The tile of the shown level whose title is `title`, once it stands inside the window.
     QQuickItem* Tile(ContentsPage* page, const QString& title)
     {
         const QList<QQuickItem*> titles = Named(ShownGrid(page), QStringLiteral("textblockTitle"), title);
-        return titles.isEmpty() ? nullptr : titles.first();
+        if (titles.isEmpty())
+            return nullptr;
+        QQuickItem* tile = titles.first();
+        const QPoint centre = CentreOf(tile);
+        const QSize size = tile->window()->size();
+        return centre.x() >= 0 && centre.y() >= 0 && centre.x() < size.width() && centre.y() < size.height() ? tile
+                                                                                                          : nullptr;
     }
+    // The requests for that page of the Cells category's videos.
     qsizetype VideoPageRequests(int page)
     {
         qsizetype count = 0;
         for (const FakeRequest& request : _bed->Log().Entries(FakeFamily::MainApi))
-            if (request.rawTarget.contains("/videos?page=" + QByteArray::number(page) + "&"))
+            if (request.rawTarget.contains(CELLS.toLatin1() + "/videos?page=" + QByteArray::number(page) + "&"))
                 ++count;
         return count;
     }
@@ -147,7 +168,7 @@ class TestContentsPageWindow : public QObject
 private slots:
     void initTestCase()
     {
-        qInstallMessageHandler(&Collect);
+        Previous() = qInstallMessageHandler(&Collect);
         PageTypes::Register();
         ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
     }
@@ -196,8 +217,8 @@ private slots:
         QQuickWindow* window = host.Window();
 
         for (const QString& category : {QStringLiteral("Science"), QStringLiteral("Biology"), QStringLiteral("Cells")}) {
+            QTRY_VERIFY_WITH_TIMEOUT(PivotSettled(page) && Tile(page, category), 10000);
             const qsizetype levels = page->PageBackStack().size();
-            QTRY_VERIFY_WITH_TIMEOUT(Tile(page, category), 10000);
             Click(window, Tile(page, category));
             QTRY_COMPARE_WITH_TIMEOUT(page->PageBackStack().size(), levels + 1, 10000);
             QTRY_COMPARE(page->PivotSelectedIndex(), int(levels));
@@ -205,20 +226,24 @@ private slots:
         QCOMPARE(page->Title(), QStringLiteral("Harbourside Library \u2192 Science \u2192 Biology \u2192 Cells"));
         QTRY_VERIFY_WITH_TIMEOUT(Tile(page, QStringLiteral("Cell study 01")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(ThumbnailsReady(page), 10000);
+        QTRY_VERIFY(PivotSettled(page));
         Keep(window, QStringLiteral("ContentsPage-level-with-thumbnails"));
 
         // The first page fills more than the view: the second comes as the grid scrolls.
         QQuickItem* grid = ShownGrid(page);
         QVERIFY(grid);
         QCOMPARE(VideoPageRequests(2), 0);
-        for (int turn = 0; turn < 60 && VideoPageRequests(2) == 0; ++turn) {
-            QWheelEvent wheel(CentreOf(grid), grid->mapToGlobal(QPointF(grid->width() / 2, grid->height() / 2)),
-                              QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-            QGuiApplication::sendEvent(window, &wheel);
-            QTest::qWait(30);
+        // Dragged upwards, as a finger or a mouse scrolls a list.
+        const QPoint bottom = grid->mapToScene(QPointF(grid->width() / 2, grid->height() - 20)).toPoint();
+        for (int drag = 0; drag < 10 && VideoPageRequests(2) == 0; ++drag) {
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, bottom);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(window, bottom - QPoint(0, step * 40), 10);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, bottom - QPoint(0, 400), 10);
+            QTest::qWait(300);
         }
         QCOMPARE(VideoPageRequests(2), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(page->PageBackStack().last()->CategoriesAndVideos().size() >= 2 * PAGE_SIZE, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->PageBackStack().Items().last()->CategoriesAndVideos().size() >= 2 * PAGE_SIZE, 10000);
 
         // A new order: the grid empties and loads again from page 1.
         const auto sortBoxes = Named(qobject_cast<QQuickItem*>(grid->parentItem()), QStringLiteral("comboboxSortBy"));
@@ -230,7 +255,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(_bed->Log().Last(FakeFamily::MainApi) &&
                                      _bed->Log().Last(FakeFamily::MainApi)->rawTarget.endsWith("page=1&orderBy=MostRecent"),
                                  10000);
-        QTRY_VERIFY_WITH_TIMEOUT(page->PageBackStack().last()->CategoriesAndVideos().size() >= PAGE_SIZE, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->PageBackStack().Items().last()->CategoriesAndVideos().size() >= PAGE_SIZE, 10000);
 
         // Two steps back with the page's own button.
         for (int step = 0; step < 2; ++step) {

@@ -489,14 +489,14 @@ private slots:
         Catalogue catalogue;
         const LibrariesApis client = catalogue.Client();
         QStringList titles;
-        for (int page = 1; page <= 4; ++page) {
+        for (int page = 1; page <= 5; ++page) {
             const auto videos = TestSupport::Run(client.GetVideos(HOME, page, QStringLiteral("ZtoA"), {}));
             QVERIFY(videos.has_value());
             for (const auto& video : *videos)
                 titles.append(video->Title());
-            QCOMPARE(videos->isEmpty(), page == 4);
+            QCOMPARE(videos->isEmpty(), page == 5);
         }
-        QCOMPARE(titles.size(), 9);
+        QCOMPARE(titles.size(), 14);
         QCOMPARE(titles.first(), QStringLiteral("Volcanoes and Earthquakes"));
         QCOMPARE(titles.last(), QStringLiteral("Ancient Greece"));
     }
