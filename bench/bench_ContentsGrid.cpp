@@ -165,10 +165,18 @@ struct Bench
     }
 };
 
+// Made on first use, gone before the application object.
+std::unique_ptr<Bench>& Instance()
+{
+    static std::unique_ptr<Bench> bench;
+    return bench;
+}
+
 Bench& Shared()
 {
-    static Bench bench;
-    return bench;
+    if (!Instance())
+        Instance() = std::make_unique<Bench>();
+    return *Instance();
 }
 
 void BM_ContentsPageLevelGrid(benchmark::State& state)
@@ -207,6 +215,7 @@ int main(int argc, char** argv)
     AggregateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    Instance().reset();
 
     std::printf("\n%d videos in pages of %d, %d runs\n", VIDEOS, PAGE_SIZE, REPETITIONS);
     for (const char* aggregate : {"median", "mean"}) {
@@ -218,5 +227,6 @@ int main(int argc, char** argv)
                     "target at most 1.3x\n",
                     aggregate, plain, level, level / plain);
     }
+    std::fflush(stdout);
     return 0;
 }
