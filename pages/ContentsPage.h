@@ -59,7 +59,7 @@ class ContentsPage : public Page
     PEMBERLUX_PAGE_PROPERTY(QString, UsedSize, _usedSize)
     PEMBERLUX_PAGE_PROPERTY(QString, TotalSize, _totalSize)
     PEMBERLUX_PAGE_PROPERTY(double, UsedPercentage, _usedPercentage)
-    Q_PROPERTY(ObservableCollectionBase* PageBackStack READ PageBackStackModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* PageBackStack READ PageBackStackModel CONSTANT)
     // pivotSubfolderNavigationHistory: its selected level, and whether it is shown (it is
     // collapsed while a drill-down loads).
     PEMBERLUX_PAGE_PROPERTY(int, PivotSelectedIndex, _pivotSelectedIndex)
@@ -103,7 +103,7 @@ public:
     ~ContentsPage() override;
 
     ObservableCollection<LevelPointer>& PageBackStack() { return _pageBackStack; }
-    ObservableCollectionBase* PageBackStackModel() { return &_pageBackStack; }
+    QAbstractListModel* PageBackStackModel() { return &_pageBackStack; }
     bool IsBackButtonVisible() const;
     QString WindowWidthState() const { return _visualstategroupWindowWidth.CurrentState(); }
     VisualStateGroup& visualstategroupWindowWidth() { return _visualstategroupWindowWidth; }

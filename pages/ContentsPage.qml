@@ -144,18 +144,15 @@ Rectangle {
         model: root.page.PageBackStack
         currentIndex: root.page.PivotSelectedIndex
 
-        function reportSelection() {
-            root.page.pivotSubfolderNavigationHistory_SelectionReported(pivotSubfolderNavigationHistory.currentIndex);
-        }
-        onCurrentIndexChanged: Qt.callLater(pivotSubfolderNavigationHistory.reportSelection)
+        onCurrentIndexChanged: root.page.pivotSubfolderNavigationHistory_SelectionReported(currentIndex)
 
         delegate: Item {
             id: pivotItem
             // Null while a removed level's item goes.
             required property ContentsPageStack item
             required property int index
-            width: pivotSubfolderNavigationHistory.width
-            height: pivotSubfolderNavigationHistory.height
+            width: pivotItem.ListView.view.width
+            height: pivotItem.ListView.view.height
 
             RowLayout {
                 id: levelHeader

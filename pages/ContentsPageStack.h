@@ -21,13 +21,12 @@ class ContentsPageStack : public QObject
     Q_PROPERTY(QString Title READ Title NOTIFY TitleChanged)
     Q_PROPERTY(QObject* Parent READ ParentObject NOTIFY ParentChanged)
     Q_PROPERTY(bool HasSortBy READ HasSortBy NOTIFY HasSortByChanged)
-    Q_PROPERTY(ObservableCollectionBase* SortBy READ SortByModel NOTIFY SortByChanged)
+    Q_PROPERTY(QAbstractListModel* SortBy READ SortByModel NOTIFY SortByChanged)
     Q_PROPERTY(SortBys SelectedSortBy READ SelectedSortBy NOTIFY SelectedSortByChanged)
     // The names of SortBy, in order, for the sort box; and the place of SelectedSortBy in it.
     Q_PROPERTY(QStringList SortByNames READ SortByNames NOTIFY SortByChanged)
     Q_PROPERTY(int SelectedSortByIndex READ SelectedSortByIndex NOTIFY SelectedSortByChanged)
-    Q_PROPERTY(IncrementalCollectionBase* CategoriesAndVideos READ CategoriesAndVideosModel NOTIFY
-                   CategoriesAndVideosChanged)
+    Q_PROPERTY(QAbstractListModel* CategoriesAndVideos READ CategoriesAndVideosModel NOTIFY CategoriesAndVideosChanged)
 
 public:
     using Item = std::shared_ptr<NotifyingRecord>;
@@ -46,7 +45,7 @@ public:
     void SetHasSortBy(bool hasSortBy);
     ObservableCollection<SortBys>& SortBy() { return *_sortBy; }
     const ObservableCollection<SortBys>& SortBy() const { return *_sortBy; }
-    ObservableCollectionBase* SortByModel() const { return _sortBy.get(); }
+    QAbstractListModel* SortByModel() const { return _sortBy.get(); }
     void SetSortBy(std::shared_ptr<ObservableCollection<SortBys>> sortBy);
     QStringList SortByNames() const;
     const SortBys& SelectedSortBy() const { return _selectedSortBy; }

@@ -25,31 +25,27 @@ GridView {
     keyNavigationEnabled: true
     ScrollBar.vertical: ScrollBar {}
 
-    Keys.onReturnPressed: {
-        if (grid.currentItem)
-            grid.itemClick(grid.currentItem.item);
-    }
-
     delegate: Item {
         id: cell
 
         required property var item
         required property int index
 
-        width: grid.cellWidth
-        height: grid.cellHeight
+        readonly property CategoryOrVideoGridView view: cell.GridView.view as CategoryOrVideoGridView
+        width: cell.view.cellWidth
+        height: cell.view.cellHeight
 
         MouseArea {
             anchors.fill: parent
             onClicked: {
-                grid.currentIndex = cell.index;
-                grid.itemClick(cell.item);
+                cell.view.currentIndex = cell.index;
+                cell.view.itemClick(cell.item);
             }
         }
         SelectedItemTemplate {
             anchors.fill: parent
             anchors.margins: 4
-            selector: grid.itemTemplateSelector
+            selector: cell.view.itemTemplateSelector
             item: cell.item
         }
     }

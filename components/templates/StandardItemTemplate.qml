@@ -1,4 +1,5 @@
 import QtQuick
+import Pemberlux.Components
 
 // A video of a library, with its thumbnail and, when the list offers commands, the more button.
 ItemTile {
@@ -7,7 +8,7 @@ ItemTile {
 
     title: item ? item.Title : ""
     subtitle: item ? item.Series : ""
-    thumbnail: item && item.ThumbUrl ? item.ThumbUrl : ""
+    thumbnail: item ? Converters.converterWebAddressToImageSource(item.ThumbUrl) : ""
     hasMoreButton: item ? item.HasMoreButton : false
     onMoreClicked: (button) => commandsMenu.createObject(button, { item: videoTile.item }).popup()
 

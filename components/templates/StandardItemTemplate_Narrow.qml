@@ -1,4 +1,5 @@
 import QtQuick
+import Pemberlux.Components
 
 // A video of a library, with its thumbnail and, when the list offers commands, the more button.
 // Narrow layout.
@@ -9,7 +10,7 @@ ItemTile {
     narrow: true
     title: item ? item.Title : ""
     subtitle: item ? item.Series : ""
-    thumbnail: item && item.ThumbUrl ? item.ThumbUrl : ""
+    thumbnail: item ? Converters.converterWebAddressToImageSource(item.ThumbUrl) : ""
     hasMoreButton: item ? item.HasMoreButton : false
     onMoreClicked: (button) => commandsMenu.createObject(button, { item: videoTile.item }).popup()
 

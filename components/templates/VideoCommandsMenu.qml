@@ -9,40 +9,47 @@ Menu {
     required property var item
 
     component CommandItem: MenuItem {
+        id: entry
+        required property var row
         required property bool offered
         required property var command
-        visible: offered && command !== null
-        height: visible ? implicitHeight : 0
-        onTriggered: command.Execute(menu.item)
+        visible: entry.offered && entry.command !== null
+        height: entry.visible ? entry.implicitHeight : 0
+        onTriggered: entry.command.Execute(entry.row)
     }
 
     CommandItem {
         objectName: "menuitemAddToPlaylist"
         text: qsTr("Add to playlist")
+        row: menu.item
         offered: menu.item.HasAddToPlaylistCommand
         command: menu.item.AddToPlaylistCommand
     }
     CommandItem {
         objectName: "menuitemRemoveFromPlaylist"
         text: qsTr("Remove from playlist")
+        row: menu.item
         offered: menu.item.HasRemoveFromPlaylistCommand
         command: menu.item.RemoveFromPlaylistCommand
     }
     CommandItem {
         objectName: "menuitemDownload"
         text: qsTr("Download")
+        row: menu.item
         offered: menu.item.HasDownloadCommand
         command: menu.item.DownloadCommand
     }
     CommandItem {
         objectName: "menuitemShare"
         text: qsTr("Share")
+        row: menu.item
         offered: menu.item.HasShareCommand
         command: menu.item.ShareCommand
     }
     CommandItem {
         objectName: "menuitemDelete"
         text: qsTr("Delete")
+        row: menu.item
         offered: menu.item.HasDeleteCommand
         command: menu.item.DeleteCommand
     }
