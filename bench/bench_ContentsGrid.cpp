@@ -66,14 +66,16 @@ struct Bench
                 video.insert(QStringLiteral("LibraryId"), WORKSPACE.toString(QUuid::WithoutBraces));
                 video.insert(QStringLiteral("TrackingCode"), QStringLiteral("BW%1").arg(i));
                 video.insert(QStringLiteral("Title"), QStringLiteral("Recording %1").arg(i));
-                video.insert(QStringLiteral("DateCreated"),
-                             QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC).addSecs(-i * 60).toString(Qt::ISODate));
+                video.insert(QStringLiteral("DateCreated"), QDateTime(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC)
+                                                                .addSecs(-i * 60)
+                                                                .toString(Qt::ISODate));
                 video.insert(QStringLiteral("ThumbUrl"), QStringLiteral("{Thumbnails}/BW%1.png").arg(i));
                 videos.append(video);
             }
         }
         bed.Services().AppSettings().SetCachedUserLoginDetail(bed.Teacher());
-        PageRegistry::Register(&ContentsPage::staticMetaObject, [this] { return new ContentsPage(bed.Context()); });
+        PageRegistry::Register(&ContentsPage::staticMetaObject,
+                               [this] { return new ContentsPage(bed.Context()); });
         auto library = std::make_shared<Library>();
         library->SetId(WORKSPACE);
         library->SetName(QStringLiteral("My Workspace"));
@@ -82,7 +84,8 @@ struct Bench
         params.typeParam = ContentsPageParams::ParamType::Workspace;
         params.Param = QString::fromUtf8(JsonMapper::Serialize(library));
         frame.Navigate(QStringLiteral("ContentsPage"), QString::fromUtf8(JsonMapper::Serialize(params)));
-        if (!QTest::qWaitFor([this] { return Page() && Page()->PageBackStack().size() == 1 && Page()->BusyCount() == 0; }))
+        if (!QTest::qWaitFor(
+                [this] { return Page() && Page()->PageBackStack().size() == 1 && Page()->BusyCount() == 0; }))
             qFatal("the contents page did not open");
         // The plain model: the same videos, decorated by the page, all there from the start.
         auto& list = Level();
@@ -95,15 +98,19 @@ struct Bench
 
         window.resize(1000, 700);
         QQmlComponent component(&engine);
-        component.setData("import Pemberlux.Components\nCategoryOrVideoGridView { anchors.fill: parent }", QUrl());
+        component.setData("import Pemberlux.Components\nCategoryOrVideoGridView { anchors.fill: parent }",
+                          QUrl());
         grid = qobject_cast<QQuickItem*>(component.create());
         if (!grid)
             qFatal("%s", qPrintable(component.errorString()));
         grid->setParentItem(window.contentItem());
-        grid->setProperty("itemsPanel", QVariant::fromValue<QObject*>(
-                                            ItemsPanelTemplate::Find(QStringLiteral("itemspaneltemplateVideos"))->LoadContent(grid)));
-        grid->setProperty("itemTemplateSelector", QVariant::fromValue<QObject*>(TemplateSelectors::Selector(
-                                                      QStringLiteral("templateselectorGridViewCategoryOrVideoItem"))));
+        grid->setProperty(
+            "itemsPanel",
+            QVariant::fromValue<QObject*>(
+                ItemsPanelTemplate::Find(QStringLiteral("itemspaneltemplateVideos"))->LoadContent(grid)));
+        grid->setProperty("itemTemplateSelector",
+                          QVariant::fromValue<QObject*>(TemplateSelectors::Selector(
+                              QStringLiteral("templateselectorGridViewCategoryOrVideoItem"))));
         QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] { ++frames; });
         window.show();
         if (!QTest::qWaitForWindowExposed(&window))
@@ -151,7 +158,8 @@ struct Bench
             timer.start();
             // The row of the page's first tile at the top of the view.
             grid->setProperty("contentY", (first / columns) * cellHeight);
-            if (!QTest::qWaitFor([&] { return TileAt(first) != nullptr && TileAt(first)->isVisible(); }, 10000))
+            if (!QTest::qWaitFor([&] { return TileAt(first) != nullptr && TileAt(first)->isVisible(); },
+                                 10000))
                 qFatal("page %d did not show", first / PAGE_SIZE + 1);
             const int shownAt = frames;
             static_cast<void>(QTest::qWaitFor([&] { return frames > shownAt; }, 1000));
@@ -189,9 +197,14 @@ void BM_ContentsPageLevelGrid(benchmark::State& state)
         TestSupport::Run(bench.Page()->RefreshContent());
         state.SetIterationTime(bench.ScrollThrough(&bench.Level()));
     }
-    state.counters["frames_per_page_while_thumbnails_load"] = bench.framesWhileLoading / std::max(1, bench.measuredPages);
+    state.counters["frames_per_page_while_thumbnails_load"] =
+        bench.framesWhileLoading / std::max(1, bench.measuredPages);
 }
-BENCHMARK(BM_ContentsPageLevelGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(REPETITIONS);
+BENCHMARK(BM_ContentsPageLevelGrid)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS);
 
 void BM_PlainModelGrid(benchmark::State& state)
 {
@@ -200,15 +213,21 @@ void BM_PlainModelGrid(benchmark::State& state)
     bench.measuredPages = 0;
     for (auto _ : state)
         state.SetIterationTime(bench.ScrollThrough(&bench.plain));
-    state.counters["frames_per_page_while_thumbnails_load"] = bench.framesWhileLoading / std::max(1, bench.measuredPages);
+    state.counters["frames_per_page_while_thumbnails_load"] =
+        bench.framesWhileLoading / std::max(1, bench.measuredPages);
 }
-BENCHMARK(BM_PlainModelGrid)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(REPETITIONS);
+BENCHMARK(BM_PlainModelGrid)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(REPETITIONS);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     PageTypes::Register();
     benchmark::Initialize(&argc, argv);
@@ -223,9 +242,10 @@ int main(int argc, char** argv)
         const double level = reporter.Seconds(aggregate, "BM_ContentsPageLevelGrid") * 1e3;
         if (plain <= 0 || level <= 0)
             continue;
-        std::printf("%s: scroll to the next page shown: plain model %.2f ms, the page's level %.2f ms (%.2fx); "
-                    "target at most 1.3x\n",
-                    aggregate, plain, level, level / plain);
+        std::printf(
+            "%s: scroll to the next page shown: plain model %.2f ms, the page's level %.2f ms (%.2fx); "
+            "target at most 1.3x\n",
+            aggregate, plain, level, level / plain);
     }
     std::fflush(stdout);
     return 0;

@@ -31,8 +31,10 @@ const QString ContentsPage::TITLE_SEPARATOR = QStringLiteral(" \u2192 ");
 namespace {
 
 const QString NETWORK_PROBLEM_TITLE = QStringLiteral("Network problem");
-const QString NETWORK_PROBLEM_CONTENT = QStringLiteral("Couldn't retrieve videos. Please check your network connection.");
-const QString FETCH_FAILED = QStringLiteral("We had trouble fetching the requested resource, please try again.");
+const QString NETWORK_PROBLEM_CONTENT =
+    QStringLiteral("Couldn't retrieve videos. Please check your network connection.");
+const QString FETCH_FAILED =
+    QStringLiteral("We had trouble fetching the requested resource, please try again.");
 const QString DRILL_FAILED =
     QStringLiteral("We had trouble fetching the requested resource, please click Retry button to try again.");
 const QString INVALID_PARAMETER = QStringLiteral("State error: Invalid contents page parameter");
@@ -48,7 +50,9 @@ SortBys Sort(SortOrders order, const char* name)
     return sortBy;
 }
 
-template <class T> QList<ContentsPageStack::Item> AsItems(const std::shared_ptr<ObservableCollection<std::shared_ptr<T>>>& records)
+template <class T>
+QList<ContentsPageStack::Item>
+AsItems(const std::shared_ptr<ObservableCollection<std::shared_ptr<T>>>& records)
 {
     QList<ContentsPageStack::Item> items;
     if (records)
@@ -66,8 +70,9 @@ void ShowDetached(QString content, QString title)
 QColor Brush(const char* key)
 {
     const QVariant value = ApplicationResources::Lookup(QString::fromLatin1(key));
-    return value.canConvert<QColor>() && value.metaType() == QMetaType::fromType<QColor>() ? value.value<QColor>()
-                                                                                         : QColor();
+    return value.canConvert<QColor>() && value.metaType() == QMetaType::fromType<QColor>()
+               ? value.value<QColor>()
+               : QColor();
 }
 
 } // namespace
@@ -83,7 +88,8 @@ public:
     std::exception_ptr failure;
 
     static std::shared_ptr<PendingCategories> Start(std::shared_ptr<LibrariesServices> libraries,
-                                                    CancellationToken token, QUuid libraryId, bool forceRefresh)
+                                                    CancellationToken token, QUuid libraryId,
+                                                    bool forceRefresh)
     {
         auto pending = std::make_shared<PendingCategories>();
         Tasks::RunDetached(Fetch(pending, std::move(libraries), std::move(token), libraryId, forceRefresh),
@@ -100,7 +106,8 @@ private:
                                    QUuid libraryId, bool forceRefresh)
     {
         try {
-            pending->categories = co_await libraries->GetCategories(std::move(token), libraryId, forceRefresh);
+            pending->categories =
+                co_await libraries->GetCategories(std::move(token), libraryId, forceRefresh);
         } catch (...) {
             pending->failure = std::current_exception();
         }
@@ -117,9 +124,9 @@ QList<SortBys> ContentsPage::SortByListA()
 
 QList<SortBys> ContentsPage::SortByListB()
 {
-    return {Sort(SortOrders::Popular, "Most Popular"),   Sort(SortOrders::MostRecent, "Most Recent"),
+    return {Sort(SortOrders::Popular, "Most Popular"),     Sort(SortOrders::MostRecent, "Most Recent"),
             Sort(SortOrders::LeastRecent, "Least Recent"), Sort(SortOrders::AtoZ, "Title A - Z"),
-            Sort(SortOrders::ZtoA, "Title Z - A"),        Sort(SortOrders::Classic, "Series, Title A - Z")};
+            Sort(SortOrders::ZtoA, "Title Z - A"),         Sort(SortOrders::Classic, "Series, Title A - Z")};
 }
 
 bool ContentsPage::SameOptionalId(const std::optional<QUuid>& a, const std::optional<QUuid>& b)
@@ -129,7 +136,8 @@ bool ContentsPage::SameOptionalId(const std::optional<QUuid>& a, const std::opti
 
 ContentsPage::ContentsPage(AppContext& context, QObject* parent)
     : Page(parent), _context(context),
-      _visualstategroupWindowWidth(QStringLiteral("visualstategroupWindowWidth"), {NARROW_STATE, WIDE_STATE}, this)
+      _visualstategroupWindowWidth(QStringLiteral("visualstategroupWindowWidth"), {NARROW_STATE, WIDE_STATE},
+                                   this)
 {
     _userLoginDetail = _context.AppSettings().CachedUserLoginDetail();
     if (_userLoginDetail) {
@@ -220,29 +228,30 @@ ContentsPage::LevelPointer ContentsPage::DeepestLevel() const
     return _pageBackStack.at(_pageBackStack.size() - 1);
 }
 
-std::shared_ptr<ContentsPageStack::ItemList> ContentsPage::NewList(ContentsPageStack::ItemList::FuncGetMoreItems loader,
-                                                                   FailureKind failure)
+std::shared_ptr<ContentsPageStack::ItemList>
+ContentsPage::NewList(ContentsPageStack::ItemList::FuncGetMoreItems loader, FailureKind failure)
 {
     auto failed = failure == FailureKind::Standard
-                      ? ContentsPageStack::ItemList::FuncFailedToGetMoreItems([] { ShowDetached(FETCH_FAILED, FailureDialogs::OOPS_TITLE); })
+                      ? ContentsPageStack::ItemList::FuncFailedToGetMoreItems(
+                            [] { ShowDetached(FETCH_FAILED, FailureDialogs::OOPS_TITLE); })
                       : ContentsPageStack::ItemList::FuncFailedToGetMoreItems(
                             [] { ShowDetached(NETWORK_PROBLEM_CONTENT, NETWORK_PROBLEM_TITLE); });
     return std::make_shared<ContentsPageStack::ItemList>(std::move(loader), std::move(failed), PageToken());
 }
 
-std::shared_ptr<ContentsPageStack::ItemList> ContentsPage::RootList(std::shared_ptr<PendingCategories> categories,
-                                                                    FailureKind failure)
+std::shared_ptr<ContentsPageStack::ItemList>
+ContentsPage::RootList(std::shared_ptr<PendingCategories> categories, FailureKind failure)
 {
     return NewList([categories](int pageNumber) { return LoadRoot(categories, pageNumber); }, failure);
 }
 
-std::shared_ptr<ContentsPageStack::ItemList> ContentsPage::WorkspaceList(QUuid workspaceId, FailureKind failure)
+std::shared_ptr<ContentsPageStack::ItemList> ContentsPage::WorkspaceList(QUuid workspaceId,
+                                                                         FailureKind failure)
 {
-    auto list = NewList(
-        [page = QPointer<ContentsPage>(this), libraries = Libraries(), workspaceId](int pageNumber) {
-            return LoadWorkspace(page, libraries, workspaceId, pageNumber);
-        },
-        failure);
+    auto list =
+        NewList([page = QPointer<ContentsPage>(this), libraries = Libraries(), workspaceId](
+                    int pageNumber) { return LoadWorkspace(page, libraries, workspaceId, pageNumber); },
+                failure);
     ConnectDecoration(*list, Decoration::Workspace);
     return list;
 }
@@ -252,7 +261,8 @@ std::shared_ptr<ContentsPageStack::ItemList> ContentsPage::CategoryList(std::sha
                                                                         FailureKind failure)
 {
     auto list = NewList(
-        [page = QPointer<ContentsPage>(this), libraries = Libraries(), category, order, forceRefresh](int pageNumber) {
+        [page = QPointer<ContentsPage>(this), libraries = Libraries(), category, order,
+         forceRefresh](int pageNumber) {
             return LoadCategory(page, libraries, category, order, forceRefresh, pageNumber);
         },
         failure);
@@ -262,7 +272,8 @@ std::shared_ptr<ContentsPageStack::ItemList> ContentsPage::CategoryList(std::sha
 
 // ---- The level loaders ----------------------------------------------------------------------
 
-QCoro::Task<ContentsPage::Items> ContentsPage::LoadRoot(std::shared_ptr<PendingCategories> categories, int pageNumber)
+QCoro::Task<ContentsPage::Items> ContentsPage::LoadRoot(std::shared_ptr<PendingCategories> categories,
+                                                        int pageNumber)
 {
     // A library's first level is its categories, all on one page.
     if (pageNumber != 1)
@@ -274,9 +285,8 @@ QCoro::Task<ContentsPage::Items> ContentsPage::LoadRoot(std::shared_ptr<PendingC
     co_return AsItems(categories->categories);
 }
 
-QCoro::Task<ContentsPage::Items> ContentsPage::LoadWorkspace(QPointer<ContentsPage> page,
-                                                             std::shared_ptr<LibrariesServices> libraries,
-                                                             QUuid workspaceId, int pageNumber)
+QCoro::Task<ContentsPage::Items> ContentsPage::CountBusy(QPointer<ContentsPage> page,
+                                                         std::function<QCoro::Task<Items>()> load)
 {
     if (!page)
         throw NullReferenceException();
@@ -284,11 +294,7 @@ QCoro::Task<ContentsPage::Items> ContentsPage::LoadWorkspace(QPointer<ContentsPa
     std::exception_ptr failure;
     Items items;
     try {
-        const auto videos =
-            co_await libraries->GetVideos(page->PageToken(), workspaceId, pageNumber, true, SortOrders::Date);
-        items = AsItems(videos);
-        if (page && items->isEmpty() && pageNumber == 1)
-            page->SetEmptyLibrary(true);
+        items = co_await load();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -299,37 +305,54 @@ QCoro::Task<ContentsPage::Items> ContentsPage::LoadWorkspace(QPointer<ContentsPa
     co_return items;
 }
 
+QCoro::Task<ContentsPage::Items> ContentsPage::LoadWorkspace(QPointer<ContentsPage> page,
+                                                             std::shared_ptr<LibrariesServices> libraries,
+                                                             QUuid workspaceId, int pageNumber)
+{
+    return CountBusy(page, [page, libraries, workspaceId, pageNumber] {
+        return FetchWorkspace(page, libraries, workspaceId, pageNumber);
+    });
+}
+
+QCoro::Task<ContentsPage::Items> ContentsPage::FetchWorkspace(QPointer<ContentsPage> page,
+                                                              std::shared_ptr<LibrariesServices> libraries,
+                                                              QUuid workspaceId, int pageNumber)
+{
+    const auto videos =
+        co_await libraries->GetVideos(page->PageToken(), workspaceId, pageNumber, true, SortOrders::Date);
+    Items items = AsItems(videos);
+    if (page && items->isEmpty() && pageNumber == 1)
+        page->SetEmptyLibrary(true);
+    co_return items;
+}
+
 QCoro::Task<ContentsPage::Items> ContentsPage::LoadCategory(QPointer<ContentsPage> page,
                                                             std::shared_ptr<LibrariesServices> libraries,
-                                                            std::shared_ptr<Category> category, SortOrders order,
-                                                            bool forceRefresh, int pageNumber)
+                                                            std::shared_ptr<Category> category,
+                                                            SortOrders order, bool forceRefresh,
+                                                            int pageNumber)
 {
-    if (!page)
-        throw NullReferenceException();
-    page->RaiseBusy();
-    std::exception_ptr failure;
-    Items items;
-    try {
-        const Category::CategoryList subCategories = category->SubCategories();
-        if (pageNumber == 1 && !subCategories.isEmpty()) {
-            items = QList<ContentsPageStack::Item>(subCategories.begin(), subCategories.end());
-        } else {
-            // The videos follow the sub-categories, from the level's second page on.
-            const int videoPage = subCategories.isEmpty() ? pageNumber : pageNumber - 1;
-            if (!category->LibraryId() || !category->Id())
-                throw InvalidOperationException(QStringLiteral("State error: the category has no library or id"));
-            const auto videos = co_await libraries->GetVideos(page->PageToken(), *category->LibraryId(),
-                                                              *category->Id(), videoPage, forceRefresh, order);
-            items = AsItems(videos);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (page)
-        page->LowerBusy();
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return items;
+    return CountBusy(page, [page, libraries, category, order, forceRefresh, pageNumber] {
+        return FetchCategory(page, libraries, category, order, forceRefresh, pageNumber);
+    });
+}
+
+QCoro::Task<ContentsPage::Items> ContentsPage::FetchCategory(QPointer<ContentsPage> page,
+                                                             std::shared_ptr<LibrariesServices> libraries,
+                                                             std::shared_ptr<Category> category,
+                                                             SortOrders order, bool forceRefresh,
+                                                             int pageNumber)
+{
+    const Category::CategoryList subCategories = category->SubCategories();
+    if (pageNumber == 1 && !subCategories.isEmpty())
+        co_return QList<ContentsPageStack::Item>(subCategories.begin(), subCategories.end());
+    // The videos follow the sub-categories, from the level's second page on.
+    const int videoPage = subCategories.isEmpty() ? pageNumber : pageNumber - 1;
+    if (!category->LibraryId() || !category->Id())
+        throw InvalidOperationException(QStringLiteral("State error: the category has no library or id"));
+    const auto videos = co_await libraries->GetVideos(page->PageToken(), *category->LibraryId(),
+                                                      *category->Id(), videoPage, forceRefresh, order);
+    co_return AsItems(videos);
 }
 
 // ---- Arrival and loading a parameter --------------------------------------------------------
@@ -340,10 +363,9 @@ void ContentsPage::OnNavigatedTo(const NavigationEventArgs& e)
     _pageToken = _cancelTokenSource->Token();
     SystemNavigationManager& navigation = SystemNavigationManager::GetForCurrentView();
     navigation.BackRequested.Unsubscribe(_backRequestedToken);
-    _backRequestedToken =
-        navigation.BackRequested.Subscribe(this, [this](SystemNavigationManager*, BackRequestedEventArgs& args) {
-            ContentsPage_BackRequested(args);
-        });
+    _backRequestedToken = navigation.BackRequested.Subscribe(
+        this,
+        [this](SystemNavigationManager*, BackRequestedEventArgs& args) { ContentsPage_BackRequested(args); });
     Page::OnNavigatedTo(e);
     emit CanGoBackChanged();
     Tasks::RunDetached(Arrive(QPointer<ContentsPage>(this), e.Mode, e.Parameter.toString()),
@@ -468,7 +490,8 @@ QCoro::Task<void> ContentsPage::ProcessParam(QPointer<ContentsPage> page, Conten
 
 // ---- The sort choice ------------------------------------------------------------------------
 
-void ContentsPage::comboboxSortBy_SelectionChanged(ContentsPageStack* boxLevel, int removedCount, int selectedIndex)
+void ContentsPage::comboboxSortBy_SelectionChanged(ContentsPageStack* boxLevel, int removedCount,
+                                                   int selectedIndex)
 {
     if (removedCount <= 0 || _pageBackStack.isEmpty())
         return;
@@ -494,8 +517,9 @@ void ContentsPage::comboboxSortBy_SelectionChanged(ContentsPageStack* boxLevel, 
 void ContentsPage::gridviewCategoriesAndVideos_ItemClick(QObject* clickedItem)
 {
     if (auto* category = qobject_cast<Category*>(clickedItem)) {
-        Tasks::RunDetached(DrillIntoCategoryAsync(std::static_pointer_cast<Category>(category->shared_from_this())),
-                           QStringLiteral("opening a category"));
+        Tasks::RunDetached(
+            DrillIntoCategoryAsync(std::static_pointer_cast<Category>(category->shared_from_this())),
+            QStringLiteral("opening a category"));
         return;
     }
     auto* video = qobject_cast<Video*>(clickedItem);
@@ -503,7 +527,8 @@ void ContentsPage::gridviewCategoriesAndVideos_ItemClick(QObject* clickedItem)
         return;
     auto params = std::make_shared<VideoPlayerPageParams>();
     params->TypeParam = VideoPlayerPageParams::ParamType::Video;
-    params->Param = QString::fromUtf8(JsonMapper::Serialize(std::static_pointer_cast<Video>(video->shared_from_this())));
+    params->Param =
+        QString::fromUtf8(JsonMapper::Serialize(std::static_pointer_cast<Video>(video->shared_from_this())));
     params->ParentDownloadDialog = _contentdialogDownload;
     params->ParentShareVideoDialog = _contentdialogShareVideo;
     params->ParentAddToPlaylistDialog = _contentdialogAddToPlaylist;
@@ -516,7 +541,8 @@ QCoro::Task<void> ContentsPage::DrillIntoCategoryAsync(std::shared_ptr<Category>
     return RunDrillIntoCategory(QPointer<ContentsPage>(this), std::move(category));
 }
 
-QCoro::Task<void> ContentsPage::RunDrillIntoCategory(QPointer<ContentsPage> page, std::shared_ptr<Category> category)
+QCoro::Task<void> ContentsPage::RunDrillIntoCategory(QPointer<ContentsPage> page,
+                                                     std::shared_ptr<Category> category)
 {
     ContentsPageParams params;
     params.typeParam = ContentsPageParams::ParamType::Category;
@@ -612,7 +638,8 @@ QCoro::Task<void> ContentsPage::RunRefreshContent(QPointer<ContentsPage> page)
         page->SetEmptyLibrary(false);
     const std::shared_ptr<LibrariesServices> libraries = page->Libraries();
     const CancellationToken token = page->PageToken();
-    const LibrariesServices::LibraryList list = co_await libraries->GetLibraries(token, page->SchoolId(), false);
+    const LibrariesServices::LibraryList list =
+        co_await libraries->GetLibraries(token, page->SchoolId(), false);
     if (!page)
         co_return;
     const LevelPointer level = page->DeepestLevel();
@@ -626,10 +653,11 @@ QCoro::Task<void> ContentsPage::RunRefreshContent(QPointer<ContentsPage> page)
         level->CategoriesAndVideos().Clear();
         level->SetCategoriesAndVideos(
             page->CategoryList(category, level->ListSortOrder(), true, FailureKind::Refresh));
-    } else if (const auto library = std::dynamic_pointer_cast<Library>(level->Parent()); library && library->Id()) {
+    } else if (const auto library = std::dynamic_pointer_cast<Library>(level->Parent());
+               library && library->Id()) {
         level->CategoriesAndVideos().Clear();
-        level->SetCategoriesAndVideos(
-            page->RootList(PendingCategories::Start(libraries, token, *library->Id(), true), FailureKind::Refresh));
+        level->SetCategoriesAndVideos(page->RootList(
+            PendingCategories::Start(libraries, token, *library->Id(), true), FailureKind::Refresh));
     } else {
         throw NotSupportedException();
     }
@@ -667,12 +695,13 @@ QCoro::Task<void> ContentsPage::RunRefreshButton(QPointer<ContentsPage> page)
 
 // ---- Item commands ----------------------------------------------------------------------------
 
-std::shared_ptr<RelayCommand> ContentsPage::VideoCommand(
-    QCoro::Task<void> (*action)(QPointer<ContentsPage>, std::shared_ptr<Video>), const std::shared_ptr<Video>& video,
-    const char* what)
+std::shared_ptr<RelayCommand>
+ContentsPage::VideoCommand(QCoro::Task<void> (*action)(QPointer<ContentsPage>, std::shared_ptr<Video>),
+                           const std::shared_ptr<Video>& video, const char* what)
 {
     // The row holds its command: the command must not keep the row alive.
-    return std::make_shared<RelayCommand>([page = QPointer<ContentsPage>(this), action, row = std::weak_ptr<Video>(video),
+    return std::make_shared<RelayCommand>([page = QPointer<ContentsPage>(this), action,
+                                           row = std::weak_ptr<Video>(video),
                                            context = QString::fromLatin1(what)] {
         std::shared_ptr<Video> video = row.lock();
         if (page && video)
@@ -708,7 +737,8 @@ void ContentsPage::ConnectDecoration(ContentsPageStack::ItemList& list, Decorati
             });
 }
 
-void ContentsPage::Decorate(const ContentsPageStack::ItemList& list, int first, int last, Decoration decoration)
+void ContentsPage::Decorate(const ContentsPageStack::ItemList& list, int first, int last,
+                            Decoration decoration)
 {
     const bool isGuest = _userLoginDetail && _userLoginDetail->User && _userLoginDetail->User->IsGuestUser();
     const bool workspace = decoration == Decoration::Workspace;
@@ -779,7 +809,8 @@ QCoro::Task<void> ContentsPage::RunDeleteVideo(QPointer<ContentsPage> page, std:
     bool confirmed = false;
     MessageDialog confirmation(QStringLiteral("Are you sure you want to delete this video?"),
                                QStringLiteral("Delete video"));
-    confirmation.AddCommand(UICommand(QStringLiteral("Yes"), 0, [&confirmed](const UICommand&) { confirmed = true; }));
+    confirmation.AddCommand(
+        UICommand(QStringLiteral("Yes"), 0, [&confirmed](const UICommand&) { confirmed = true; }));
     confirmation.AddCommand(UICommand(QStringLiteral("No"), 1));
     confirmation.SetDefaultCommandIndex(1);
     confirmation.SetCancelCommandIndex(1);
@@ -822,8 +853,9 @@ QCoro::Task<void> ContentsPage::RunDeleteVideo(QPointer<ContentsPage> page, std:
     if (cancelled)
         co_return;
     if (!success)
-        co_await FailureDialogs::ShowFailure(QStringLiteral("Failed to delete video. Please check your network connection."),
-                                             QStringLiteral("Delete failed"));
+        co_await FailureDialogs::ShowFailure(
+            QStringLiteral("Failed to delete video. Please check your network connection."),
+            QStringLiteral("Delete failed"));
 }
 
 // ---- Workspace usage --------------------------------------------------------------------------
@@ -903,7 +935,8 @@ void ContentsPage::ApplyItemSet(QQuickItem* grid, bool narrow)
     DataTemplateSelector* selector =
         TemplateSelectors::Selector(QStringLiteral("templateselectorGridViewCategoryOrVideoItem") + suffix);
     QObject* previous = grid->property("itemsPanel").value<QObject*>();
-    grid->setProperty("itemsPanel", QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
+    grid->setProperty("itemsPanel",
+                      QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
     grid->setProperty("itemTemplateSelector", QVariant::fromValue<QObject*>(selector));
     if (previous)
         previous->deleteLater();
@@ -932,8 +965,9 @@ void ContentsPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualS
         return;
     for (int index = 0; index < _pageBackStack.size(); ++index)
         if (QQuickItem* pivotItem = PivotItemAt(index))
-            ApplyItemSet(UtilityFuncs::FindChildControl<QQuickItem>(pivotItem, QString::fromLatin1(GRID_VIEW_NAME)),
-                         e.NewState == NARROW_STATE);
+            ApplyItemSet(
+                UtilityFuncs::FindChildControl<QQuickItem>(pivotItem, QString::fromLatin1(GRID_VIEW_NAME)),
+                e.NewState == NARROW_STATE);
     if (QQuickItem* root = VisualRoot())
         root->polish();
     _lastWindowState = e.NewState;

@@ -18,11 +18,11 @@
 #include "components/dialogs/AddToPlaylistContentDialog.h"
 #include "components/dialogs/DownloadContentDialog.h"
 #include "components/dialogs/ShareVideoContentDialog.h"
+#include "foundation/ObservableCollection.h"
+#include "foundation/RelayCommand.h"
 #include "pages/ContentsPageParams.h"
 #include "pages/ContentsPageStack.h"
 #include "pages/SortBys.h"
-#include "foundation/ObservableCollection.h"
-#include "foundation/RelayCommand.h"
 #include "platform/system/Cancellation.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Page.h"
@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <qcoro/qcorotask.h>
@@ -76,7 +77,8 @@ class ContentsPage : public Page
     Q_PROPERTY(QString WindowWidthState READ WindowWidthState NOTIFY WindowWidthStateChanged)
     Q_PROPERTY(DownloadContentDialog* contentdialogDownload READ contentdialogDownload CONSTANT)
     Q_PROPERTY(ShareVideoContentDialog* contentdialogShareVideo READ contentdialogShareVideo CONSTANT)
-    Q_PROPERTY(AddToPlaylistContentDialog* contentdialogAddToPlaylist READ contentdialogAddToPlaylist CONSTANT)
+    Q_PROPERTY(
+        AddToPlaylistContentDialog* contentdialogAddToPlaylist READ contentdialogAddToPlaylist CONSTANT)
 
 public:
     using ContentsPageParams = ::ContentsPageParams;
@@ -135,7 +137,8 @@ public:
     Q_INVOKABLE void gridviewCategoriesAndVideos_SizeChanged(QQuickItem* grid, double newWidth);
     // The sort box of `boxLevel` changed its selection to `selectedIndex`, replacing
     // `removedCount` selected entries (none for the box's first selection).
-    Q_INVOKABLE void comboboxSortBy_SelectionChanged(ContentsPageStack* boxLevel, int removedCount, int selectedIndex);
+    Q_INVOKABLE void comboboxSortBy_SelectionChanged(ContentsPageStack* boxLevel, int removedCount,
+                                                     int selectedIndex);
     // What the breadcrumb pivot shows now, reported by its view.
     Q_INVOKABLE void pivotSubfolderNavigationHistory_SelectionReported(int selectedIndex);
     Q_INVOKABLE void flyoutUsageInfo_Opening();
@@ -191,13 +194,15 @@ private:
     std::shared_ptr<ContentsPageStack::ItemList> RootList(std::shared_ptr<PendingCategories> categories,
                                                           FailureKind failure);
     std::shared_ptr<ContentsPageStack::ItemList> WorkspaceList(QUuid workspaceId, FailureKind failure);
-    std::shared_ptr<ContentsPageStack::ItemList> CategoryList(std::shared_ptr<Category> category, SortOrders order,
-                                                              bool forceRefresh, FailureKind failure);
+    std::shared_ptr<ContentsPageStack::ItemList> CategoryList(std::shared_ptr<Category> category,
+                                                              SortOrders order, bool forceRefresh,
+                                                              FailureKind failure);
     std::shared_ptr<ContentsPageStack::ItemList> NewList(ContentsPageStack::ItemList::FuncGetMoreItems loader,
                                                          FailureKind failure);
     void ConnectDecoration(ContentsPageStack::ItemList& list, Decoration decoration);
     void Decorate(const ContentsPageStack::ItemList& list, int first, int last, Decoration decoration);
-    std::shared_ptr<RelayCommand> VideoCommand(QCoro::Task<void> (*action)(QPointer<ContentsPage>, std::shared_ptr<Video>),
+    std::shared_ptr<RelayCommand> VideoCommand(QCoro::Task<void> (*action)(QPointer<ContentsPage>,
+                                                                           std::shared_ptr<Video>),
                                                const std::shared_ptr<Video>& video, const char* what);
 
     // Drill-down and the back step.
@@ -208,7 +213,8 @@ private:
 
     static QCoro::Task<void> Arrive(QPointer<ContentsPage> page, NavigationMode mode, QString parameter);
     static QCoro::Task<void> ProcessParam(QPointer<ContentsPage> page, ContentsPageParams params);
-    static QCoro::Task<void> RunDrillIntoCategory(QPointer<ContentsPage> page, std::shared_ptr<Category> category);
+    static QCoro::Task<void> RunDrillIntoCategory(QPointer<ContentsPage> page,
+                                                  std::shared_ptr<Category> category);
     static QCoro::Task<void> RunRefreshContent(QPointer<ContentsPage> page);
     static QCoro::Task<void> RunRefreshButton(QPointer<ContentsPage> page);
     static QCoro::Task<void> RunAddToPlaylist(QPointer<ContentsPage> page, std::shared_ptr<Video> video);
@@ -217,13 +223,24 @@ private:
     static QCoro::Task<void> RunDeleteVideo(QPointer<ContentsPage> page, std::shared_ptr<Video> video);
     static QCoro::Task<void> RunUsageInfo(QPointer<ContentsPage> page);
 
-    // The level loaders.
+    // The level loaders; the workspace and category loaders count as busy while they fetch.
+    static QCoro::Task<Items> CountBusy(QPointer<ContentsPage> page,
+                                        std::function<QCoro::Task<Items>()> load);
+    static QCoro::Task<Items> FetchWorkspace(QPointer<ContentsPage> page,
+                                             std::shared_ptr<LibrariesServices> libraries, QUuid workspaceId,
+                                             int pageNumber);
+    static QCoro::Task<Items> FetchCategory(QPointer<ContentsPage> page,
+                                            std::shared_ptr<LibrariesServices> libraries,
+                                            std::shared_ptr<Category> category, SortOrders order,
+                                            bool forceRefresh, int pageNumber);
     static QCoro::Task<Items> LoadRoot(std::shared_ptr<PendingCategories> categories, int pageNumber);
-    static QCoro::Task<Items> LoadWorkspace(QPointer<ContentsPage> page, std::shared_ptr<LibrariesServices> libraries,
-                                            QUuid workspaceId, int pageNumber);
-    static QCoro::Task<Items> LoadCategory(QPointer<ContentsPage> page, std::shared_ptr<LibrariesServices> libraries,
-                                           std::shared_ptr<Category> category, SortOrders order, bool forceRefresh,
-                                           int pageNumber);
+    static QCoro::Task<Items> LoadWorkspace(QPointer<ContentsPage> page,
+                                            std::shared_ptr<LibrariesServices> libraries, QUuid workspaceId,
+                                            int pageNumber);
+    static QCoro::Task<Items> LoadCategory(QPointer<ContentsPage> page,
+                                           std::shared_ptr<LibrariesServices> libraries,
+                                           std::shared_ptr<Category> category, SortOrders order,
+                                           bool forceRefresh, int pageNumber);
 
     AppContext& _context;
     std::optional<::UserLoginDetail> _userLoginDetail;

@@ -26,7 +26,8 @@ class ContentsPageStack : public QObject
     // The names of SortBy, in order, for the sort box; and the place of SelectedSortBy in it.
     Q_PROPERTY(QStringList SortByNames READ SortByNames NOTIFY SortByChanged)
     Q_PROPERTY(int SelectedSortByIndex READ SelectedSortByIndex NOTIFY SelectedSortByChanged)
-    Q_PROPERTY(QAbstractListModel* CategoriesAndVideos READ CategoriesAndVideosModel NOTIFY CategoriesAndVideosChanged)
+    Q_PROPERTY(QAbstractListModel* CategoriesAndVideos READ CategoriesAndVideosModel NOTIFY
+                   CategoriesAndVideosChanged)
 
 public:
     using Item = std::shared_ptr<NotifyingRecord>;

@@ -57,7 +57,8 @@ void ItemsPanelTemplate::RegisterResources()
 {
     static ItemsPanelTemplate wide(true, WIDE_TILE_WIDTH, WIDE_TILE_HEIGHT);
     static ItemsPanelTemplate narrow(false, AUTO, NARROW_ROW_HEIGHT);
-    ApplicationResources::Insert(QStringLiteral("itemspaneltemplateVideos"), QVariant::fromValue<QObject*>(&wide));
+    ApplicationResources::Insert(QStringLiteral("itemspaneltemplateVideos"),
+                                 QVariant::fromValue<QObject*>(&wide));
     ApplicationResources::Insert(QStringLiteral("itemspaneltemplateVideos_Narrow"),
                                  QVariant::fromValue<QObject*>(&narrow));
 }

@@ -2,6 +2,8 @@
 // levels and their loaders, the heading, the sort choice, drilling in and going back, the
 // public refresh and clear, the failure dialogs, and the videos' commands, deletion and the
 // workspace usage.
+#include "components/ComponentsModule.h"
+#include "components/dialogs/DownloadContentDialog.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
 #include "core/UtilityFuncs.h"
@@ -19,8 +21,6 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/PageRegistry.h"
 #include "platform/ui/SystemNavigationManager.h"
-#include "components/ComponentsModule.h"
-#include "components/dialogs/DownloadContentDialog.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
@@ -39,9 +39,11 @@ const QUuid COMMONRY = QUuid::fromString(QStringLiteral("8f2d6b15-4c3a-4e97-b0a1
 const QUuid WORKSPACE = QUuid::fromString(QStringLiteral("a1d4f7c2-5e38-4b96-8c0d-3f2e9a7b6d15"));
 const QUuid HOSTED = QUuid::fromString(QStringLiteral("e7b3c9a5-1d24-4f68-9a0e-6c5d8b2f4a93"));
 const QString LIBRARIES_ROUTE = QStringLiteral("/v1/customers/{schoolId}/libraries");
-const QString CATEGORY_VIDEOS_ROUTE = QStringLiteral("/v1/libraries/{libraryId}/categories/{categoryId}/videos");
+const QString CATEGORY_VIDEOS_ROUTE =
+    QStringLiteral("/v1/libraries/{libraryId}/categories/{categoryId}/videos");
 const QString LIBRARY_VIDEOS_ROUTE = QStringLiteral("/v1/libraries/{libraryId}/videos");
-const QString FETCH_FAILED = QStringLiteral("We had trouble fetching the requested resource, please try again.");
+const QString FETCH_FAILED =
+    QStringLiteral("We had trouble fetching the requested resource, please try again.");
 
 QString LibraryJson(const QUuid& id, const QString& name, Library::LibraryType type)
 {
@@ -64,11 +66,14 @@ QString Parameter(ParamType type)
 {
     switch (type) {
     case ParamType::Workspace:
-        return Parameter(type, LibraryJson(WORKSPACE, QStringLiteral("My Workspace"), Library::LibraryType::Workspace));
+        return Parameter(
+            type, LibraryJson(WORKSPACE, QStringLiteral("My Workspace"), Library::LibraryType::Workspace));
     case ParamType::Commonry:
-        return Parameter(type, LibraryJson(COMMONRY, QStringLiteral("COMMONRY"), Library::LibraryType::Commonry));
+        return Parameter(type,
+                         LibraryJson(COMMONRY, QStringLiteral("COMMONRY"), Library::LibraryType::Commonry));
     default:
-        return Parameter(type, LibraryJson(HOME, QStringLiteral("Harbourside Library"), Library::LibraryType::HomeLibrary));
+        return Parameter(type, LibraryJson(HOME, QStringLiteral("Harbourside Library"),
+                                           Library::LibraryType::HomeLibrary));
     }
 }
 
@@ -126,7 +131,10 @@ struct Bed
         return Page();
     }
     ContentsPage* Open(ParamType type) { return Open(Parameter(type)); }
-    ContentsPageStack& Deepest() const { return *Page()->PageBackStack().at(Page()->PageBackStack().size() - 1); }
+    ContentsPageStack& Deepest() const
+    {
+        return *Page()->PageBackStack().at(Page()->PageBackStack().size() - 1);
+    }
     // Loads the deepest level's next page, as its grid does when it scrolls to the end.
     QStringList LoadPage()
     {
@@ -149,6 +157,17 @@ struct Bed
         TestSupport::Run(Page()->DrillIntoCategoryAsync(category));
         // The view shows the new level.
         Page()->pivotSubfolderNavigationHistory_SelectionReported(Page()->PivotSelectedIndex());
+    }
+    // The home library, drilled into along `path` (each level but the last loaded on the way).
+    ContentsPage* OpenLibraryAt(const QStringList& path)
+    {
+        ContentsPage* page = Open(ParamType::Library);
+        for (const QString& name : path) {
+            if (!page || LoadPage().isEmpty() || !CategoryNamed(name))
+                return nullptr;
+            DrillInto(name);
+        }
+        return page;
     }
     std::shared_ptr<Video> VideoAt(int row) const
     {
@@ -192,8 +211,9 @@ private slots:
         QVERIFY(!page->CanGoBack());
         QCOMPARE(bed.LoadPage().size(), 4);
         // Forced past the service's cache, newest first.
-        QCOMPARE(bed.Targets(LIBRARY_VIDEOS_ROUTE),
-                 QByteArrayList{"/v1/libraries/a1d4f7c2-5e38-4b96-8c0d-3f2e9a7b6d15/videos?page=1&orderBy=Date"});
+        QCOMPARE(
+            bed.Targets(LIBRARY_VIDEOS_ROUTE),
+            QByteArrayList{"/v1/libraries/a1d4f7c2-5e38-4b96-8c0d-3f2e9a7b6d15/videos?page=1&orderBy=Date"});
         QCOMPARE(page->BusyCount(), 0);
         QVERIFY(bed.dialogs.Shown().isEmpty());
     }
@@ -205,8 +225,8 @@ private slots:
         QTest::addColumn<QStringList>("categories");
         QTest::newRow("home library") << int(ParamType::Library) << "Harbourside Library"
                                       << QStringList{"C:History", "C:Science", "C:Geography"};
-        QTest::newRow("shared collection") << int(ParamType::Commonry) << "COMMONRY"
-                                           << QStringList{"C:Shared Documentaries"};
+        QTest::newRow("shared collection")
+            << int(ParamType::Commonry) << "COMMONRY" << QStringList{"C:Shared Documentaries"};
     }
     void libraryFirstLevelIsItsCategoriesOnly()
     {
@@ -247,13 +267,12 @@ private slots:
         QFETCH(QStringList, firstPage);
         QFETCH(QByteArray, firstVideoRequest);
         Bed bed;
-        QVERIFY(bed.Open(ParamType::Library));
-        bed.LoadPage();
-        bed.DrillInto(category);
+        QVERIFY(bed.OpenLibraryAt({category}));
         QCOMPARE(bed.LoadPage(), firstPage);
         if (firstPage.first().startsWith(QLatin1String("C:"))) {
             QCOMPARE(bed.Count("GET", CATEGORY_VIDEOS_ROUTE), 0);
-            QCOMPARE(bed.LoadPage(), (QStringList{"The Water Cycle", "Volcanoes and Earthquakes", "Magnets & Motors"}));
+            QCOMPARE(bed.LoadPage(),
+                     (QStringList{"The Water Cycle", "Volcanoes and Earthquakes", "Magnets & Motors"}));
         }
         QCOMPARE(bed.Targets(CATEGORY_VIDEOS_ROUTE).value(0), firstVideoRequest);
         QCOMPARE(bed.Page()->BusyCount(), 0);
@@ -261,20 +280,21 @@ private slots:
 
     void sortListByLibrary_data()
     {
-        QTest::addColumn<QString>("libraries"); // the library list the service answers, or empty
+        QTest::addColumn<QString>("libraries");       // the library list the service answers, or empty
         QTest::addColumn<QString>("categoryLibrary"); // "" absent
         QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("count");
         const QString commonry = COMMONRY.toString(QUuid::WithoutBraces);
         QTest::newRow("shared collection: list A") << QString() << commonry << "Most Recent" << 4;
-        QTest::newRow("any other library: list B") << QString() << HOSTED.toString(QUuid::WithoutBraces)
-                                                   << "Most Popular" << 6;
+        QTest::newRow("any other library: list B")
+            << QString() << HOSTED.toString(QUuid::WithoutBraces) << "Most Popular" << 6;
         QTest::newRow("no shared collection: list B")
             << R"([{"Id": "c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72", "Name": "Harbourside Library", "Type": 0}])"
             << commonry << "Most Popular" << 6;
         QTest::newRow("both ids absent: list A")
             << R"([{"Id": null, "Name": "COMMONRY", "Type": 3}])" << QString() << "Most Recent" << 4;
-        QTest::newRow("only the category's id absent: list B") << QString() << QString() << "Most Popular" << 6;
+        QTest::newRow("only the category's id absent: list B")
+            << QString() << QString() << "Most Popular" << 6;
     }
     void sortListByLibrary()
     {
@@ -299,7 +319,8 @@ private slots:
         QCOMPARE(level.SelectedSortBy().Name, selected);
         QCOMPARE(level.SortByNames().first(), selected);
         QCOMPARE(level.SelectedSortByIndex(), 0);
-        QCOMPARE(level.SortBy().Items(), count == 4 ? ContentsPage::SortByListA() : ContentsPage::SortByListB());
+        QCOMPARE(level.SortBy().Items(),
+                 count == 4 ? ContentsPage::SortByListA() : ContentsPage::SortByListB());
     }
 
     void sharedCollectionCategoryLoadsMostRecentFirst()
@@ -315,15 +336,11 @@ private slots:
     void titleThroughThreeLevelsAndOneBackStep()
     {
         Bed bed;
-        ContentsPage* page = bed.Open(ParamType::Library);
+        ContentsPage* page = bed.OpenLibraryAt(
+            {QStringLiteral("Science"), QStringLiteral("Biology"), QStringLiteral("Cells")});
         QVERIFY(page);
-        bed.LoadPage();
-        bed.DrillInto(QStringLiteral("Science"));
-        bed.LoadPage();
-        bed.DrillInto(QStringLiteral("Biology"));
-        bed.LoadPage();
-        bed.DrillInto(QStringLiteral("Cells"));
-        QCOMPARE(page->Title(), QStringLiteral("Harbourside Library \u2192 Science \u2192 Biology \u2192 Cells"));
+        QCOMPARE(page->Title(),
+                 QStringLiteral("Harbourside Library \u2192 Science \u2192 Biology \u2192 Cells"));
         QCOMPARE(page->PageBackStack().size(), 4);
         QCOMPARE(page->PivotSelectedIndex(), 3);
         QVERIFY(page->CanGoBack());
@@ -338,10 +355,8 @@ private slots:
     void backWithTwoLevelsWaitsForThePivot()
     {
         Bed bed;
-        ContentsPage* page = bed.Open(ParamType::Library);
+        ContentsPage* page = bed.OpenLibraryAt({QStringLiteral("History")});
         QVERIFY(page);
-        bed.LoadPage();
-        bed.DrillInto(QStringLiteral("History"));
         QCOMPARE(page->PageBackStack().size(), 2);
         page->buttonBack_Click();
         // Nothing is removed until the pivot reports that it shows the first level.
@@ -379,10 +394,8 @@ private slots:
     void systemBackRequestTakesALevel()
     {
         Bed bed;
-        ContentsPage* page = bed.Open(ParamType::Library);
+        ContentsPage* page = bed.OpenLibraryAt({QStringLiteral("History")});
         QVERIFY(page);
-        bed.LoadPage();
-        bed.DrillInto(QStringLiteral("History"));
         QVERIFY(SystemNavigationManager::GetForCurrentView().RequestBack());
         page->pivotSubfolderNavigationHistory_SelectionReported(0);
         QCOMPARE(page->PageBackStack().size(), 1);
@@ -396,10 +409,8 @@ private slots:
     void sortChoiceReloadsFromPageOne()
     {
         Bed bed;
-        ContentsPage* page = bed.Open(ParamType::Library);
+        ContentsPage* page = bed.OpenLibraryAt({QStringLiteral("Geography")});
         QVERIFY(page);
-        bed.LoadPage();
-        bed.DrillInto(QStringLiteral("Geography"));
         ContentsPageStack& level = bed.Deepest();
         QCOMPARE(bed.LoadPage().size(), 2);
         QSignalSpy replaced(&level, &ContentsPageStack::CategoriesAndVideosChanged);
@@ -512,10 +523,8 @@ private slots:
     void backFromThePlayerKeepsEverything()
     {
         Bed bed;
-        ContentsPage* page = bed.Open(ParamType::Library);
+        ContentsPage* page = bed.OpenLibraryAt({QStringLiteral("Science")});
         QVERIFY(page);
-        bed.LoadPage();
-        bed.DrillInto(QStringLiteral("Science"));
         bed.LoadPage();
         QSignalSpy replaced(&bed.Deepest(), &ContentsPageStack::CategoriesAndVideosChanged);
         const QStringList shown = NamesOf(bed.Deepest().CategoriesAndVideos());
@@ -540,13 +549,15 @@ private slots:
     void failedArrivalRetryThenSuccess()
     {
         Bed bed;
-        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", LIBRARIES_ROUTE, FakeFault::Status(500).OnlyCall(1));
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", LIBRARIES_ROUTE,
+                                FakeFault::Status(500).OnlyCall(1));
         bed.dialogs.Answer(QStringLiteral("Retry"));
         ContentsPage* page = bed.Open(ParamType::Library);
         QVERIFY(page);
         QCOMPARE(bed.dialogs.Titles(), QStringList{QStringLiteral("Network problem")});
         const ShownDialog& shown = bed.dialogs.Shown().at(0);
-        QCOMPARE(shown.Text, QStringLiteral("Couldn't retrieve videos. Please check your network connection."));
+        QCOMPARE(shown.Text,
+                 QStringLiteral("Couldn't retrieve videos. Please check your network connection."));
         QCOMPARE(shown.Buttons, (QStringList{"Retry", "Ignore"}));
         QCOMPARE(page->PageBackStack().size(), 1);
         QCOMPARE(page->BusyCount(), 0);
@@ -555,9 +566,11 @@ private slots:
     void arrivalFailuresOfferRetryAndIgnore_data()
     {
         QTest::addColumn<QString>("parameter");
-        QTest::newRow("unknown kind") << Parameter(ParamType(7), LibraryJson(HOME, "x", Library::LibraryType::HomeLibrary));
+        QTest::newRow("unknown kind")
+            << Parameter(ParamType(7), LibraryJson(HOME, "x", Library::LibraryType::HomeLibrary));
         QTest::newRow("malformed JSON") << QStringLiteral("{\"typeParam\": ");
-        QTest::newRow("library without an id") << Parameter(ParamType::Library, QStringLiteral("{\"Name\": \"x\"}"));
+        QTest::newRow("library without an id")
+            << Parameter(ParamType::Library, QStringLiteral("{\"Name\": \"x\"}"));
     }
     void arrivalFailuresOfferRetryAndIgnore()
     {
@@ -589,12 +602,15 @@ private slots:
         const auto history = bed.CategoryNamed(QStringLiteral("History"));
         // A new service instance asks for the library list again, and that fails once.
         bed.bed.Context().ReleaseServiceInstances();
-        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", LIBRARIES_ROUTE, FakeFault::Status(503).OnlyCall(1));
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", LIBRARIES_ROUTE,
+                                FakeFault::Status(503).OnlyCall(1));
         bed.dialogs.Answer(answer);
         TestSupport::Run(page->DrillIntoCategoryAsync(history));
         QCOMPARE(bed.dialogs.Titles(), QStringList{QStringLiteral("Oops!")});
-        QCOMPARE(bed.dialogs.Shown().at(0).Text,
-                 QStringLiteral("We had trouble fetching the requested resource, please click Retry button to try again."));
+        QCOMPARE(
+            bed.dialogs.Shown().at(0).Text,
+            QStringLiteral(
+                "We had trouble fetching the requested resource, please click Retry button to try again."));
         QCOMPARE(page->PageBackStack().size(), levels);
         QCOMPARE(page->CanGoBack(), levels > 1);
         QVERIFY(page->IsNavigationHistoryVisible());
@@ -696,7 +712,8 @@ private slots:
         QVERIFY(page);
         bed.LoadPage();
         QVariant handed;
-        bed.frame->Navigating.Subscribe([&handed](Frame*, NavigatingCancelEventArgs& e) { handed = e.Parameter; });
+        bed.frame->Navigating.Subscribe(
+            [&handed](Frame*, NavigatingCancelEventArgs& e) { handed = e.Parameter; });
         QString failedType;
         bed.frame->NavigationFailed.Subscribe([&failedType](Frame*, NavigationFailedEventArgs& e) {
             failedType = e.SourcePageTypeName;
@@ -721,9 +738,12 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("add to playlist") << "AddToPlaylist" << "AddToPlaylistContentDialog";
-        QTest::newRow("download") << "Download" << "DownloadContentDialog";
-        QTest::newRow("share") << "Share" << "ShareVideoContentDialog";
+        QTest::newRow("add to playlist") << "AddToPlaylist"
+                                         << "AddToPlaylistContentDialog";
+        QTest::newRow("download") << "Download"
+                                  << "DownloadContentDialog";
+        QTest::newRow("share") << "Share"
+                               << "ShareVideoContentDialog";
     }
     void commandsShowTheirDialogs()
     {
@@ -733,9 +753,10 @@ private slots:
         QVERIFY(bed.Open(ParamType::Workspace));
         bed.LoadPage();
         const auto video = bed.VideoAt(0);
-        std::shared_ptr<RelayCommand> relay = command == QLatin1String("AddToPlaylist") ? video->AddToPlaylistCommand()
-                                              : command == QLatin1String("Download")    ? video->DownloadCommand()
-                                                                                       : video->ShareCommand();
+        std::shared_ptr<RelayCommand> relay =
+            command == QLatin1String("AddToPlaylist") ? video->AddToPlaylistCommand()
+            : command == QLatin1String("Download")    ? video->DownloadCommand()
+                                                      : video->ShareCommand();
         relay->Execute(QVariant::fromValue<QObject*>(video.get()));
         QVERIFY(bed.dialogs.WaitForCount(1));
         QCOMPARE(bed.dialogs.Shown().at(0).Kind, DialogKind::Content);
@@ -759,7 +780,8 @@ private slots:
         ContentsPage* page = bed.Open(ParamType::Workspace);
         QVERIFY(page);
         QCOMPARE(bed.LoadPage(), QStringList{QStringLiteral("My Science Fair Project")});
-        bed.bed.Service().Fault(FakeFamily::MainApi, "DELETE", QStringLiteral("/v1/workspace"), FakeFault::Delay(300ms));
+        bed.bed.Service().Fault(FakeFamily::MainApi, "DELETE", QStringLiteral("/v1/workspace"),
+                                FakeFault::Delay(300ms));
         bed.dialogs.Answer(QStringLiteral("Yes"));
         auto deleting = page->DeleteVideoAsync(bed.VideoAt(0));
         // The grid empties before the service has answered.
@@ -769,7 +791,8 @@ private slots:
         QVERIFY(bed.LoadPage().isEmpty());
         QVERIFY(page->EmptyLibrary());
         QCOMPARE(bed.dialogs.Titles(), QStringList{QStringLiteral("Delete video")});
-        QCOMPARE(bed.dialogs.Shown().at(0).Text, QStringLiteral("Are you sure you want to delete this video?"));
+        QCOMPARE(bed.dialogs.Shown().at(0).Text,
+                 QStringLiteral("Are you sure you want to delete this video?"));
         QCOMPARE(bed.dialogs.Shown().at(0).Buttons, (QStringList{"Yes", "No"}));
         QCOMPARE(bed.Count("DELETE", QStringLiteral("/v1/workspace")), 1);
         QCOMPARE(page->BusyCount(), 0);
@@ -781,12 +804,14 @@ private slots:
         ContentsPage* page = bed.Open(ParamType::Workspace);
         QVERIFY(page);
         const QStringList shown = bed.LoadPage();
-        bed.bed.Service().Fault(FakeFamily::MainApi, "DELETE", QStringLiteral("/v1/workspace"), FakeFault::Status(500));
+        bed.bed.Service().Fault(FakeFamily::MainApi, "DELETE", QStringLiteral("/v1/workspace"),
+                                FakeFault::Status(500));
         bed.dialogs.Answer(QStringLiteral("Yes"));
         bed.dialogs.Answer(QStringLiteral("Close"));
         TestSupport::Run(page->DeleteVideoAsync(bed.VideoAt(0)));
         QCOMPARE(bed.dialogs.Titles(), (QStringList{"Delete video", "Delete failed"}));
-        QCOMPARE(bed.dialogs.Shown().at(1).Text, QStringLiteral("Failed to delete video. Please check your network connection."));
+        QCOMPARE(bed.dialogs.Shown().at(1).Text,
+                 QStringLiteral("Failed to delete video. Please check your network connection."));
         QVERIFY(bed.Deepest().CategoriesAndVideos().isEmpty());
         QCOMPARE(bed.LoadPage(), shown);
         QCOMPARE(page->BusyCount(), 0);
@@ -811,9 +836,12 @@ private slots:
         QTest::addColumn<double>("fraction");
         QTest::addColumn<QString>("bar");
         QTest::addColumn<QString>("text");
-        QTest::newRow("0.95") << 0.95 << "RoseBrush" << "RoseBrush";
-        QTest::newRow("exactly 0.9") << 0.9 << "RoseBrush" << "RoseBrush";
-        QTest::newRow("0.899") << 0.899 << "SystemAccentBrush" << "DefaultTextForegroundThemeBrush";
+        QTest::newRow("0.95") << 0.95 << "RoseBrush"
+                              << "RoseBrush";
+        QTest::newRow("exactly 0.9") << 0.9 << "RoseBrush"
+                                     << "RoseBrush";
+        QTest::newRow("0.899") << 0.899 << "SystemAccentBrush"
+                               << "DefaultTextForegroundThemeBrush";
     }
     void usageColours()
     {
@@ -846,14 +874,16 @@ private slots:
         QTest::addColumn<QString>("used");
         QTest::addColumn<QString>("total");
         QTest::addColumn<double>("percentage");
-        QTest::newRow("the workspace") << QByteArray() << 2 << QString() << UtilityFuncs::SizeSuffix(2147483648)
-                                       << -1.0;
+        QTest::newRow("the workspace")
+            << QByteArray() << 2 << QString() << UtilityFuncs::SizeSuffix(2147483648) << -1.0;
         QTest::newRow("used above the allotment")
             << QByteArray(R"({"SizeInBytes": 3072, "AllocationInBytes": 2048})") << 2
             << UtilityFuncs::SizeSuffix(2048) << UtilityFuncs::SizeSuffix(2048) << 1.0;
-        QTest::newRow("allotment 0") << QByteArray(R"({"SizeInBytes": 10, "AllocationInBytes": 0})") << 0 << ""
+        QTest::newRow("allotment 0") << QByteArray(R"({"SizeInBytes": 10, "AllocationInBytes": 0})") << 0
+                                     << ""
                                      << "" << 0.0;
-        QTest::newRow("a failed request") << QByteArray("500") << 0 << "" << "" << 0.0;
+        QTest::newRow("a failed request") << QByteArray("500") << 0 << ""
+                                          << "" << 0.0;
     }
     void usageInfo()
     {
@@ -866,7 +896,8 @@ private slots:
         ContentsPage* page = bed.Open(ParamType::Workspace);
         QVERIFY(page);
         if (answer == "500")
-            bed.bed.Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/workspace/size"), FakeFault::Status(500));
+            bed.bed.Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/workspace/size"),
+                                    FakeFault::Status(500));
         else if (!answer.isEmpty())
             bed.bed.Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/workspace/size"),
                                     FakeFault::Body(answer, FakeResponse::JSON_TYPE));

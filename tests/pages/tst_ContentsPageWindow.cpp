@@ -3,6 +3,8 @@
 // back, then the workspace, where a video is deleted through its more button. The narrow and
 // wide layouts re-template the grids that exist. Screenshots are kept under
 // <build>/tests/artefacts.
+#include "components/controls/ItemsPanel.h"
+#include "components/selectors/TemplateSelectors.h"
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
@@ -12,8 +14,6 @@
 #include "foundation/JsonMapper.h"
 #include "pages/ContentsPage.h"
 #include "pages/PageTypes.h"
-#include "components/controls/ItemsPanel.h"
-#include "components/selectors/TemplateSelectors.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
@@ -23,6 +23,7 @@
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -37,37 +38,15 @@ const QUuid WORKSPACE = QUuid::fromString(QStringLiteral("a1d4f7c2-5e38-4b96-8c0
 const QString CELLS = QStringLiteral("b6f0a4c8-3e5d-4b7a-9c2e-1d3f5a7b9c04");
 constexpr int PAGE_SIZE = 30;
 
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch())
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
+using WindowTestSupport::Warnings;
 
 void Keep(QQuickWindow* window, const QString& name)
 {
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QVERIFY(WindowTestSupport::Keep(window, name));
 }
 
-QString Parameter(ContentsPageParams::ParamType type, const QUuid& id, const QString& name, Library::LibraryType kind)
+QString Parameter(ContentsPageParams::ParamType type, const QUuid& id, const QString& name,
+                  Library::LibraryType kind)
 {
     auto library = std::make_shared<Library>();
     library->SetId(id);
@@ -118,7 +97,8 @@ class TestContentsPageWindow : public QObject
     // The grid of the level the pivot shows.
     QQuickItem* ShownGrid(ContentsPage* page)
     {
-        auto* pivot = qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("pivotSubfolderNavigationHistory")));
+        auto* pivot =
+            qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("pivotSubfolderNavigationHistory")));
         if (!pivot)
             return nullptr;
         auto* current = pivot->property("currentItem").value<QQuickItem*>();
@@ -128,7 +108,8 @@ class TestContentsPageWindow : public QObject
     // The breadcrumb pivot has come to rest on its current level.
     bool PivotSettled(ContentsPage* page)
     {
-        auto* pivot = qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("pivotSubfolderNavigationHistory")));
+        auto* pivot =
+            qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("pivotSubfolderNavigationHistory")));
         auto* current = pivot ? pivot->property("currentItem").value<QQuickItem*>() : nullptr;
         return current && qAbs(pivot->property("contentX").toDouble() - current->x()) < 0.5;
     }
@@ -141,15 +122,17 @@ class TestContentsPageWindow : public QObject
         QQuickItem* tile = titles.first();
         const QPoint centre = CentreOf(tile);
         const QSize size = tile->window()->size();
-        return centre.x() >= 0 && centre.y() >= 0 && centre.x() < size.width() && centre.y() < size.height() ? tile
-                                                                                                          : nullptr;
+        return centre.x() >= 0 && centre.y() >= 0 && centre.x() < size.width() && centre.y() < size.height()
+                   ? tile
+                   : nullptr;
     }
     // The requests for that page of the Cells category's videos.
     qsizetype VideoPageRequests(int page)
     {
         qsizetype count = 0;
         for (const FakeRequest& request : _bed->Log().Entries(FakeFamily::MainApi))
-            if (request.rawTarget.contains(CELLS.toLatin1() + "/videos?page=" + QByteArray::number(page) + "&"))
+            if (request.rawTarget.contains(CELLS.toLatin1() + "/videos?page=" + QByteArray::number(page) +
+                                           "&"))
                 ++count;
         return count;
     }
@@ -168,9 +151,10 @@ class TestContentsPageWindow : public QObject
 private slots:
     void initTestCase()
     {
-        Previous() = qInstallMessageHandler(&Collect);
+        WindowTestSupport::CollectWarnings();
         PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
+        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE),
+                                     App::MIN_NARROW_WIDTH);
     }
 
     void init()
@@ -186,7 +170,8 @@ private slots:
             QJsonObject video = _bed->catalogue->videos.first();
             video.insert(QStringLiteral("Id"), QUuid::createUuid().toString(QUuid::WithoutBraces));
             video.insert(QStringLiteral("TrackingCode"), QStringLiteral("CL%1").arg(5000 + i));
-            video.insert(QStringLiteral("Title"), QStringLiteral("Cell study %1").arg(i + 1, 2, 10, QLatin1Char('0')));
+            video.insert(QStringLiteral("Title"),
+                         QStringLiteral("Cell study %1").arg(i + 1, 2, 10, QLatin1Char('0')));
             video.insert(QStringLiteral("CategoryId"), CELLS);
             video.insert(QStringLiteral("ThumbUrl"), QStringLiteral("{Thumbnails}/CL%1.png").arg(5000 + i));
             _bed->catalogue->videos.append(video);
@@ -209,21 +194,24 @@ private slots:
         // Where the main page's menu would open the home library in its content frame.
         QVERIFY(frame->Navigate(QStringLiteral("ContentsPage"),
                                 Parameter(ContentsPageParams::ParamType::Library, HOME,
-                                          QStringLiteral("Harbourside Library"), Library::LibraryType::HomeLibrary)));
+                                          QStringLiteral("Harbourside Library"),
+                                          Library::LibraryType::HomeLibrary)));
         host.Window()->show();
         QVERIFY(QTest::qWaitForWindowExposed(host.Window()));
         auto* page = qobject_cast<ContentsPage*>(frame->Content());
         QVERIFY(page);
         QQuickWindow* window = host.Window();
 
-        for (const QString& category : {QStringLiteral("Science"), QStringLiteral("Biology"), QStringLiteral("Cells")}) {
+        for (const QString& category :
+             {QStringLiteral("Science"), QStringLiteral("Biology"), QStringLiteral("Cells")}) {
             QTRY_VERIFY_WITH_TIMEOUT(PivotSettled(page) && Tile(page, category), 10000);
             const qsizetype levels = page->PageBackStack().size();
             Click(window, Tile(page, category));
             QTRY_COMPARE_WITH_TIMEOUT(page->PageBackStack().size(), levels + 1, 10000);
             QTRY_COMPARE(page->PivotSelectedIndex(), int(levels));
         }
-        QCOMPARE(page->Title(), QStringLiteral("Harbourside Library \u2192 Science \u2192 Biology \u2192 Cells"));
+        QCOMPARE(page->Title(),
+                 QStringLiteral("Harbourside Library \u2192 Science \u2192 Biology \u2192 Cells"));
         QTRY_VERIFY_WITH_TIMEOUT(Tile(page, QStringLiteral("Cell study 01")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(ThumbnailsReady(page), 10000);
         QTRY_VERIFY(PivotSettled(page));
@@ -243,19 +231,23 @@ private slots:
             QTest::qWait(300);
         }
         QCOMPARE(VideoPageRequests(2), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(page->PageBackStack().Items().last()->CategoriesAndVideos().size() >= 2 * PAGE_SIZE, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            page->PageBackStack().Items().last()->CategoriesAndVideos().size() >= 2 * PAGE_SIZE, 10000);
 
         // A new order: the grid empties and loads again from page 1.
-        const auto sortBoxes = Named(qobject_cast<QQuickItem*>(grid->parentItem()), QStringLiteral("comboboxSortBy"));
+        const auto sortBoxes =
+            Named(qobject_cast<QQuickItem*>(grid->parentItem()), QStringLiteral("comboboxSortBy"));
         QCOMPARE(sortBoxes.size(), 1);
         Click(window, sortBoxes.first());
         QTest::qWait(200);
         QTest::keyClick(window, Qt::Key_Down);
         QTest::keyClick(window, Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(_bed->Log().Last(FakeFamily::MainApi) &&
-                                     _bed->Log().Last(FakeFamily::MainApi)->rawTarget.endsWith("page=1&orderBy=MostRecent"),
-                                 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(page->PageBackStack().Items().last()->CategoriesAndVideos().size() >= PAGE_SIZE, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            _bed->Log().Last(FakeFamily::MainApi) &&
+                _bed->Log().Last(FakeFamily::MainApi)->rawTarget.endsWith("page=1&orderBy=MostRecent"),
+            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            page->PageBackStack().Items().last()->CategoriesAndVideos().size() >= PAGE_SIZE, 10000);
 
         // Two steps back with the page's own button.
         for (int step = 0; step < 2; ++step) {
@@ -272,8 +264,10 @@ private slots:
         QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Narrow"));
         QTRY_VERIFY(ShownGrid(page));
         QCOMPARE(ShownGrid(page)->property("itemTemplateSelector").value<QObject*>(),
-                 TemplateSelectors::Selector(QStringLiteral("templateselectorGridViewCategoryOrVideoItem_Narrow")));
-        QVERIFY(!qobject_cast<ItemsPanel*>(ShownGrid(page)->property("itemsPanel").value<QObject*>())->IsWrapGrid());
+                 TemplateSelectors::Selector(
+                     QStringLiteral("templateselectorGridViewCategoryOrVideoItem_Narrow")));
+        QVERIFY(!qobject_cast<ItemsPanel*>(ShownGrid(page)->property("itemsPanel").value<QObject*>())
+                     ->IsWrapGrid());
         Keep(window, QStringLiteral("ContentsPage-narrow"));
         window->resize(1000, 640);
         QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Wide"));
@@ -305,8 +299,9 @@ private slots:
             return found.isEmpty() ? nullptr : found.first();
         }()));
         Click(window, deleteEntry);
-        QTRY_COMPARE_WITH_TIMEOUT(FakeRouteCounter::Count(_bed->Log(), FakeFamily::MainApi, "DELETE", "/v1/workspace"),
-                                  qsizetype(1), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            FakeRouteCounter::Count(_bed->Log(), FakeFamily::MainApi, "DELETE", "/v1/workspace"),
+            qsizetype(1), 10000);
         QCOMPARE(dialogs.Titles(), QStringList{QStringLiteral("Delete video")});
         QTRY_VERIFY_WITH_TIMEOUT(Tile(page, QStringLiteral("Class Excursion")), 10000);
         QTRY_VERIFY(!Tile(page, QStringLiteral("Garden Club")));
