@@ -38,25 +38,24 @@ Item {
                     width: boxes.availableWidth
                     spacing: 4
                     Repeater {
-                        model: root.page ? root.page.ConfigBoxNames : []
+                        // Each row carries the page: a delegate sees only its model data.
+                        model: root.page ? root.page.ConfigBoxes : []
                         delegate: ColumnLayout {
                             id: row
-                            required property int index
-                            required property string modelData
-                            readonly property bool refused: root.page !== null
-                                                            && root.page.RefusedConfigBoxes.indexOf(row.modelData) >= 0
+                            required property var modelData
+                            readonly property bool refused: row.modelData.page.RefusedConfigBoxes.indexOf(row.modelData.name) >= 0
                             Layout.fillWidth: true
                             spacing: 2
                             Label {
-                                text: root.page ? root.page.ConfigBoxLabels[row.index] : ""
+                                text: row.modelData.label
                                 color: row.refused ? "#c62828" : palette.windowText
                             }
                             TextField {
-                                objectName: row.modelData
+                                objectName: row.modelData.name
                                 Layout.fillWidth: true
                                 inputMethodHints: Qt.ImhUrlCharactersOnly | Qt.ImhNoAutoUppercase
-                                text: root.page ? root.page[row.modelData] : ""
-                                onTextEdited: if (root.page) root.page[row.modelData] = text
+                                text: row.modelData.page[row.modelData.name]
+                                onTextEdited: row.modelData.page[row.modelData.name] = text
                             }
                         }
                     }

@@ -596,6 +596,16 @@ QStringList SettingsPage::ConfigBoxLabels()
     return labels;
 }
 
+QVariantList SettingsPage::ConfigBoxes()
+{
+    QVariantList rows;
+    for (const ConfigBox& box : SettingsPageConfigBoxes::All())
+        rows.append(QVariantMap{{QStringLiteral("name"), QString::fromLatin1(box.name)},
+                                {QStringLiteral("label"), QString::fromLatin1(box.label)},
+                                {QStringLiteral("page"), QVariant::fromValue<QObject*>(this)}});
+    return rows;
+}
+
 bool SettingsPage::IsAcceptableEndpoint(const QString& address, bool plainHttpAllowed)
 {
     if (address.isEmpty())

@@ -86,9 +86,9 @@ class SettingsPage : public Page
     // Why the last apply was refused, naming each refused box; empty otherwise.
     PEMBERLUX_PAGE_PROPERTY(QString, ConfigErrorText, _configErrorText)
     Q_PROPERTY(QStringList RefusedConfigBoxes READ RefusedConfigBoxes NOTIFY ConfigErrorTextChanged)
-    // The names of the boxes below in their order, and the label of each.
-    Q_PROPERTY(QStringList ConfigBoxNames READ ConfigBoxNames CONSTANT)
-    Q_PROPERTY(QStringList ConfigBoxLabels READ ConfigBoxLabels CONSTANT)
+    // The boxes below in their order, for the dialog's rows: "name", "label" and "page" (this
+    // page, which a row's delegate cannot otherwise reach).
+    Q_PROPERTY(QVariantList ConfigBoxes READ ConfigBoxes CONSTANT)
 
     // The boxes of contentdialogConfig, in the order they are filled.
     PEMBERLUX_PAGE_PROPERTY(QString, textboxOnlineAUUrl, _textboxOnlineAUUrl)
@@ -175,8 +175,10 @@ public:
     QString WindowWidthState() const { return _visualstategroupWindowWidth.CurrentState(); }
     SettingsConfigDialog* ConfigDialog() const;
     QStringList RefusedConfigBoxes() const { return _refusedConfigBoxes; }
+    // The names of the boxes in their order, and the label of each.
     static QStringList ConfigBoxNames();
     static QStringList ConfigBoxLabels();
+    QVariantList ConfigBoxes();
 
     Q_INVOKABLE void gridContents_Loaded();
     // Each list selects the item of the stored value, without writing it back.

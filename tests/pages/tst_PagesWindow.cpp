@@ -296,62 +296,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
     }
 
-    void realWebEngineSignsInThroughTheSchool_data()
-    {
-        QTest::addColumn<QString>("school");
-        QTest::addColumn<bool>("signsIn");
-        QTest::newRow("the region's web site") << QStringLiteral("harbourside") << true;
-        QTest::newRow("another origin") << QStringLiteral("harbourside-secondary") << false;
-    }
-    void realWebEngineSignsInThroughTheSchool()
-    {
-        QFETCH(QString, school);
-        QFETCH(bool, signsIn);
-        TestSupport::Run(LoginServices::RegisterUserLoggedInFirstTimeInApp(ServiceTestBed::TEACHER));
-        ShellWindow window;
-        Frame* frame = window.frame;
-        QVERIFY(frame->Navigate(QStringLiteral("LoginPage")));
-        QVERIFY(window.Show(QStringLiteral("SSOPage"), QString::fromUtf8(JsonMapper::Serialize(School(school)))));
-        auto* page = qobject_cast<SSOPage*>(frame->Content());
-        QTRY_VERIFY_WITH_TIMEOUT(page->webviewSSOBrowser().Source().path().endsWith(QStringLiteral("/login")), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 15000);
-        // The form of the school, filled in by the page's own script as a user would type.
-        const QString script = QStringLiteral(
-            "document.getElementById('username').value = 'teacher@harbourside.example';"
-            "document.getElementById('password').value = 'Harbour teacher 1';"
-            "document.getElementById('signin').click();");
-        QVERIFY(page->webviewSSOBrowser().RunJavaScript(script));
-        if (signsIn) {
-            QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
-            QVERIFY(!frame->CanGoBack());
-            Keep(window.Window(), QStringLiteral("SSOPage-signed-in"));
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(page->UrlsVisited().size() >= 3, 15000);
-            QTest::qWait(300);
-            QCOMPARE(QString::fromLatin1(frame->SourcePageType()->className()), QStringLiteral("SSOPage"));
-            QVERIFY(!_service->AppSettings().CachedUserLoginDetail().has_value());
-        }
-
-        // A new visit sends no cookie of the last one, the redirect hop's included.
-        if (frame->SourcePageType() == &SSOPage::staticMetaObject)
-            frame->GoBack();
-        _service->Log().Clear();
-        QVERIFY(frame->Navigate(QStringLiteral("SSOPage"), QString::fromUtf8(JsonMapper::Serialize(School(school)))));
-        QVERIFY(_service->Log().WaitFor([](const QList<FakeRequest>& requests) {
-            for (const FakeRequest& request : requests)
-                if (request.Path().endsWith(QLatin1String("/login")))
-                    return true;
-            return false;
-        }));
-        // The first request carries nothing; the form only the cookie this visit's own hop set.
-        const QList<FakeRequest> visit = _service->Log().Entries(FakeFamily::Web);
-        QVERIFY(!visit.isEmpty());
-        QVERIFY2(!visit.first().HasHeader("Cookie"), visit.first().rawTarget.constData());
-        for (const FakeRequest& request : visit)
-            QVERIFY2(request.Header("Cookie").isEmpty() || request.Header("Cookie") == "pxsso=pending",
-                     request.Header("Cookie").constData());
-    }
-
+    // Before the web engine's test: once it has run, this process's windows take no more
+    // keys or clicks from the test.
     void settingsPageLoads_data()
     {
         QTest::addColumn<int>("width");
@@ -486,6 +432,63 @@ private slots:
         QTRY_VERIFY(frame->Content()->VisualRoot());
         Keep(window.Window(), QStringLiteral("SettingsPage-back-to-sign-in"));
     }
+
+    void realWebEngineSignsInThroughTheSchool_data()
+    {
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<bool>("signsIn");
+        QTest::newRow("the region's web site") << QStringLiteral("harbourside") << true;
+        QTest::newRow("another origin") << QStringLiteral("harbourside-secondary") << false;
+    }
+    void realWebEngineSignsInThroughTheSchool()
+    {
+        QFETCH(QString, school);
+        QFETCH(bool, signsIn);
+        TestSupport::Run(LoginServices::RegisterUserLoggedInFirstTimeInApp(ServiceTestBed::TEACHER));
+        ShellWindow window;
+        Frame* frame = window.frame;
+        QVERIFY(frame->Navigate(QStringLiteral("LoginPage")));
+        QVERIFY(window.Show(QStringLiteral("SSOPage"), QString::fromUtf8(JsonMapper::Serialize(School(school)))));
+        auto* page = qobject_cast<SSOPage*>(frame->Content());
+        QTRY_VERIFY_WITH_TIMEOUT(page->webviewSSOBrowser().Source().path().endsWith(QStringLiteral("/login")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->isBusy(), 15000);
+        // The form of the school, filled in by the page's own script as a user would type.
+        const QString script = QStringLiteral(
+            "document.getElementById('username').value = 'teacher@harbourside.example';"
+            "document.getElementById('password').value = 'Harbour teacher 1';"
+            "document.getElementById('signin').click();");
+        QVERIFY(page->webviewSSOBrowser().RunJavaScript(script));
+        if (signsIn) {
+            QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
+            QVERIFY(!frame->CanGoBack());
+            Keep(window.Window(), QStringLiteral("SSOPage-signed-in"));
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(page->UrlsVisited().size() >= 3, 15000);
+            QTest::qWait(300);
+            QCOMPARE(QString::fromLatin1(frame->SourcePageType()->className()), QStringLiteral("SSOPage"));
+            QVERIFY(!_service->AppSettings().CachedUserLoginDetail().has_value());
+        }
+
+        // A new visit sends no cookie of the last one, the redirect hop's included.
+        if (frame->SourcePageType() == &SSOPage::staticMetaObject)
+            frame->GoBack();
+        _service->Log().Clear();
+        QVERIFY(frame->Navigate(QStringLiteral("SSOPage"), QString::fromUtf8(JsonMapper::Serialize(School(school)))));
+        QVERIFY(_service->Log().WaitFor([](const QList<FakeRequest>& requests) {
+            for (const FakeRequest& request : requests)
+                if (request.Path().endsWith(QLatin1String("/login")))
+                    return true;
+            return false;
+        }));
+        // The first request carries nothing; the form only the cookie this visit's own hop set.
+        const QList<FakeRequest> visit = _service->Log().Entries(FakeFamily::Web);
+        QVERIFY(!visit.isEmpty());
+        QVERIFY2(!visit.first().HasHeader("Cookie"), visit.first().rawTarget.constData());
+        for (const FakeRequest& request : visit)
+            QVERIFY2(request.Header("Cookie").isEmpty() || request.Header("Cookie") == "pxsso=pending",
+                     request.Header("Cookie").constData());
+    }
+
 };
 
 int main(int argc, char** argv)
