@@ -47,11 +47,17 @@ struct ConfigBox
 };
 
 #define REGIONAL(Box, Label, Check, Table, Region)                                                           \
-    ConfigBox{&SettingsPage::_##Box, #Box, Label, Check, &Config::Table, &Config::Set##Table, Region, nullptr,  \
-              nullptr}
+    ConfigBox                                                                                                \
+    {                                                                                                        \
+        &SettingsPage::_##Box, #Box, Label, Check, &Config::Table, &Config::Set##Table, Region, nullptr,     \
+            nullptr                                                                                          \
+    }
 #define SINGLE(Box, Label, Check, Entry)                                                                     \
-    ConfigBox{&SettingsPage::_##Box, #Box, Label, Check, nullptr, nullptr, QLatin1String(), &Config::Entry,    \
-              &Config::Set##Entry}
+    ConfigBox                                                                                                \
+    {                                                                                                        \
+        &SettingsPage::_##Box, #Box, Label, Check, nullptr, nullptr, QLatin1String(), &Config::Entry,        \
+            &Config::Set##Entry                                                                              \
+    }
 
 } // namespace
 
@@ -65,16 +71,24 @@ struct SettingsPageConfigBoxes
             REGIONAL(textboxOnlineUKUrl, "Web site (UK)", Check::Address, OnlineUrls, Config::REGION_ABBR_UK),
             REGIONAL(textboxOnlineNZUrl, "Web site (NZ)", Check::Address, OnlineUrls, Config::REGION_ABBR_NZ),
             REGIONAL(textboxOnlineZAUrl, "Web site (ZA)", Check::Address, OnlineUrls, Config::REGION_ABBR_ZA),
-            REGIONAL(textboxOnlineApiAUUrl, "API (AU)", Check::Address, OnlineApiUrls, Config::REGION_ABBR_AU),
-            REGIONAL(textboxOnlineApiUKUrl, "API (UK)", Check::Address, OnlineApiUrls, Config::REGION_ABBR_UK),
-            REGIONAL(textboxOnlineApiNZUrl, "API (NZ)", Check::Address, OnlineApiUrls, Config::REGION_ABBR_NZ),
-            REGIONAL(textboxOnlineApiZAUrl, "API (ZA)", Check::Address, OnlineApiUrls, Config::REGION_ABBR_ZA),
+            REGIONAL(textboxOnlineApiAUUrl, "API (AU)", Check::Address, OnlineApiUrls,
+                     Config::REGION_ABBR_AU),
+            REGIONAL(textboxOnlineApiUKUrl, "API (UK)", Check::Address, OnlineApiUrls,
+                     Config::REGION_ABBR_UK),
+            REGIONAL(textboxOnlineApiNZUrl, "API (NZ)", Check::Address, OnlineApiUrls,
+                     Config::REGION_ABBR_NZ),
+            REGIONAL(textboxOnlineApiZAUrl, "API (ZA)", Check::Address, OnlineApiUrls,
+                     Config::REGION_ABBR_ZA),
             SINGLE(textboxWebplayerApiUrl, "Web player API", Check::Address, WebPlayerApiUrl),
             SINGLE(textboxSubtitleApiUrl, "Subtitles", Check::AddressOrHttp, SubtitlesApiUrl),
-            REGIONAL(textboxUploadApiAUUrl, "Upload API (AU)", Check::Address, UploadApiUrls, Config::REGION_ABBR_AU),
-            REGIONAL(textboxUploadApiUKUrl, "Upload API (UK)", Check::Address, UploadApiUrls, Config::REGION_ABBR_UK),
-            REGIONAL(textboxUploadApiNZUrl, "Upload API (NZ)", Check::Address, UploadApiUrls, Config::REGION_ABBR_NZ),
-            REGIONAL(textboxUploadApiZAUrl, "Upload API (ZA)", Check::Address, UploadApiUrls, Config::REGION_ABBR_ZA),
+            REGIONAL(textboxUploadApiAUUrl, "Upload API (AU)", Check::Address, UploadApiUrls,
+                     Config::REGION_ABBR_AU),
+            REGIONAL(textboxUploadApiUKUrl, "Upload API (UK)", Check::Address, UploadApiUrls,
+                     Config::REGION_ABBR_UK),
+            REGIONAL(textboxUploadApiNZUrl, "Upload API (NZ)", Check::Address, UploadApiUrls,
+                     Config::REGION_ABBR_NZ),
+            REGIONAL(textboxUploadApiZAUrl, "Upload API (ZA)", Check::Address, UploadApiUrls,
+                     Config::REGION_ABBR_ZA),
             REGIONAL(textboxInternalApiAUUrl, "Internal API (AU)", Check::Address, InternalApiUrls,
                      Config::REGION_ABBR_AU),
             REGIONAL(textboxInternalApiUKUrl, "Internal API (UK)", Check::Address, InternalApiUrls,
@@ -176,7 +190,8 @@ QCoro::Task<void> SendPushSubscription(std::shared_ptr<PushNotificationsServices
             co_await services->AppUnsubscribe(source.Token(), channel->Uri());
     } catch (const std::exception& error) {
         // The switch and the setting stay as the user left them.
-        qInfo("Push notifications could not be %s: %s", subscribe ? "subscribed" : "unsubscribed", error.what());
+        qInfo("Push notifications could not be %s: %s", subscribe ? "subscribed" : "unsubscribed",
+              error.what());
     }
     source.Dispose();
 }
@@ -213,7 +228,8 @@ void SettingsPage::OnNavigatedTo(const NavigationEventArgs& e)
 {
     Page::OnNavigatedTo(e);
     _backToken = SystemNavigationManager::GetForCurrentView().BackRequested.Subscribe(
-        this, [this](SystemNavigationManager*, BackRequestedEventArgs& args) { SettingsPage_BackRequested(args); });
+        this,
+        [this](SystemNavigationManager*, BackRequestedEventArgs& args) { SettingsPage_BackRequested(args); });
 }
 
 void SettingsPage::OnNavigatedFrom(const NavigationEventArgs& e)
@@ -346,10 +362,11 @@ bool SettingsPage::UsingCustomConfig() const
 
 const QList<SettingsListItem>& SettingsPage::RegionItems()
 {
-    static const QList<SettingsListItem> items{{QStringLiteral("Australia"), QString(Config::REGION_ABBR_AU)},
-                                               {QStringLiteral("New Zealand"), QString(Config::REGION_ABBR_NZ)},
-                                               {QStringLiteral("United Kingdom"), QString(Config::REGION_ABBR_UK)},
-                                               {QStringLiteral("South Africa"), QString(Config::REGION_ABBR_ZA)}};
+    static const QList<SettingsListItem> items{
+        {QStringLiteral("Australia"), QString(Config::REGION_ABBR_AU)},
+        {QStringLiteral("New Zealand"), QString(Config::REGION_ABBR_NZ)},
+        {QStringLiteral("United Kingdom"), QString(Config::REGION_ABBR_UK)},
+        {QStringLiteral("South Africa"), QString(Config::REGION_ABBR_ZA)}};
     return items;
 }
 
@@ -436,7 +453,8 @@ void SettingsPage::SetSelectedRecordingVideoQuality(const std::optional<Settings
 {
     _selectedRecordingVideoQuality = item;
     if (item)
-        _context.AppSettings().SetCameraRecordingQuality(static_cast<RecordingResolutions>(item->Tag.toInt()));
+        _context.AppSettings().SetCameraRecordingQuality(
+            static_cast<RecordingResolutions>(item->Tag.toInt()));
     OnPropertyChanged(QStringLiteral("SelectedRecordingVideoQuality"));
 }
 
@@ -503,7 +521,8 @@ void SettingsPage::stackpanelVersion_Tapped()
     if (_versionTapCount < TAPS_TO_OPEN_CONFIG)
         return;
     SetVersionTapCount(0);
-    Tasks::RunDetached(ShowConfigDialog(QPointer<SettingsPage>(this)), QStringLiteral("the endpoint configuration"));
+    Tasks::RunDetached(ShowConfigDialog(QPointer<SettingsPage>(this)),
+                       QStringLiteral("the endpoint configuration"));
 }
 
 QCoro::Task<void> SettingsPage::ShowConfigDialog(QPointer<SettingsPage> page)
@@ -529,8 +548,8 @@ void SettingsPage::contentdialogConfig_Opened()
     }
 }
 
-void SettingsPage::contentdialogConfig_PrimaryButtonClick(ContentDialog*,
-                                                          std::shared_ptr<ContentDialogButtonClickEventArgs> args)
+void SettingsPage::contentdialogConfig_PrimaryButtonClick(
+    ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs> args)
 {
     // Nothing is applied while any box names an address that is not safe to send to.
     QStringList refused;
@@ -548,9 +567,10 @@ void SettingsPage::contentdialogConfig_PrimaryButtonClick(ContentDialog*,
     _refusedConfigBoxes = refused;
     if (!refused.isEmpty()) {
         args->Cancel = true;
-        SetConfigErrorText(QStringLiteral("Only https addresses without a user name, or http addresses of this "
-                                          "computer, can be used. Not accepted: %1.")
-                               .arg(labels.join(QStringLiteral(", "))));
+        SetConfigErrorText(
+            QStringLiteral("Only https addresses without a user name, or http addresses of this "
+                           "computer, can be used. Not accepted: %1.")
+                .arg(labels.join(QStringLiteral(", "))));
         return;
     }
     SetConfigErrorText(QStringLiteral(""));
@@ -562,8 +582,8 @@ void SettingsPage::contentdialogConfig_PrimaryButtonClick(ContentDialog*,
     _context.ReleaseServiceInstances();
 }
 
-void SettingsPage::contentdialogConfig_SecondaryButtonClick(ContentDialog*,
-                                                            std::shared_ptr<ContentDialogButtonClickEventArgs>)
+void SettingsPage::contentdialogConfig_SecondaryButtonClick(
+    ContentDialog*, std::shared_ptr<ContentDialogButtonClickEventArgs>)
 {
     Config::SetCONFIG_CHANGED(false);
     OnPropertyChanged(QStringLiteral("UsingCustomConfig"));
@@ -623,5 +643,6 @@ bool SettingsPage::IsAcceptableEndpoint(const QString& address, bool plainHttpAl
     if (plainHttpAllowed)
         return true;
     const QString host = url.host();
-    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+    return host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+           QHostAddress(host).isLoopback();
 }

@@ -43,7 +43,10 @@ public:
     QString Content;
     QVariant Tag;
 
-    bool operator==(const SettingsListItem& other) const { return Content == other.Content && Tag == other.Tag; }
+    bool operator==(const SettingsListItem& other) const
+    {
+        return Content == other.Content && Tag == other.Tag;
+    }
 };
 
 class SettingsPage : public Page
@@ -56,8 +59,8 @@ class SettingsPage : public Page
     Q_PROPERTY(QString Password READ Password WRITE SetPassword NOTIFY PasswordChanged)
     Q_PROPERTY(bool RememberCredentials READ RememberCredentials WRITE SetRememberCredentials NOTIFY
                    RememberCredentialsChanged)
-    Q_PROPERTY(bool EnablePushNotifications READ EnablePushNotifications WRITE SetEnablePushNotifications NOTIFY
-                   EnablePushNotificationsChanged)
+    Q_PROPERTY(bool EnablePushNotifications READ EnablePushNotifications WRITE SetEnablePushNotifications
+                   NOTIFY EnablePushNotificationsChanged)
     Q_PROPERTY(QString CompanyName READ CompanyName CONSTANT)
     Q_PROPERTY(QString PackageVersion READ PackageVersionText CONSTANT)
     Q_PROPERTY(QString PackageInstallDate READ PackageInstallDate CONSTANT)
@@ -157,7 +160,10 @@ public:
     const std::optional<SettingsListItem>& SelectedRegion() const { return _selectedRegion; }
     // Stores the item and sets the region to its tag.
     void SetSelectedRegion(const std::optional<SettingsListItem>& item);
-    const std::optional<SettingsListItem>& SelectedPlaybackVideoQuality() const { return _selectedPlaybackVideoQuality; }
+    const std::optional<SettingsListItem>& SelectedPlaybackVideoQuality() const
+    {
+        return _selectedPlaybackVideoQuality;
+    }
     void SetSelectedPlaybackVideoQuality(const std::optional<SettingsListItem>& item);
     const std::optional<SettingsListItem>& SelectedRecordingVideoQuality() const
     {

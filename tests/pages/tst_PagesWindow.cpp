@@ -365,6 +365,24 @@ private slots:
         QCOMPARE(_service->AppSettings().Password(), QStringLiteral("new one"));
     }
 
+    void settingsEmailIsWrittenWhenTheBoxIsLeft()
+    {
+        ShellWindow window;
+        QVERIFY(window.Show(QStringLiteral("SettingsPage")));
+        auto* page = qobject_cast<SettingsPage*>(window.frame->Content());
+        QTRY_VERIFY(page->VisualRoot());
+        Click(window.Window(), Item(page, "textboxEmailAddress"));
+        QTRY_VERIFY(Item(page, "textboxEmailAddress")->hasActiveFocus());
+        // A space cannot be typed; nothing is stored while the box has the focus.
+        Type(window.Window(), QStringLiteral("jordan.lee @bayside.example"));
+        QCOMPARE(Item(page, "textboxEmailAddress")->property("text").toString(), QStringLiteral("jordan.lee@bayside.example"));
+        QCOMPARE(_service->AppSettings().EmailAddress(), QString());
+        QTest::keyClick(window.Window(), Qt::Key_Tab);
+        QTRY_COMPARE(_service->AppSettings().EmailAddress(), QStringLiteral("jordan.lee@bayside.example"));
+        Click(window.Window(), Item(page, "checkboxRememberMyCredentials"));
+        QTRY_VERIFY(_service->AppSettings().RememberCredentials());
+    }
+
     void settingsEndToEndFromTheSignInPage()
     {
         ShellWindow window;

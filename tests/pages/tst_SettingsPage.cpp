@@ -175,8 +175,8 @@ private slots:
         QTest::newRow("region no item has") << region << QStringLiteral("US") << -1 << QStringLiteral("US");
         QTest::newRow("playback unset") << playback << QString() << 2 << QStringLiteral("480");
         QTest::newRow("playback 1080") << playback << QStringLiteral("1080") << 4 << QStringLiteral("1080");
-        QTest::newRow("playback unknown reads as 720") << playback << QStringLiteral("999") << 3
-                                                       << QStringLiteral("999");
+        QTest::newRow("playback unknown reads as 720")
+            << playback << QStringLiteral("999") << 3 << QStringLiteral("999");
         QTest::newRow("recording unset") << recording << QString() << 1 << QStringLiteral("720");
         QTest::newRow("recording 480") << recording << QStringLiteral("480") << 0 << QStringLiteral("480");
     }
@@ -262,7 +262,8 @@ private slots:
         QSignalSpy settingsChanges(&bed.settings, &Settings::PropertyChanged);
         page->comboboxRegions_SelectionChanged(2);
         QCOMPARE(bed.settings.Region(), QStringLiteral("GB"));
-        QCOMPARE(page->SelectedRegionValue().value<SettingsListItem>().Content, QStringLiteral("United Kingdom"));
+        QCOMPARE(page->SelectedRegionValue().value<SettingsListItem>().Content,
+                 QStringLiteral("United Kingdom"));
         QCOMPARE(settingsChanges.count(), 1);
         QCOMPARE(settingsChanges.at(0).at(0).toString(), QStringLiteral("Region"));
         QVERIFY(bed.context.GetUserServices() != users);
@@ -371,8 +372,9 @@ private slots:
         QStringList names;
         for (const auto& change : changes)
             names.append(change.at(0).toString());
-        QCOMPARE(names, (QStringList{QStringLiteral("EmailAddress"), QStringLiteral("Password"),
-                                     QStringLiteral("RememberCredentials"), QStringLiteral("RememberCredentials")}));
+        QCOMPARE(names,
+                 (QStringList{QStringLiteral("EmailAddress"), QStringLiteral("Password"),
+                              QStringLiteral("RememberCredentials"), QStringLiteral("RememberCredentials")}));
         // A new page shows what was stored.
         SettingsPage* again = bed.Open();
         QCOMPARE(again->EmailAddress(), ServiceTestBed::TEACHER);
@@ -395,12 +397,14 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         Bed bed;
         SettingsPage* page = bed.Open();
-        page->SetPackage({QStringLiteral("Harbour Software"), PackageVersion::Parse(QStringLiteral("1.4.12.7")),
+        page->SetPackage({QStringLiteral("Harbour Software"),
+                          PackageVersion::Parse(QStringLiteral("1.4.12.7")),
                           QDateTime(QDate(2025, 3, 7), QTime(15, 4, 9))});
         QCOMPARE(page->CompanyName(), QStringLiteral("Harbour Software"));
         QCOMPARE(page->PackageVersionText(), QStringLiteral("1.4.12.7"));
         QCOMPARE(page->PackageInstallDate(), date);
-        page->SetPackage({QStringLiteral("Harbour Software"), PackageVersion::Parse(QStringLiteral("2")), {}});
+        page->SetPackage(
+            {QStringLiteral("Harbour Software"), PackageVersion::Parse(QStringLiteral("2")), {}});
         QCOMPARE(page->PackageVersionText(), QStringLiteral("2.0.0.0"));
         QCOMPARE(page->PackageInstallDate(), QString());
         QLocale::setDefault(previous);
@@ -422,7 +426,8 @@ private slots:
         auto* login = qobject_cast<LoginPage*>(bed.frame->Content());
         QVERIFY(login->IsSettingsAvailable());
         QList<const QMetaObject*> navigated;
-        bed.frame->Navigated.Subscribe([&](Frame*, const NavigationEventArgs& e) { navigated.append(e.SourcePageType); });
+        bed.frame->Navigated.Subscribe(
+            [&](Frame*, const NavigationEventArgs& e) { navigated.append(e.SourcePageType); });
         login->buttonSettings_Click();
         QCOMPARE(navigated, QList<const QMetaObject*>{&SettingsPage::staticMetaObject});
         QVERIFY(bed.Page());
@@ -470,8 +475,10 @@ private slots:
         }
         QCOMPARE(filled, SettingsPage::ConfigBoxNames());
         QCOMPARE(Boxes(page), ConfigEntries());
-        QCOMPARE(Box(page, QStringLiteral("textboxOnlineUKUrl")), Config::OnlineUrls()->value(QStringLiteral("GB")));
-        QCOMPARE(Box(page, QStringLiteral("textboxMasterApiUrl")), QStringLiteral("https://master.school.example"));
+        QCOMPARE(Box(page, QStringLiteral("textboxOnlineUKUrl")),
+                 Config::OnlineUrls()->value(QStringLiteral("GB")));
+        QCOMPARE(Box(page, QStringLiteral("textboxMasterApiUrl")),
+                 QStringLiteral("https://master.school.example"));
     }
 
     void applyingWithoutEdits()
@@ -518,13 +525,15 @@ private slots:
         SettingsConfigDialog* dialog = bed.OpenConfig();
         const QStringList defaults = Boxes(page);
         for (const QString& name : SettingsPage::ConfigBoxNames())
-            SetBox(page, name, name.contains(QLatin1String("Analytics")) ? QStringLiteral("account")
-                                                                          : QStringLiteral("http://localhost:1/") + name);
+            SetBox(page, name,
+                   name.contains(QLatin1String("Analytics")) ? QStringLiteral("account")
+                                                             : QStringLiteral("http://localhost:1/") + name);
         dialog->Click(ContentDialogButton::Primary);
         QVERIFY(!dialog->IsOpen());
         QVERIFY(page->UsingCustomConfig());
         QVERIFY(bed.OpenConfig());
-        QCOMPARE(Box(page, QStringLiteral("textboxLocalCacheApiUrl")), QStringLiteral("http://localhost:1/textboxLocalCacheApiUrl"));
+        QCOMPARE(Box(page, QStringLiteral("textboxLocalCacheApiUrl")),
+                 QStringLiteral("http://localhost:1/textboxLocalCacheApiUrl"));
 
         const auto users = bed.context.GetUserServices();
         const auto cache = bed.context.GetLocalCacheService();
@@ -538,8 +547,10 @@ private slots:
         QCOMPARE(bed.context.GetLocalCacheService(), cache);
         QVERIFY(bed.OpenConfig());
         QCOMPARE(Boxes(page), defaults);
-        QCOMPARE(Box(page, QStringLiteral("textboxLocalCacheApiUrl")), bed.service.Service().BaseUrl(FakeFamily::CacheDirectory));
-        QCOMPARE(Box(page, QStringLiteral("textboxMasterApiUrl")), bed.service.Service().BaseUrl(FakeFamily::MasterApi));
+        QCOMPARE(Box(page, QStringLiteral("textboxLocalCacheApiUrl")),
+                 bed.service.Service().BaseUrl(FakeFamily::CacheDirectory));
+        QCOMPARE(Box(page, QStringLiteral("textboxMasterApiUrl")),
+                 bed.service.Service().BaseUrl(FakeFamily::MasterApi));
     }
 
     void aServiceBuiltBeforeIsRebuiltAgainstTheNewEndpoints()
@@ -588,18 +599,18 @@ private slots:
         QTest::newRow("loopback v6") << api << QStringLiteral("http://[::1]") << true;
         QTest::newRow("localhost") << api << QStringLiteral("http://localhost") << true;
         QTest::newRow("empty") << api << QString() << true;
-        QTest::newRow("subtitles over http") << QStringLiteral("textboxSubtitleApiUrl")
-                                             << QStringLiteral("http://subtitles.example") << true;
+        QTest::newRow("subtitles over http")
+            << QStringLiteral("textboxSubtitleApiUrl") << QStringLiteral("http://subtitles.example") << true;
         QTest::newRow("web player over http") << QStringLiteral("textboxWebplayerApiUrl")
                                               << QStringLiteral("http://subtitles.example") << false;
-        QTest::newRow("master over http") << QStringLiteral("textboxMasterApiUrl")
-                                          << QStringLiteral("http://master.example") << false;
-        QTest::newRow("cache directory over http") << QStringLiteral("textboxLocalCacheApiUrl")
-                                                   << QStringLiteral("http://cache.example") << false;
-        QTest::newRow("web site of the UK over http") << QStringLiteral("textboxOnlineUKUrl")
-                                                      << QStringLiteral("http://online.example") << false;
-        QTest::newRow("account not checked") << QStringLiteral("textboxAnalyticsAccountZA")
-                                             << QStringLiteral("http://anything") << true;
+        QTest::newRow("master over http")
+            << QStringLiteral("textboxMasterApiUrl") << QStringLiteral("http://master.example") << false;
+        QTest::newRow("cache directory over http")
+            << QStringLiteral("textboxLocalCacheApiUrl") << QStringLiteral("http://cache.example") << false;
+        QTest::newRow("web site of the UK over http")
+            << QStringLiteral("textboxOnlineUKUrl") << QStringLiteral("http://online.example") << false;
+        QTest::newRow("account not checked")
+            << QStringLiteral("textboxAnalyticsAccountZA") << QStringLiteral("http://anything") << true;
     }
     void addressChecks()
     {
@@ -639,11 +650,12 @@ private slots:
         SettingsConfigDialog* dialog = bed.OpenConfig();
         SetBox(page, QStringLiteral("textboxOnlineAUUrl"), QStringLiteral("https://online.school.example"));
         SetBox(page, QStringLiteral("textboxUploadApiZAUrl"), QStringLiteral("http://upload.example"));
-        SetBox(page, QStringLiteral("textboxNotificationApiUrl"), QStringLiteral("https://me@notify.example"));
+        SetBox(page, QStringLiteral("textboxNotificationApiUrl"),
+               QStringLiteral("https://me@notify.example"));
         dialog->Click(ContentDialogButton::Primary);
         QVERIFY(dialog->IsOpen());
-        QCOMPARE(page->RefusedConfigBoxes(),
-                 (QStringList{QStringLiteral("textboxUploadApiZAUrl"), QStringLiteral("textboxNotificationApiUrl")}));
+        QCOMPARE(page->RefusedConfigBoxes(), (QStringList{QStringLiteral("textboxUploadApiZAUrl"),
+                                                          QStringLiteral("textboxNotificationApiUrl")}));
         QVERIFY(page->ConfigErrorText().contains(QStringLiteral("Upload API (ZA)")));
         QVERIFY(page->ConfigErrorText().contains(QStringLiteral("Notifications API")));
         QCOMPARE(ConfigEntries(), before);
@@ -653,8 +665,10 @@ private slots:
         dialog->Click(ContentDialogButton::Primary);
         QVERIFY(!dialog->IsOpen());
         QVERIFY(page->ConfigErrorText().isEmpty());
-        QCOMPARE(Config::OnlineUrls()->value(QStringLiteral("AU")), QStringLiteral("https://online.school.example"));
-        QCOMPARE(Config::UploadApiUrls()->value(QStringLiteral("ZA")), QStringLiteral("https://upload.example"));
+        QCOMPARE(Config::OnlineUrls()->value(QStringLiteral("AU")),
+                 QStringLiteral("https://online.school.example"));
+        QCOMPARE(Config::UploadApiUrls()->value(QStringLiteral("ZA")),
+                 QStringLiteral("https://upload.example"));
         QCOMPARE(Config::NotificationUrl(), QStringLiteral("https://notify.example"));
         // The next showing starts without the old refusal.
         QVERIFY(bed.OpenConfig());
@@ -664,14 +678,16 @@ private slots:
     void unchangedPlainHttpDeploymentValueIsAccepted()
     {
         Bed bed;
-        QVERIFY(Config::LoadDeployment(QJsonObject{{QStringLiteral("OnlineUrls"),
-                                                    QStringLiteral("http://online.school.example")}}));
+        QVERIFY(Config::LoadDeployment(
+            QJsonObject{{QStringLiteral("OnlineUrls"), QStringLiteral("http://online.school.example")}}));
         SettingsPage* page = bed.Open();
         SettingsConfigDialog* dialog = bed.OpenConfig();
-        QCOMPARE(Box(page, QStringLiteral("textboxOnlineAUUrl")), QStringLiteral("http://online.school.example"));
+        QCOMPARE(Box(page, QStringLiteral("textboxOnlineAUUrl")),
+                 QStringLiteral("http://online.school.example"));
         dialog->Click(ContentDialogButton::Primary);
         QVERIFY(!dialog->IsOpen());
-        QCOMPARE(Config::OnlineUrls()->value(QStringLiteral("AU")), QStringLiteral("http://online.school.example"));
+        QCOMPARE(Config::OnlineUrls()->value(QStringLiteral("AU")),
+                 QStringLiteral("http://online.school.example"));
     }
 };
 
