@@ -18,6 +18,7 @@
 #include "tests/support/OfflineVideosBed.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -28,36 +29,6 @@
 #include <QThread>
 
 namespace {
-
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch())
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 void Click(QQuickWindow* window, QQuickItem* item)
 {
@@ -78,13 +49,13 @@ class TestLocalStoragePageWindow : public QObject
 private slots:
     void initTestCase()
     {
-        Previous() = qInstallMessageHandler(&Collect);
+        WindowTestSupport::CollectWarnings();
         NetworkConditions::Instance().Override(true, false);
     }
 
     void init()
     {
-        Warnings().clear();
+        WindowTestSupport::Warnings().clear();
         _bed = std::make_unique<OfflineVideosBed>();
         QDir(_bed->DownloadsFolder()).removeRecursively();
         _bed->SignIn();
@@ -96,7 +67,8 @@ private slots:
         for (const auto& video : TestSupport::Run(storage.EnumerateVideos()))
             video->CancelDownload();
         _bed.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
+                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
     }
 
     void layoutsSwapOncePerChangeOfWidthState_data()
@@ -123,7 +95,7 @@ private slots:
         QTRY_COMPARE(window.TemplateOf(1), QStringLiteral("LocalStorageItemTemplate%1.qml").arg(suffix));
         QVERIFY(page->FindName(QStringLiteral("textblockEmptyList")));
         QVERIFY(!qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("textblockEmptyList")))->isVisible());
-        Keep(window.Host().Window(), QStringLiteral("LocalStoragePage") + (suffix.isEmpty() ? QStringLiteral("-wide") : suffix));
+        QVERIFY(WindowTestSupport::Keep(window.Host().Window(), QStringLiteral("LocalStoragePage") + (suffix.isEmpty() ? QStringLiteral("-wide") : suffix)));
 
         QSignalSpy swaps(page, &LocalStoragePage::ItemsPanelChanged);
 
@@ -155,7 +127,7 @@ private slots:
         QTRY_VERIFY(notice->isVisible());
         QVERIFY(notice->property("text").toString().contains(QStringLiteral("Download")));
         QVERIFY(!window.Grid()->isVisible());
-        Keep(window.Host().Window(), QStringLiteral("LocalStoragePage-empty"));
+        QVERIFY(WindowTestSupport::Keep(window.Host().Window(), QStringLiteral("LocalStoragePage-empty")));
     }
 
     void aTeachersVisitWithTheMouseAndTheKeyboard()
@@ -180,7 +152,7 @@ private slots:
         QTRY_VERIFY(window.InTemplate(0, QStringLiteral("buttonResume"))->isVisible());
         QTRY_COMPARE(window.InTemplate(0, QStringLiteral("textblockState"))->property("text").toString().left(9),
                      QStringLiteral("Paused at"));
-        Keep(quick, QStringLiteral("LocalStoragePage-paused"));
+        QVERIFY(WindowTestSupport::Keep(quick, QStringLiteral("LocalStoragePage-paused")));
         Click(quick, window.InTemplate(0, QStringLiteral("buttonResume")));
         QTRY_VERIFY(!running->IsPaused());
 
@@ -189,7 +161,7 @@ private slots:
         QTRY_COMPARE(window.TemplateOf(0), QStringLiteral("LocalStorageItemTemplate.qml"));
         QCOMPARE(page->LocalVideosList().at(0), running);
         QCOMPARE(_bed->StoredChapter(*running->Id(), 0), bytes);
-        Keep(quick, QStringLiteral("LocalStoragePage-finished"));
+        QVERIFY(WindowTestSupport::Keep(quick, QStringLiteral("LocalStoragePage-finished")));
 
         // Enter opens the current item, the finished download.
         Frame& frame = window.GetFrame();
@@ -212,7 +184,7 @@ private slots:
         if (PageRegistry::Find(QString::fromLatin1(LocalStoragePage::VIDEO_PLAYER_PAGE))) {
             QTRY_COMPARE(QString::fromLatin1(frame.SourcePageType()->className()),
                          QString::fromLatin1(LocalStoragePage::VIDEO_PLAYER_PAGE));
-            Keep(quick, QStringLiteral("LocalStoragePage-player"));
+            QVERIFY(WindowTestSupport::Keep(quick, QStringLiteral("LocalStoragePage-player")));
             // Back: the kept page and its records, nothing reloaded.
             frame.GoBack();
             QCOMPARE(window.Page(), page);
@@ -229,13 +201,13 @@ private slots:
         MessageDialog* dialog = DialogService::Instance().OpenMessageDialog();
         QCOMPARE(dialog->Title(), QStringLiteral("Delete video"));
         QTRY_VERIFY(dialog->IsPresented());
-        Keep(quick, QStringLiteral("LocalStoragePage-delete-dialog"));
+        QVERIFY(WindowTestSupport::Keep(quick, QStringLiteral("LocalStoragePage-delete-dialog")));
         QTest::keyClick(quick, Qt::Key_Tab);
         QTest::keyClick(quick, Qt::Key_Space);
         QTRY_COMPARE(page->LocalVideosList().size(), 1);
         QCOMPARE(page->LocalVideosList().at(0)->Title(), QStringLiteral("Coral Reefs"));
         QTRY_VERIFY(!QFileInfo::exists(_bed->VideoFolder(*running->Id())));
-        Keep(quick, QStringLiteral("LocalStoragePage-after-delete"));
+        QVERIFY(WindowTestSupport::Keep(quick, QStringLiteral("LocalStoragePage-after-delete")));
     }
 };
 
