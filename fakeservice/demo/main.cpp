@@ -33,7 +33,7 @@ constexpr auto DEMO_THUMBNAIL = "demo-thumbnail.png";
 // The seed video whose media the demo serves slowly, so that a download of it started from
 // the library stays running long enough to be paused, resumed and stopped.
 constexpr auto SLOW_VIDEO = "HB1004";
-constexpr qint64 SLOW_VIDEO_BYTES_PER_SECOND = 4096;
+constexpr qint64 SLOW_VIDEO_BYTES_PER_SECOND = 2048;
 // The seed's addresses on the web-player host begin with this.
 constexpr auto WEB_PLAYER_BASE = "{WebPlayer}";
 
