@@ -5,6 +5,7 @@
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
 #include "pages/TutorialPage.h"
+#include "pages/UploadPage.h"
 #include "platform/ui/PageRegistry.h"
 
 PageTestBed::PageTestBed(const QString& region)
@@ -32,4 +33,5 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ErrorPage::staticMetaObject, [shared] { return new ErrorPage(*shared); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+    PageRegistry::Register(&UploadPage::staticMetaObject, [shared] { return new UploadPage(*shared); });
 }
