@@ -243,7 +243,9 @@ private slots:
         _bed = std::make_unique<DialogTestBed>();
         _dialogs = std::make_unique<DialogRecorder>();
         _picker = std::make_unique<FakeFileOpenPicker>();
-        AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
+        UserLoginDetail teacher = _bed->Teacher();
+        teacher.User->SetAllowedRating(7);
+        AppSettings().SetCachedUserLoginDetail(teacher);
         PageTestBed::RegisterPages(_bed->Context());
         _frame = std::make_unique<Frame>();
         Queue().Clear();
@@ -628,7 +630,7 @@ private slots:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("rating");
         QTest::addColumn<int>("ratingId");
-        QTest::newRow("gb") << "gb" << "UK" << "E" << 0;
+        QTest::newRow("gb") << "gb" << "UK" << "PG" << 3;
         QTest::newRow("GB") << "GB" << "UK" << "12A" << 4;
         QTest::newRow("AU") << "AU" << "AU" << "PG" << 3;
         QTest::newRow("NZ") << "NZ" << "NZ" << "R13" << 8;
@@ -727,6 +729,8 @@ private slots:
         WriteListFile({File(QStringLiteral("big.mp4"), QStringLiteral("big"))});
         UploadPage* page = Arrive();
         QVERIFY(page);
+        // Real time-outs: a chunk held back must not look like a lost one.
+        Timing::SetScale(1.0);
         Uploads().SetChunkDelay(150ms);
         const auto video = Queue().at(0);
         StartUpload(page, video);
@@ -735,6 +739,7 @@ private slots:
         QVERIFY(video->UploadProgress() < 1.0);
         video->StopUploadCommand()->Execute();
         QTRY_VERIFY(!video->IsBeingUploaded());
+        QTest::qWait(300);
         const qsizetype chunksAtStop = ChunkCalls();
         QVERIFY(!video->HasUploadSucceeded());
         QCOMPARE(video->UploadProgress(), 0.0);
@@ -829,6 +834,7 @@ private slots:
         WriteListFile({first, second});
         UploadPage* page = Arrive();
         QVERIFY(page);
+        Timing::SetScale(1.0);
         Uploads().SetChunkDelay(100ms);
         const auto stopped = Entry(QStringLiteral("first.mp4"));
         const auto completed = Entry(QStringLiteral("second.mp4"));
@@ -854,6 +860,8 @@ private slots:
         WriteListFile({File(QStringLiteral("big.mp4"), QStringLiteral("big"))});
         UploadPage* page = Arrive();
         QVERIFY(page);
+        // Real time-outs: a chunk held back must not look like a lost one.
+        Timing::SetScale(1.0);
         Uploads().SetChunkDelay(150ms);
         const auto video = Queue().at(0);
         StartUpload(page, video);
@@ -862,9 +870,11 @@ private slots:
         _frame.reset();
         QVERIFY(!shown);
         TestSupport::Run(App::NotifyUserLoggedOut());
-        const qsizetype chunksAtSignOut = ChunkCalls();
         QTRY_VERIFY(!video->IsBeingUploaded());
         QVERIFY(Queue().isEmpty());
+        // Chunks already on their way may still arrive; none is sent after them.
+        QTest::qWait(300);
+        const qsizetype chunksAtSignOut = ChunkCalls();
         QTest::qWait(600);
         QCOMPARE(ChunkCalls(), chunksAtSignOut);
         QVERIFY(Messages().isEmpty());

@@ -179,7 +179,9 @@ private slots:
         Timing::SetScale(0.01);
         _files = std::make_unique<QTemporaryDir>();
         _bed = std::make_unique<DialogTestBed>();
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
+        UserLoginDetail teacher = _bed->Teacher();
+        teacher.User->SetAllowedRating(7);
+        _bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
         PageTestBed::RegisterPages(_bed->Context());
         App::CurrentUser_UploadVideosList()->Clear();
         QDir(UploadServices::RecordingsFolderPath()).removeRecursively();
@@ -331,6 +333,7 @@ private slots:
                      QStringLiteral("Rock pools"));
 
         // The second upload is stopped halfway from its row.
+        Timing::SetScale(1.0);
         _bed->Services().Endpoints().upload->SetChunkDelay(150ms);
         const auto assembly = queue.at(0);
         QCOMPARE(QFileInfo(assembly->Path()).fileName(), QStringLiteral("Assembly.mp4"));

@@ -65,8 +65,9 @@ public:
     void FailChunk(qint32 chunkIndex, int times, int status = 500);
     // How many calls for that chunk were refused so far.
     int RefusedChunkCalls(qint32 chunkIndex) const;
-    // Each later chunk call waits this long before it is handled (a scripted delay of the
-    // route, so ClearFaults ends it). The wait takes no lock: other calls go on meanwhile.
+    // Each later chunk call is answered this long after it was handled (the chunk is stored
+    // at once); zero answers at once. The wait takes no lock: other calls go on meanwhile.
+    // Takes the state lock itself.
     void SetChunkDelay(std::chrono::milliseconds delay);
 
 private:
@@ -87,5 +88,6 @@ private:
         int refused = 0;
     };
     QHash<qint32, ChunkFailure> _chunkFailures;
+    std::chrono::milliseconds _chunkDelay{0};
     int _nextExternalId = 1;
 };
