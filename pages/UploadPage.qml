@@ -24,10 +24,11 @@ Rectangle {
         DropArea {
             objectName: "droparea"
             anchors.fill: parent
+            // The area follows every drag that enters, so that its caption goes when the drag
+            // leaves; the page's answer to each move tells the source whether it may drop.
             onEntered: (drag) => {
-                drag.accepted = root.page.gridRoot_DragOver(drag.urls)
-                if (drag.accepted)
-                    drag.acceptProposedAction()
+                root.page.gridRoot_DragOver(drag.urls)
+                drag.accept(Qt.CopyAction)
             }
             onPositionChanged: (drag) => {
                 drag.accepted = root.page.gridRoot_DragOver(drag.urls)
