@@ -284,7 +284,7 @@ QCoro::Task<void> UploadPage::LoadOnArrival(QPointer<UploadPage> page, QString p
         if (!page)
             co_return;
         if (!recorded.isEmpty()) {
-            emit page->UploadVideosListChanged();
+            page->OnPropertyChanged(QStringLiteral("UploadVideosList"));
             co_await SaveQueue(services, username, page->_uploadVideosList->Items());
             if (!page)
                 co_return;
@@ -338,7 +338,7 @@ QCoro::Task<void> UploadPage::AddFromStorage(QPointer<UploadPage> page)
             if (!page)
                 co_return;
             if (page->AddFrontToUploadsList(video))
-                emit page->UploadVideosListChanged();
+                page->OnPropertyChanged(QStringLiteral("UploadVideosList"));
         }
     } catch (const std::exception& error) {
         qInfo("Picked videos could not be added: %s", error.what());
@@ -409,7 +409,7 @@ QCoro::Task<void> UploadPage::Drop(QPointer<UploadPage> page, QList<QUrl> urls)
             if (!page->AddFrontToUploadsList(video))
                 continue;
             added = true;
-            emit page->UploadVideosListChanged();
+            page->OnPropertyChanged(QStringLiteral("UploadVideosList"));
             if (page->HasEmptyUploadVideosList())
                 page->SetHasEmptyUploadVideosList(false);
         }

@@ -54,6 +54,9 @@ public:
             throw InvalidOperationException(QStringLiteral("The file picker could not be made: %1")
                                                 .arg(component.errorString()));
         QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+        // Found by its name among the window's children while it is open.
+        dialog->setObjectName(QString::fromLatin1(FileOpenPicker::DIALOG_OBJECT_NAME));
+        dialog->setParent(host->Window());
         // FileDialog.OpenFile is 0, FileDialog.OpenFiles 1.
         dialog->setProperty("fileMode", multiple ? 1 : 0);
         dialog->setProperty("parentWindow", QVariant::fromValue(static_cast<QWindow*>(host->Window())));

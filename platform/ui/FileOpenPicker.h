@@ -43,6 +43,9 @@ public:
 class FileOpenPicker
 {
 public:
+    // The desktop's file dialog, a child of the window while it is open.
+    static constexpr const char* DIALOG_OBJECT_NAME = "fileOpenPicker";
+
     PickerViewMode ViewMode = PickerViewMode::List;
     PickerLocationId SuggestedStartLocation = PickerLocationId::DocumentsLibrary;
     // The text of the button that confirms the choice; empty for the dialog's own.
