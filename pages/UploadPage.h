@@ -124,6 +124,7 @@ public:
     // The arrival's loading, started by each navigation to the page; none before the first.
     const std::shared_ptr<TaskHandle>& Arrival() const { return _arrival; }
 
+    Q_INVOKABLE void buttonBack_Click() { Page::buttonBack_Click(); }
     Q_INVOKABLE void gridRoot_Loaded();
     // True when the drop would be taken; sets DragCaption either way.
     Q_INVOKABLE bool gridRoot_DragOver(const QList<QUrl>& urls);

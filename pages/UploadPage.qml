@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -180,10 +181,11 @@ Rectangle {
                         model: root.page.UploadVideosList
                         ScrollBar.vertical: ScrollBar {}
                         delegate: SelectedItemTemplate {
+                            id: row
                             width: ListView.view ? ListView.view.width : 0
                             selector: root.page.ItemTemplateSelector
                             TapHandler {
-                                onTapped: root.page.listviewUploadVideosList_ItemClick(parent.item)
+                                onTapped: root.page.listviewUploadVideosList_ItemClick(row.item)
                             }
                         }
                     }

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -24,6 +25,29 @@ class TestFileOpenPickerWindow : public QObject
         picker.CommitButtonText = QStringLiteral("Select");
         picker.FileTypeFilter = {QStringLiteral(".wmv"), QStringLiteral(".mp4")};
         return picker;
+    }
+
+    // A visible item (a button, when asked) whose text is `text`, anywhere in the window,
+    // popups included.
+    static QQuickItem* Find(QQuickWindow* window, const QString& text, bool button)
+    {
+        QQuickItem* root = window->contentItem();
+        while (root->parentItem())
+            root = root->parentItem();
+        QList<QQuickItem*> pending{root};
+        while (!pending.isEmpty()) {
+            QQuickItem* item = pending.takeFirst();
+            if (item->isVisible() && (!button || item->inherits("QQuickAbstractButton")) &&
+                item->property("text").toString() == text)
+                return item;
+            pending += item->childItems();
+        }
+        return nullptr;
+    }
+    static void Click(QQuickWindow* window, QQuickItem* item)
+    {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
 private slots:
@@ -77,8 +101,13 @@ private slots:
         QCOMPARE(dialog->property("nameFilters").toStringList(), picker.NameFilters());
         QCOMPARE(QDir::cleanPath(dialog->property("currentFolder").toUrl().toLocalFile()), folder);
         if (accept) {
-            dialog->setProperty("selectedFile", QUrl::fromLocalFile(video));
-            QMetaObject::invokeMethod(dialog, "accept");
+            // The user's way: the file's entry, then the commit button.
+            QQuickItem* entry = nullptr;
+            QTRY_VERIFY((entry = Find(host.Window(), QStringLiteral("Excursion.MP4"), false)));
+            Click(host.Window(), entry);
+            QQuickItem* select = nullptr;
+            QTRY_VERIFY((select = Find(host.Window(), QStringLiteral("Select"), true)));
+            Click(host.Window(), select);
         } else {
             QMetaObject::invokeMethod(dialog, "reject");
         }
