@@ -4,6 +4,7 @@
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
+#include "pages/SettingsPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
 #include "platform/ui/PageRegistry.h"
@@ -34,4 +35,5 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
     PageRegistry::Register(&UploadPage::staticMetaObject, [shared] { return new UploadPage(*shared); });
+    PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
 }
