@@ -438,6 +438,8 @@ void UploadPage::LoadVideoPreview(const QUrl& source)
 {
     SetHasVideoLoaded(true);
     _mediaelementPreview->setSource(source);
+    // As a media element does by default: the preview starts at once.
+    _mediaelementPreview->play();
 }
 
 void UploadPage::RemoveVideoPreview()

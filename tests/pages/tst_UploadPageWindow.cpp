@@ -300,10 +300,16 @@ private slots:
 
         // The preview plays the row's file.
         QQuickItem* excursion = Row(page, QStringLiteral("Excursion.mp4"));
+        QList<QMediaPlayer::PlaybackState> states;
+        connect(page->Preview(), &QMediaPlayer::playbackStateChanged, this,
+                [&states](QMediaPlayer::PlaybackState state) { states.append(state); });
         Click(window, Item(excursion, QStringLiteral("textblockTitle")));
         QTRY_VERIFY(page->HasVideoLoaded());
         QCOMPARE(page->Preview()->source(), QUrl::fromLocalFile(dropped));
         QTRY_VERIFY(Item(page->VisualRoot(), QStringLiteral("transportControls"))->isVisible());
+        // It plays at once (and may have ended by now: the clip is short).
+        QTRY_VERIFY(states.contains(QMediaPlayer::PlayingState));
+        Keep(window, QStringLiteral("UploadPage-preview"));
 
         // A title typed into the edit dialog, then "Save and Upload".
         Click(window, Item(excursion, QStringLiteral("buttonUpload")));
