@@ -18,6 +18,7 @@
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,36 +34,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch())
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 void Click(QQuickWindow* window, QQuickItem* item)
 {
@@ -163,7 +134,7 @@ class TestUploadPageWindow : public QObject
 private slots:
     void initTestCase()
     {
-        Previous() = qInstallMessageHandler(&Collect);
+        WindowTestSupport::CollectWarnings();
         PageTypes::Register();
         ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
         MakeClip({"-f", "lavfi", "-i", "testsrc=duration=2:size=320x180:rate=25", "-f", "lavfi", "-i",
@@ -175,7 +146,7 @@ private slots:
     }
     void init()
     {
-        Warnings().clear();
+        WindowTestSupport::Warnings().clear();
         Timing::SetScale(0.01);
         _files = std::make_unique<QTemporaryDir>();
         _bed = std::make_unique<DialogTestBed>();
@@ -195,7 +166,8 @@ private slots:
         App::CurrentUser_UploadVideosList()->Clear();
         _bed.reset();
         _files.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
+                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
     }
 
     void layouts_data()
@@ -238,7 +210,7 @@ private slots:
         QVERIFY(!Item(Row(page, QStringLiteral("sending.mp4")), QStringLiteral("buttonUpload"))->isVisible());
         QVERIFY(Item(Row(page, QStringLiteral("idle.mp4")), QStringLiteral("buttonUpload"))->isVisible());
         QVERIFY(!Item(Row(page, QStringLiteral("idle.mp4")), QStringLiteral("buttonStop"))->isVisible());
-        Keep(host.Window(), QStringLiteral("UploadPage-%1x%2").arg(size.width()).arg(size.height()));
+        QVERIFY(WindowTestSupport::Keep(host.Window(), QStringLiteral("UploadPage-%1x%2").arg(size.width()).arg(size.height())));
         for (const auto& video : App::CurrentUser_UploadVideosList()->Items())
             video->SetIsBeingUploaded(false);
         WindowHost::SetCurrent(nullptr);
@@ -286,7 +258,7 @@ private slots:
         QVERIFY(!refused.Over(middle));
         QCOMPARE(page->DragCaption(), UploadPage::DRAG_REFUSED_CAPTION);
         QTRY_VERIFY(Item(page->VisualRoot(), QStringLiteral("borderDragCaption"))->isVisible());
-        Keep(window, QStringLiteral("UploadPage-drag-refused"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("UploadPage-drag-refused")));
         refused.Leave();
         QTRY_VERIFY(!Item(page->VisualRoot(), QStringLiteral("borderDragCaption"))->isVisible());
 
@@ -309,7 +281,7 @@ private slots:
         QTRY_VERIFY(Item(page->VisualRoot(), QStringLiteral("transportControls"))->isVisible());
         // It plays at once (and may have ended by now: the clip is short).
         QTRY_VERIFY(states.contains(QMediaPlayer::PlayingState));
-        Keep(window, QStringLiteral("UploadPage-preview"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("UploadPage-preview")));
 
         // A title typed into the edit dialog, then "Save and Upload".
         Click(window, Item(excursion, QStringLiteral("buttonUpload")));
@@ -325,7 +297,7 @@ private slots:
         for (const QChar c : QStringLiteral("Rock pools"))
             QTest::keyClick(window, c.toLatin1());
         QTRY_COMPARE(qobject_cast<EditDescriptionContentDialog*>(dialog)->VideoTitle(), QStringLiteral("Rock pools"));
-        Keep(window, QStringLiteral("UploadPage-edit-dialog"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("UploadPage-edit-dialog")));
         auto* primary = Item(dialog->VisualRoot(), QStringLiteral("primaryButton"));
         QVERIFY(primary);
         Click(window, primary);
@@ -352,14 +324,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(assembly->UploadProgress() > 0.0, 10000);
         QTRY_VERIFY(Row(page, QStringLiteral("Assembly.mp4")) &&
                     Item(Row(page, QStringLiteral("Assembly.mp4")), QStringLiteral("buttonStop"))->isVisible());
-        Keep(window, QStringLiteral("UploadPage-uploading"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("UploadPage-uploading")));
         Click(window, Item(Row(page, QStringLiteral("Assembly.mp4")), QStringLiteral("buttonStop")));
         QTRY_VERIFY(!assembly->IsBeingUploaded());
         QVERIFY(!assembly->HasUploadSucceeded());
         QTRY_VERIFY(Row(page, QStringLiteral("Assembly.mp4")) &&
                     Item(Row(page, QStringLiteral("Assembly.mp4")), QStringLiteral("buttonUpload"))->isVisible());
         QVERIFY(!DialogService::Instance().OpenContentDialog());
-        Keep(window, QStringLiteral("UploadPage-after-uploads"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("UploadPage-after-uploads")));
         WindowHost::SetCurrent(nullptr);
     }
 };
