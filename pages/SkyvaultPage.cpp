@@ -13,6 +13,7 @@
 #include "platform/system/Tasks.h"
 #include "services/SkyvaultServices.h"
 
+#include <QCollator>
 #include <algorithm>
 #include <cmath>
 
@@ -408,7 +409,8 @@ QCoro::Task<void> SkyvaultPage::LoadMostPopular(QPointer<SkyvaultPage> page)
         if (page)
             page->SetBusyCountPopular(page->BusyCountPopular() - 1);
     };
-    co_await FailureDialogs::LoadWithRetry(pass, {token}, MOST_POPULAR_FAILED);
+    const QList<CancellationToken> callerTokens{token};
+    co_await FailureDialogs::LoadWithRetry(pass, callerTokens, MOST_POPULAR_FAILED);
     if (page && !token.IsCancellationRequested())
         page->_refreshMostPopular = false;
 }
@@ -442,7 +444,8 @@ QCoro::Task<void> SkyvaultPage::LoadChannels(QPointer<SkyvaultPage> page)
         if (page)
             page->SetBusyCountChannels(page->BusyCountChannels() - 1);
     };
-    co_await FailureDialogs::LoadWithRetry(pass, {token}, CHANNELS_FAILED);
+    const QList<CancellationToken> callerTokens{token};
+    co_await FailureDialogs::LoadWithRetry(pass, callerTokens, CHANNELS_FAILED);
     if (page && !token.IsCancellationRequested())
         page->_refreshChannels = false;
 }
@@ -493,7 +496,8 @@ QCoro::Task<void> SkyvaultPage::LoadChannelDays(QPointer<SkyvaultPage> page, Sky
         if (page)
             page->SetBusyCountChannels(page->BusyCountChannels() - 1);
     };
-    co_await FailureDialogs::LoadWithRetry(pass, {token}, CHANNEL_PROGRAMS_FAILED);
+    const QList<CancellationToken> callerTokens{token};
+    co_await FailureDialogs::LoadWithRetry(pass, callerTokens, CHANNEL_PROGRAMS_FAILED);
 }
 
 std::shared_ptr<SkyvaultRow> SkyvaultPage::CreateDayRow(const QDateTime& day, QList<SkyvProgramme> programmes)
@@ -551,7 +555,8 @@ QCoro::Task<void> SkyvaultPage::LoadLetter(QPointer<SkyvaultPage> page, QString 
         if (page)
             page->SetBusyCountPrograms(page->BusyCountPrograms() - 1);
     };
-    co_await FailureDialogs::LoadWithRetry(pass, {token}, LETTER_FAILED.arg(letter));
+    const QList<CancellationToken> callerTokens{token};
+    co_await FailureDialogs::LoadWithRetry(pass, callerTokens, LETTER_FAILED.arg(letter));
 }
 
 QCoro::Task<QList<std::shared_ptr<SkyvaultRow>>> SkyvaultPage::LoadProgramTitles(QString letter)
@@ -565,8 +570,9 @@ QCoro::Task<QList<std::shared_ptr<SkyvaultRow>>> SkyvaultPage::LoadProgramTitles
     const std::shared_ptr<SkyvaultServices> skyvault = Skyvault();
     QStringList titles = co_await skyvault->GetProgrammesNamesByLetter(token, region, letter);
     titles.removeIf([](const QString& title) { return title.isEmpty(); });
+    const QCollator collator{QLocale()};
     std::stable_sort(titles.begin(), titles.end(),
-                     [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
     QList<std::shared_ptr<SkyvaultRow>> rows;
     if (!page)
         co_return rows;
@@ -683,9 +689,14 @@ void SkyvaultPage::ExpandableRowItem_TappedAt(SkyvaultRow* row)
 
 void SkyvaultPage::rootGrid_Loaded()
 {
-    ApplyWindowWidthStates(_visualstategroupWindowWidth, [this](const VisualStateChangedEventArgs& e) {
-        visualstategroupWindowWidth_CurrentStateChanged(e);
-    });
+    try {
+        ApplyWindowWidthStates(_visualstategroupWindowWidth, [this](const VisualStateChangedEventArgs& e) {
+            visualstategroupWindowWidth_CurrentStateChanged(e);
+        });
+    } catch (const std::exception& error) {
+        // Without the application's resources the layout stays wide.
+        qInfo("The width states are not applied: %s", error.what());
+    }
 }
 
 void SkyvaultPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualStateChangedEventArgs& e)

@@ -11,6 +11,7 @@
 // page's own: changing region cancels the old region's loads, clicking a channel the previous
 // channel's, choosing a letter the previous letter's, and leaving the page all of them. A load
 // so cancelled adds nothing and leaves its tab to be filled the next time it is shown.
+#include "components/dialogs/AddToWorkspaceContentDialog.h"
 #include "foundation/ObservableCollection.h"
 #include "pages/SkyvaultRow.h"
 #include "platform/system/Cancellation.h"
@@ -31,7 +32,6 @@
 #include <optional>
 #include <qcoro/qcorotask.h>
 
-class AddToWorkspaceContentDialog;
 class AppContext;
 class ContentDialog;
 class SkyvaultServices;
@@ -138,6 +138,9 @@ public:
     RegionList& Regions() { return _regions; }
     std::optional<SkyvRegion> SelectedRegion() const { return _selectedRegion; }
     void SetSelectedRegion(std::optional<SkyvRegion> region);
+    // The index of SelectedRegion in Regions (-1 for none), as the region chooser shows it.
+    int SelectedRegionIndex() const;
+    void SetSelectedRegionIndex(int index);
     const std::optional<SkyvProgramme>& SelectedProgram() const { return _selectedProgram; }
     void SetSelectedProgram(std::optional<SkyvProgramme> programme);
     ProgramList& SelectedRegionMostPopular() { return _selectedRegionMostPopular; }
@@ -228,8 +231,6 @@ private:
     ObservableCollectionBase* ChannelProgramsModel() { return &_selectedRegionSelectedChannelPrograms; }
     ObservableCollectionBase* LetterProgramsModel() const { return SelectedRegionSelectedLetterPrograms(); }
     QVariant SelectedRegionValue() const;
-    int SelectedRegionIndex() const;
-    void SetSelectedRegionIndex(int index);
     QVariant SelectedProgramValue() const;
     QVariant SelectedChannelValue() const;
 

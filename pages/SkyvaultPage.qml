@@ -267,14 +267,20 @@ Rectangle {
                     objectName: "pivotSubContents"
                     Layout.fillWidth: true
                     currentIndex: root.page.pivotSubContentsSelectedIndex
-                    Repeater {
-                        model: ["Most Popular", "Channels", "A - Z"]
-                        TabButton {
-                            required property string modelData
-                            required property int index
-                            text: modelData
-                            onClicked: root.page.pivotSubContentsSelectedIndex = index
-                        }
+                    TabButton {
+                        objectName: "pivotitemMostPopular"
+                        text: "Most Popular"
+                        onClicked: root.page.pivotSubContentsSelectedIndex = 0
+                    }
+                    TabButton {
+                        objectName: "pivotitemChannels"
+                        text: "Channels"
+                        onClicked: root.page.pivotSubContentsSelectedIndex = 1
+                    }
+                    TabButton {
+                        objectName: "pivotitemLetters"
+                        text: "A - Z"
+                        onClicked: root.page.pivotSubContentsSelectedIndex = 2
                     }
                 }
                 StackLayout {
