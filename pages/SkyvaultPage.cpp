@@ -714,13 +714,15 @@ bool SkyvaultPage::IsMostPopularPanelWrapGrid() const
     return _mostPopularItemsPanel == PANEL_WIDE;
 }
 
+// A grid not laid out yet (no width) keeps its tiles.
 void SkyvaultPage::gridviewMostPopular_SizeChanged(double width)
 {
-    if (IsMostPopularPanelWrapGrid())
+    if (IsMostPopularPanelWrapGrid() && width > 0)
         UtilityFuncs::ComputeGridViewItemWidthHeight(_mostPopularItemSize, width, MOST_POPULAR_RATIO);
 }
 
 void SkyvaultPage::gridviewByChannels_SizeChanged(double width)
 {
-    UtilityFuncs::ComputeGridViewItemWidthHeight(_channelsItemSize, width, CHANNELS_RATIO);
+    if (width > 0)
+        UtilityFuncs::ComputeGridViewItemWidthHeight(_channelsItemSize, width, CHANNELS_RATIO);
 }

@@ -81,17 +81,17 @@ class SkyvaultPage : public Page
     // The most popular grid's items panel and item template by width state.
     PEMBERLUX_PAGE_PROPERTY(QString, MostPopularItemsPanel, _mostPopularItemsPanel)
     PEMBERLUX_PAGE_PROPERTY(QString, MostPopularItemTemplate, _mostPopularItemTemplate)
-    Q_PROPERTY(ObservableCollectionBase* Regions READ RegionsModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* Regions READ RegionsModel CONSTANT)
     Q_PROPERTY(QVariant SelectedRegion READ SelectedRegionValue NOTIFY SelectedRegionChanged)
     Q_PROPERTY(int selectedRegionIndex READ SelectedRegionIndex WRITE SetSelectedRegionIndex NOTIFY
                    SelectedRegionChanged)
     Q_PROPERTY(QVariant SelectedProgram READ SelectedProgramValue NOTIFY SelectedProgramChanged)
-    Q_PROPERTY(ObservableCollectionBase* SelectedRegionMostPopular READ MostPopularModel CONSTANT)
-    Q_PROPERTY(ObservableCollectionBase* SelectedRegionChannels READ ChannelsModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* SelectedRegionMostPopular READ MostPopularModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* SelectedRegionChannels READ ChannelsModel CONSTANT)
     Q_PROPERTY(QVariant SelectedRegionSelectedChannel READ SelectedChannelValue NOTIFY
                    SelectedRegionSelectedChannelChanged)
-    Q_PROPERTY(ObservableCollectionBase* SelectedRegionSelectedChannelPrograms READ ChannelProgramsModel CONSTANT)
-    Q_PROPERTY(ObservableCollectionBase* SelectedRegionSelectedLetterPrograms READ LetterProgramsModel NOTIFY
+    Q_PROPERTY(QAbstractListModel* SelectedRegionSelectedChannelPrograms READ ChannelProgramsModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* SelectedRegionSelectedLetterPrograms READ LetterProgramsModel NOTIFY
                    SelectedRegionSelectedLetterProgramsChanged)
     Q_PROPERTY(QStringList ChannelsFirstLetters READ ChannelsFirstLetters CONSTANT)
     Q_PROPERTY(int pivotContentsSelectedIndex READ PivotContentsSelectedIndex WRITE SetPivotContentsSelectedIndex
@@ -225,11 +225,11 @@ protected:
     void OnNavigatedFrom(const NavigationEventArgs& e) override;
 
 private:
-    ObservableCollectionBase* RegionsModel() { return &_regions; }
-    ObservableCollectionBase* MostPopularModel() { return &_selectedRegionMostPopular; }
-    ObservableCollectionBase* ChannelsModel() { return &_selectedRegionChannels; }
-    ObservableCollectionBase* ChannelProgramsModel() { return &_selectedRegionSelectedChannelPrograms; }
-    ObservableCollectionBase* LetterProgramsModel() const { return SelectedRegionSelectedLetterPrograms(); }
+    QAbstractListModel* RegionsModel() { return &_regions; }
+    QAbstractListModel* MostPopularModel() { return &_selectedRegionMostPopular; }
+    QAbstractListModel* ChannelsModel() { return &_selectedRegionChannels; }
+    QAbstractListModel* ChannelProgramsModel() { return &_selectedRegionSelectedChannelPrograms; }
+    QAbstractListModel* LetterProgramsModel() const { return SelectedRegionSelectedLetterPrograms(); }
     QVariant SelectedRegionValue() const;
     QVariant SelectedProgramValue() const;
     QVariant SelectedChannelValue() const;

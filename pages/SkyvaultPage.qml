@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -81,7 +82,7 @@ Rectangle {
 
         implicitHeight: contentHeight
         interactive: false
-        model: programs.row.Programs
+        model: programs.row ? programs.row.Programs : null
         delegate: ItemDelegate {
             id: programItem
 
@@ -120,8 +121,11 @@ Rectangle {
         property bool isTitleRow: false
 
         width: ListView.view ? ListView.view.width : 0
-        isExpanded: expandable.item.IsExpanded
-        onIsExpandedChanged: expandable.item.isExpanded = expandable.isExpanded
+        isExpanded: expandable.item ? expandable.item.IsExpanded : false
+        onIsExpandedChanged: {
+            if (expandable.item)
+                expandable.item.isExpanded = expandable.isExpanded
+        }
         onTapped: {
             if (expandable.isTitleRow)
                 root.page.ExpandableRowItem_TappedAt(expandable.item)
@@ -136,7 +140,7 @@ Rectangle {
 
                 anchors.verticalCenter: parent.verticalCenter
                 x: 12
-                text: (expandable.isExpanded ? "\u25be " : "\u25b8 ") + expandable.item.RowHeader
+                text: (expandable.isExpanded ? "\u25be " : "\u25b8 ") + (expandable.item ? expandable.item.RowHeader : "")
                 textFormat: Text.PlainText
                 font.bold: true
             }
@@ -219,7 +223,7 @@ Rectangle {
                         objectName: "imageAustraliaRegions"
                         Layout.alignment: Qt.AlignHCenter
                         Layout.preferredWidth: 320
-                        Layout.preferredHeight: root.page.AustraliaRegionsImage.toString() === "" ? 0 : 240
+                        Layout.preferredHeight: root.page.AustraliaRegionsImage == "" ? 0 : 240
                         fillMode: Image.PreserveAspectFit
                         source: root.page.AustraliaRegionsImage
                         Component.onCompleted: root.page.imageAustraliaRegions_Loaded()
@@ -305,12 +309,15 @@ Rectangle {
                             clip: true
                             readonly property bool wrapGrid:
                                 root.page.MostPopularItemsPanel === "itemspaneltemplateMostPopularVideos"
-                            cellWidth: wrapGrid ? root.page.MostPopularItemSize.ItemWidth : width
-                            cellHeight: wrapGrid ? root.page.MostPopularItemSize.ItemHeight : 88
+                            cellWidth: !wrapGrid ? width : isNaN(root.page.MostPopularItemSize.ItemWidth)
+                                       ? root.page.MostPopularItemSize.Tag : root.page.MostPopularItemSize.ItemWidth
+                            cellHeight: !wrapGrid ? 88 : isNaN(root.page.MostPopularItemSize.ItemHeight)
+                                        ? root.page.MostPopularItemSize.Tag / 0.8 : root.page.MostPopularItemSize.ItemHeight
                             model: root.page.SelectedRegionMostPopular
                             delegate: root.page.MostPopularItemTemplate === "SkyvItemTemplate_Narrow"
                                       ? skyvItemTemplateNarrow : skyvItemTemplate
                             onWidthChanged: root.page.gridviewMostPopular_SizeChanged(width)
+                            Component.onCompleted: root.page.gridviewMostPopular_SizeChanged(width)
                             ScrollBar.vertical: ScrollBar {}
                         }
                         Component {
@@ -349,10 +356,13 @@ Rectangle {
                                 anchors.fill: parent
                                 anchors.margins: 8
                                 clip: true
-                                cellWidth: root.page.ChannelsItemSize.ItemWidth
-                                cellHeight: root.page.ChannelsItemSize.ItemHeight
+                                cellWidth: isNaN(root.page.ChannelsItemSize.ItemWidth)
+                                           ? root.page.ChannelsItemSize.Tag : root.page.ChannelsItemSize.ItemWidth
+                                cellHeight: isNaN(root.page.ChannelsItemSize.ItemHeight)
+                                            ? root.page.ChannelsItemSize.Tag / 1.5 : root.page.ChannelsItemSize.ItemHeight
                                 model: root.page.SelectedRegionChannels
                                 onWidthChanged: root.page.gridviewByChannels_SizeChanged(width)
+                                Component.onCompleted: root.page.gridviewByChannels_SizeChanged(width)
                                 ScrollBar.vertical: ScrollBar {}
                                 delegate: Rectangle {
                                     id: channelTile

@@ -16,7 +16,7 @@ class SkyvaultRow : public QObject
     QML_ELEMENT
     QML_UNCREATABLE("Rows are made by their page")
     Q_PROPERTY(QString RowHeader READ RowHeader CONSTANT)
-    Q_PROPERTY(ObservableCollectionBase* Programs READ ProgramsModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* Programs READ ProgramsModel CONSTANT)
     // The header's toggle writes it back through the lower-case alias.
     PEMBERLUX_PAGE_PROPERTY(bool, IsExpanded, _isExpanded)
     Q_PROPERTY(bool isExpanded READ IsExpanded WRITE SetIsExpanded NOTIFY IsExpandedChanged)
@@ -29,7 +29,7 @@ public:
 
     QString RowHeader() const { return _rowHeader; }
     ProgramList& Programs() { return _programs; }
-    ObservableCollectionBase* ProgramsModel() { return &_programs; }
+    QAbstractListModel* ProgramsModel() { return &_programs; }
 
     // The body's items, shown from now on.
     void SetItemsSource(const QList<SkyvProgramme>& programmes);

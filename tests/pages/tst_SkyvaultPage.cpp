@@ -858,6 +858,7 @@ private slots:
         QTest::newRow("popular, 5 columns") << 0 << 1000.0 << 200.0 << 250.0;
         QTest::newRow("popular, 3 columns") << 0 << 650.0 << 650.0 / 3 << 650.0 / 3 / 0.8;
         QTest::newRow("channels, 2 columns") << 1 << 500.0 << 250.0 << 250.0 / 1.5;
+        QTest::newRow("not laid out yet") << 0 << 0.0 << 200.0 << 250.0;
     }
     void itemSizing()
     {

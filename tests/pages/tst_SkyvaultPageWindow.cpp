@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "fakeservice/endpoints/recordedtv/FakeRecordedTelevisionEndpoints.h"
 #include "pages/PageTypes.h"
+#include "pages/SkyvaultChannelDays.h"
 #include "pages/SkyvaultPage.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/DialogService.h"
@@ -189,7 +190,10 @@ private slots:
         QTRY_VERIFY(ItemAt(channels, 3));
         Click(Window(), ItemAt(channels, 3));
         QTRY_COMPARE(page->PivotByChannelsSelectedIndex(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(page->SelectedRegionSelectedChannelPrograms().size(), 3, 10000);
+        // Three days of the channel's own calendar, as many as they touch in this machine's.
+        const qsizetype days = SkyvaultChannelDays::Days(page->SelectedRegionChannels().at(3)).size();
+        QVERIFY(days >= 3);
+        QTRY_COMPARE_WITH_TIMEOUT(page->SelectedRegionSelectedChannelPrograms().size(), days, 10000);
         QTRY_COMPARE(page->BusyCountChannels(), 0);
         QQuickItem* dayList = Named(Named(root, QStringLiteral("listviewChannelPrograms")), QStringLiteral("listviewRows"));
         QTRY_VERIFY(ItemAt(dayList, 0));
