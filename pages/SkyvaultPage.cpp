@@ -11,6 +11,7 @@
 #include "platform/system/CallerCancellation.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Tasks.h"
+#include "platform/ui/BusyScope.h"
 #include "services/SkyvaultServices.h"
 
 #include <QCollator>
@@ -381,73 +382,53 @@ QCoro::Task<void> SkyvaultPage::pivotSubContents_SelectionChanged()
 
 QCoro::Task<void> SkyvaultPage::LoadMostPopular(QPointer<SkyvaultPage> page)
 {
-    if (!page->_selectedRegion)
-        co_return;
-    page->_selectedRegionMostPopular.Clear();
-    const CancellationToken token = page->RegionToken();
-    const SkyvRegion region = *page->_selectedRegion;
-    auto pass = [page, token, region]() -> QCoro::Task<void> {
-        if (!page)
-            co_return;
-        page->SetBusyCountPopular(page->BusyCountPopular() + 1);
-        try {
-            const std::shared_ptr<SkyvaultServices> skyvault = page->Skyvault();
-            const QList<SkyvProgramme> programmes =
-                co_await skyvault->GetMostPopularProgrammes(token, region, MOST_POPULAR_PAGE);
-            // A pass cancelled after its answer arrived adds nothing.
-            token.ThrowIfCancellationRequested();
-            if (page) {
-                page->_selectedRegionMostPopular.Clear();
-                for (const SkyvProgramme& programme : programmes)
-                    page->_selectedRegionMostPopular.Add(programme);
-            }
-        } catch (...) {
-            if (page)
-                page->SetBusyCountPopular(page->BusyCountPopular() - 1);
-            throw;
-        }
-        if (page)
-            page->SetBusyCountPopular(page->BusyCountPopular() - 1);
-    };
-    const QList<CancellationToken> callerTokens{token};
-    co_await FailureDialogs::LoadWithRetry(pass, callerTokens, MOST_POPULAR_FAILED);
-    if (page && !token.IsCancellationRequested())
-        page->_refreshMostPopular = false;
+    return LoadTab<SkyvProgramme>(
+        page, &SkyvaultPage::_selectedRegionMostPopular, "BusyCountPopular",
+        [](const SkyvaultServices& skyvault, CancellationToken token, SkyvRegion region) {
+            return skyvault.GetMostPopularProgrammes(std::move(token), std::move(region), MOST_POPULAR_PAGE);
+        },
+        MOST_POPULAR_FAILED, &SkyvaultPage::_refreshMostPopular);
 }
 
 QCoro::Task<void> SkyvaultPage::LoadChannels(QPointer<SkyvaultPage> page)
 {
+    return LoadTab<SkyvChannel>(
+        page, &SkyvaultPage::_selectedRegionChannels, "BusyCountChannels",
+        [](const SkyvaultServices& skyvault, CancellationToken token, SkyvRegion region) {
+            return skyvault.GetChannelsInRegion(std::move(token), std::move(region));
+        },
+        CHANNELS_FAILED, &SkyvaultPage::_refreshChannels);
+}
+
+template <typename T>
+QCoro::Task<void> SkyvaultPage::LoadTab(QPointer<SkyvaultPage> page, ObservableCollection<T> SkyvaultPage::*list,
+                                        const char* busyCounter, TabFetch<T> fetch, QString failureText,
+                                        bool SkyvaultPage::*refresh)
+{
     if (!page->_selectedRegion)
         co_return;
-    page->_selectedRegionChannels.Clear();
+    ((*page).*list).Clear();
     const CancellationToken token = page->RegionToken();
     const SkyvRegion region = *page->_selectedRegion;
-    auto pass = [page, token, region]() -> QCoro::Task<void> {
+    auto pass = [page, list, busyCounter, fetch, token, region]() -> QCoro::Task<void> {
         if (!page)
             co_return;
-        page->SetBusyCountChannels(page->BusyCountChannels() + 1);
-        try {
-            const std::shared_ptr<SkyvaultServices> skyvault = page->Skyvault();
-            const QList<SkyvChannel> channels = co_await skyvault->GetChannelsInRegion(token, region);
-            // A pass cancelled after its answer arrived adds nothing.
-            token.ThrowIfCancellationRequested();
-            if (page) {
-                page->_selectedRegionChannels.Clear();
-                for (const SkyvChannel& channel : channels)
-                    page->_selectedRegionChannels.Add(channel);
-            }
-        } catch (...) {
-            if (page)
-                page->SetBusyCountChannels(page->BusyCountChannels() - 1);
-            throw;
-        }
-        if (page)
-            page->SetBusyCountChannels(page->BusyCountChannels() - 1);
+        BusyScope busy(page, busyCounter);
+        const std::shared_ptr<SkyvaultServices> skyvault = page->Skyvault();
+        const QList<T> items = co_await fetch(*skyvault, token, region);
+        // A pass cancelled after its answer arrived adds nothing.
+        token.ThrowIfCancellationRequested();
+        if (!page)
+            co_return;
+        ((*page).*list).Clear();
+        for (const T& item : items)
+            ((*page).*list).Add(item);
     };
     const QList<CancellationToken> callerTokens{token};
-    co_await FailureDialogs::LoadWithRetry(pass, callerTokens, CHANNELS_FAILED);
+    co_await FailureDialogs::LoadWithRetry(pass, callerTokens, failureText);
+    // Filled or ignored: the tab is not asked for again until the region changes.
     if (page && !token.IsCancellationRequested())
-        page->_refreshChannels = false;
+        (*page).*refresh = false;
 }
 
 // ---- a channel's days ----
@@ -471,30 +452,22 @@ QCoro::Task<void> SkyvaultPage::LoadChannelDays(QPointer<SkyvaultPage> page, Sky
     auto pass = [page, token, region, channel]() -> QCoro::Task<void> {
         if (!page)
             co_return;
-        page->SetBusyCountChannels(page->BusyCountChannels() + 1);
-        try {
-            page->_selectedRegionSelectedChannelPrograms.Clear();
-            const std::shared_ptr<SkyvaultServices> skyvault = page->Skyvault();
-            const QList<QDateTime> days = SkyvaultChannelDays::Days(channel);
-            const QList<QList<SkyvProgramme>> answers =
-                co_await SkyvaultChannelDays::Fetch(skyvault, token, region, channel, days);
-            // A pass cancelled after its answer arrived adds nothing.
-            token.ThrowIfCancellationRequested();
-            QList<std::shared_ptr<SkyvaultRow>> rows;
-            for (qsizetype i = 0; i < days.size(); ++i)
-                rows.append(CreateDayRow(days.at(i), answers.at(i)));
-            // The most recent day first.
-            if (page) {
-                for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-                    page->_selectedRegionSelectedChannelPrograms.Add(*it);
-            }
-        } catch (...) {
-            if (page)
-                page->SetBusyCountChannels(page->BusyCountChannels() - 1);
-            throw;
-        }
-        if (page)
-            page->SetBusyCountChannels(page->BusyCountChannels() - 1);
+        BusyScope busy(page, "BusyCountChannels");
+        page->_selectedRegionSelectedChannelPrograms.Clear();
+        const std::shared_ptr<SkyvaultServices> skyvault = page->Skyvault();
+        const QList<QDateTime> days = SkyvaultChannelDays::Days(channel);
+        const QList<QList<SkyvProgramme>> answers =
+            co_await SkyvaultChannelDays::Fetch(skyvault, token, region, channel, days);
+        // A pass cancelled after its answer arrived adds nothing.
+        token.ThrowIfCancellationRequested();
+        if (!page)
+            co_return;
+        QList<std::shared_ptr<SkyvaultRow>> rows;
+        for (qsizetype i = 0; i < days.size(); ++i)
+            rows.append(CreateDayRow(days.at(i), answers.at(i)));
+        // The most recent day first.
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+            page->_selectedRegionSelectedChannelPrograms.Add(*it);
     };
     const QList<CancellationToken> callerTokens{token};
     co_await FailureDialogs::LoadWithRetry(pass, callerTokens, CHANNEL_PROGRAMS_FAILED);
@@ -536,24 +509,16 @@ QCoro::Task<void> SkyvaultPage::LoadLetter(QPointer<SkyvaultPage> page, QString 
     auto pass = [page, token, letter]() -> QCoro::Task<void> {
         if (!page)
             co_return;
-        page->SetBusyCountPrograms(page->BusyCountPrograms() + 1);
-        try {
-            page->SelectedRegionSelectedLetterPrograms()->Clear();
-            const QList<std::shared_ptr<SkyvaultRow>> rows = co_await page->LoadProgramTitles(letter);
-            // A pass cancelled after its answer arrived adds nothing.
-            token.ThrowIfCancellationRequested();
-            if (page) {
-                RowList* list = page->SelectedRegionSelectedLetterPrograms();
-                for (const std::shared_ptr<SkyvaultRow>& row : rows)
-                    list->Add(row);
-            }
-        } catch (...) {
-            if (page)
-                page->SetBusyCountPrograms(page->BusyCountPrograms() - 1);
-            throw;
-        }
-        if (page)
-            page->SetBusyCountPrograms(page->BusyCountPrograms() - 1);
+        BusyScope busy(page, "BusyCountPrograms");
+        page->SelectedRegionSelectedLetterPrograms()->Clear();
+        const QList<std::shared_ptr<SkyvaultRow>> rows = co_await page->LoadProgramTitles(letter);
+        // A pass cancelled after its answer arrived adds nothing.
+        token.ThrowIfCancellationRequested();
+        if (!page)
+            co_return;
+        RowList* list = page->SelectedRegionSelectedLetterPrograms();
+        for (const std::shared_ptr<SkyvaultRow>& row : rows)
+            list->Add(row);
     };
     const QList<CancellationToken> callerTokens{token};
     co_await FailureDialogs::LoadWithRetry(pass, callerTokens, LETTER_FAILED.arg(letter));

@@ -27,6 +27,7 @@
 #include <QMutex>
 #include <QPointer>
 #include <QUrl>
+#include <functional>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
@@ -241,6 +242,14 @@ private:
     void Start(QCoro::Task<void>&& task, const char* handler);
 
     static QCoro::Task<void> LoadRegions(QPointer<SkyvaultPage> page);
+    template <typename T>
+    using TabFetch = std::function<QCoro::Task<QList<T>>(const SkyvaultServices&, CancellationToken, SkyvRegion)>;
+    // Empties the tab's list and fills it from `fetch`, through the retry dialog; a load that
+    // ends other than cancelled clears the tab's refresh flag.
+    template <typename T>
+    static QCoro::Task<void> LoadTab(QPointer<SkyvaultPage> page, ObservableCollection<T> SkyvaultPage::*list,
+                                     const char* busyCounter, TabFetch<T> fetch, QString failureText,
+                                     bool SkyvaultPage::*refresh);
     static QCoro::Task<void> LoadMostPopular(QPointer<SkyvaultPage> page);
     static QCoro::Task<void> LoadChannels(QPointer<SkyvaultPage> page);
     static QCoro::Task<void> LoadDateRange(QPointer<SkyvaultPage> page);
