@@ -6,6 +6,7 @@
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
+#include "pages/SettingsPage.h"
 #include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
 #include "platform/ui/PageRegistry.h"
@@ -32,5 +33,6 @@ void PageTypes::Register()
     PageRegistry::Register(&ErrorPage::staticMetaObject, [] { return new ErrorPage(App::Context()); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
+    PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
 }

@@ -4,6 +4,7 @@
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
+#include "pages/SettingsPage.h"
 #include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
 #include "platform/ui/PageRegistry.h"
@@ -33,5 +34,6 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ErrorPage::staticMetaObject, [shared] { return new ErrorPage(*shared); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+    PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [shared] { return new SkyvaultPage(*shared); });
 }
