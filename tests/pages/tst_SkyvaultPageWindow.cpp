@@ -17,8 +17,8 @@
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -26,36 +26,6 @@
 namespace {
 
 const QUuid ONE_HUNDRED_THINGS = QUuid::fromString(QStringLiteral("66f7a8b9-c0d1-4ec5-9fe6-a7b8c9d0e106"));
-
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch())
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 QQuickItem* Named(QQuickItem* root, const QString& name)
 {
@@ -109,14 +79,14 @@ class TestSkyvaultPageWindow : public QObject
 private slots:
     void initTestCase()
     {
-        Previous() = qInstallMessageHandler(&Collect);
+        WindowTestSupport::CollectWarnings();
         PageTypes::Register();
         ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
     }
 
     void init()
     {
-        Warnings().clear();
+        WindowTestSupport::Warnings().clear();
         _bed = std::make_unique<DialogTestBed>();
         _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
         PageTestBed::RegisterPages(_bed->Context());
@@ -127,7 +97,8 @@ private slots:
         WindowHost::SetCurrent(nullptr);
         _host.reset();
         _bed.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
+                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
     }
 
     void loadsNarrowAndWide_data()
@@ -158,7 +129,7 @@ private slots:
         QVERIFY(Named(page->VisualRoot(), QStringLiteral("buttonChangeRegion"))->isVisible());
         // The map shows for Australia's own users only.
         QVERIFY(page->AustraliaRegionsImage().isValid());
-        Keep(Window(), QStringLiteral("SkyvaultPage-") + state);
+        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-") + state);
     }
 
     void teacherAddsAProgrammeAndExpandsATitle()
@@ -170,7 +141,7 @@ private slots:
         QQuickItem* root = page->VisualRoot();
         QVERIFY(root);
         QTRY_VERIFY(Named(root, QStringLiteral("imageAustraliaRegions"))->property("status").toInt() == 1);
-        Keep(Window(), QStringLiteral("SkyvaultPage-regions"));
+        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-regions"));
 
         // Australia by keyboard, then "Done".
         QQuickItem* combobox = Named(root, QStringLiteral("comboboxRegions"));
@@ -202,7 +173,7 @@ private slots:
         QTRY_VERIFY(page->SelectedRegionSelectedChannelPrograms().at(0)->IsExpanded());
         QQuickItem* programme = Named(newestDay, QStringLiteral("styleProgramsListViewItem"));
         QTRY_VERIFY(programme && programme->isVisible() && programme->height() > 0);
-        Keep(Window(), QStringLiteral("SkyvaultPage-channel-days"));
+        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-channel-days"));
 
         // The programme, added to the workspace.
         Click(Window(), programme);
@@ -215,7 +186,7 @@ private slots:
         Click(Window(), Named(dialog->VisualRoot(), QStringLiteral("primaryButton")));
         QTRY_COMPARE_WITH_TIMEOUT(_bed->recordedTelevision->Workspace(), QList<QUuid>{ONE_HUNDRED_THINGS}, 10000);
         QTRY_COMPARE(page->contentdialogAddToWorkspace()->ContentsSelectedIndex(), 2);
-        Keep(Window(), QStringLiteral("SkyvaultPage-added"));
+        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-added"));
         Click(Window(), Named(dialog->VisualRoot(), QStringLiteral("secondaryButton")));
         QTRY_VERIFY(!DialogService::Instance().OpenContentDialog());
 
@@ -235,7 +206,7 @@ private slots:
         QTRY_VERIFY(row->HasItemsSource());
         QCOMPARE(row->Programs().size(), 2);
         QTRY_VERIFY(Named(ItemAt(titleList, 0), QStringLiteral("styleProgramsListViewItem")));
-        Keep(Window(), QStringLiteral("SkyvaultPage-letters"));
+        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-letters"));
         QLocale::setDefault(QLocale::system());
     }
 };
