@@ -11,6 +11,7 @@
 #include "platform/system/CallerCancellation.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Tasks.h"
+#include "platform/system/WebAddress.h"
 #include "platform/ui/BusyScope.h"
 #include "services/SkyvaultServices.h"
 
@@ -482,6 +483,18 @@ std::shared_ptr<SkyvaultRow> SkyvaultPage::CreateDayRow(const QDateTime& day, QL
     std::reverse(programmes.begin(), programmes.end());
     row->SetItemsSource(programmes);
     return row;
+}
+
+QUrl SkyvaultPage::ChannelImage(const QVariant& channel) const
+{
+    if (!channel.canConvert<SkyvChannel>())
+        return {};
+    const SkyvChannel record = channel.value<SkyvChannel>();
+    if (WebAddress::IsWebAddress(record.Thumb))
+        return QUrl(record.Thumb);
+    return Converters::Find(QStringLiteral("converterChannelToImage"))
+        ->Convert(record.Name, QMetaType::fromType<QUrl>(), {}, {})
+        .toUrl();
 }
 
 void SkyvaultPage::buttonBackToChannels_Click()

@@ -193,6 +193,10 @@ public:
     Q_INVOKABLE void gridviewByChannels_SizeChanged(double width);
     Q_INVOKABLE void gridviewMostPopular_SizeChanged(double width);
 
+    // A channel's picture (a SkyvChannel): its Thumb when that is a web address, otherwise our
+    // own icon of the channel's name, or nothing.
+    Q_INVOKABLE QUrl ChannelImage(const QVariant& channel) const;
+
     // What the QML's elements call: by index into the page's lists.
     Q_INVOKABLE void gridviewByChannels_ItemClickAt(int index);
     Q_INVOKABLE void gridviewMostPopular_ItemClickAt(int index);

@@ -382,7 +382,7 @@ Rectangle {
                                             anchors.horizontalCenter: parent.horizontalCenter
                                             width: 48
                                             height: 48
-                                            source: Converters.converterChannelToImage(channelTile.item.Name)
+                                            source: root.page.ChannelImage(channelTile.item)
                                         }
                                         Label {
                                             width: parent.width
@@ -418,9 +418,8 @@ Rectangle {
                                 Image {
                                     Layout.preferredWidth: 40
                                     Layout.preferredHeight: 40
-                                    source: root.page.SelectedRegionSelectedChannel
-                                            ? Converters.converterChannelToImage(root.page.SelectedRegionSelectedChannel.Name)
-                                            : ""
+                                    objectName: "imageSelectedChannel"
+                                    source: root.page.ChannelImage(root.page.SelectedRegionSelectedChannel)
                                 }
                                 Column {
                                     Layout.fillWidth: true

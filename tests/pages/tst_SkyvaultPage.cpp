@@ -3,6 +3,7 @@
 // region, a channel's days, the titles by letter with their expansion, the add-to-workspace
 // dialog from the three lists, and the loads a newer choice overtakes.
 #include "components/dialogs/AddToWorkspaceContentDialog.h"
+#include "core/App.h"
 #include "core/Settings.h"
 #include "fakeservice/core/FakeRouteCounter.h"
 #include "pages/ErrorPage.h"
@@ -822,6 +823,31 @@ private slots:
         QCOMPARE(dialog->Programme()->Id, clicked.Id);
         // The region's name comes from the page's regions.
         QCOMPARE(dialog->RegionName(), QStringLiteral("New Zealand"));
+    }
+
+    void channelImage_data()
+    {
+        QTest::addColumn<QString>("thumb");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QUrl>("image");
+        QTest::newRow("web address") << "https://img.example/abc.png" << "ABC" << QUrl("https://img.example/abc.png");
+        QTest::newRow("other scheme, our icon") << "file:///etc/passwd" << "ABC"
+                                                << QUrl("qrc:/Assets/AU-ABC-channel-icon.png");
+        QTest::newRow("none, our icon") << QString() << "SBS" << QUrl("qrc:/Assets/AU-SBS-channel-icon.png");
+        QTest::newRow("none, no icon") << QString() << "Nine" << QUrl();
+    }
+    void channelImage()
+    {
+        QFETCH(QString, thumb);
+        QFETCH(QString, name);
+        QFETCH(QUrl, image);
+        App::AppSettings().SetRegion(QStringLiteral("AU"));
+        SkyvaultPage page(_bed->Context());
+        SkyvChannel channel;
+        channel.Thumb = thumb;
+        channel.Name = name;
+        QCOMPARE(page.ChannelImage(QVariant::fromValue(channel)), image);
+        QCOMPARE(page.ChannelImage(QVariant()), QUrl());
     }
 
     void widthStates()

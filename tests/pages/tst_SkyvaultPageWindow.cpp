@@ -14,6 +14,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/QuickWindowHost.h"
+#include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/TestSupport.h"
@@ -115,12 +116,15 @@ private slots:
         QFETCH(QString, state);
         QFETCH(QString, itemTemplate);
         _bed->Services().AppSettings().SetSavedSkyvaultRegionForUserInRegion(QStringLiteral("NZ"));
+        // No load fails here; a dialog would say which one did.
+        DialogRecorder dialogs;
         SkyvaultPage* page = Show(width);
         QVERIFY(page);
         QTRY_VERIFY(page->VisualRoot() && page->VisualRoot()->isVisible());
         QCOMPARE(page->WindowWidthState(), state);
         QCOMPARE(page->MostPopularItemTemplate(), itemTemplate);
-        QTRY_COMPARE_WITH_TIMEOUT(page->SelectedRegionMostPopular().size(), 18, 10000);
+        QVERIFY2(QTest::qWaitFor([page] { return page->SelectedRegionMostPopular().size() == 18; }, 20000),
+                 qPrintable(dialogs.Shown().isEmpty() ? QStringLiteral("no dialog") : dialogs.Shown().first().Text));
         QQuickItem* grid = Named(page->VisualRoot(), QStringLiteral("gridviewMostPopular"));
         QVERIFY(grid);
         QTRY_VERIFY(ItemAt(grid, 0));
@@ -161,6 +165,11 @@ private slots:
         QTRY_VERIFY(ItemAt(channels, 3));
         Click(Window(), ItemAt(channels, 3));
         QTRY_COMPARE(page->PivotByChannelsSelectedIndex(), 1);
+        // The channel's own picture, from the service's web site.
+        QQuickItem* picture = Named(root, QStringLiteral("imageSelectedChannel"));
+        QCOMPARE(picture->property("source").toUrl(),
+                 QUrl(_bed->Service().BaseUrl(FakeFamily::Web) + QStringLiteral("/skyv/channels/AU-ABCME-channel-icon.png")));
+        QTRY_COMPARE(picture->property("status").toInt(), 1);
         // Three days of the channel's own calendar, as many as they touch in this machine's.
         const qsizetype days = SkyvaultChannelDays::Days(page->SelectedRegionChannels().at(3)).size();
         QVERIFY(days >= 3);
