@@ -23,40 +23,24 @@ namespace {
 
 const QString NARROW = QStringLiteral("Narrow");
 const QString WIDE = QStringLiteral("Wide");
-const QString PANEL_NARROW = QStringLiteral("itemspaneltemplateMostPopularVideos_Narrow");
-const QString PANEL_WIDE = QStringLiteral("itemspaneltemplateMostPopularVideos");
 const QString TEMPLATE_NARROW = QStringLiteral("SkyvItemTemplate_Narrow");
 const QString TEMPLATE_WIDE = QStringLiteral("SkyvItemTemplate");
 constexpr double MOST_POPULAR_TILE_WIDTH = 200;
 constexpr double CHANNEL_TILE_WIDTH = 240;
+constexpr double NARROW_ROW_HEIGHT = 88;
 
 } // namespace
 
-SkyvaultGridItemSize::SkyvaultGridItemSize(double desiredWidth, double ratioWidthToHeight, QObject* parent)
-    : QObject(parent), _itemWidth(desiredWidth), _itemHeight(desiredWidth / ratioWidthToHeight), _tag(desiredWidth)
-{
-}
-
-void SkyvaultGridItemSize::SetItemWidth(double width)
-{
-    _itemWidth = width;
-    emit Changed();
-}
-
-void SkyvaultGridItemSize::SetItemHeight(double height)
-{
-    _itemHeight = height;
-    emit Changed();
-}
-
 SkyvaultPage::SkyvaultPage(AppContext& context, QObject* parent)
     : Page(parent), _context(context), _startDate(SkyvaultServices::MinimumDate()),
-      _endDate(SkyvaultServices::MinimumDate()), _mostPopularItemsPanel(PANEL_WIDE),
-      _mostPopularItemTemplate(TEMPLATE_WIDE),
+      _endDate(SkyvaultServices::MinimumDate()), _mostPopularItemTemplate(TEMPLATE_WIDE),
+      _itemspaneltemplateMostPopularVideos(true, MOST_POPULAR_TILE_WIDTH, MOST_POPULAR_TILE_WIDTH / MOST_POPULAR_RATIO),
+      _itemspaneltemplateMostPopularVideos_Narrow(false, ItemsPanelTemplate::AUTO, NARROW_ROW_HEIGHT),
+      _itemspaneltemplateChannels(true, CHANNEL_TILE_WIDTH, CHANNEL_TILE_WIDTH / CHANNELS_RATIO),
+      _mostPopularItemsPanel(_itemspaneltemplateMostPopularVideos.LoadContent(this)),
       _visualstategroupWindowWidth(QStringLiteral("visualstategroupWindowWidth"), {NARROW, WIDE}, this),
       _contentdialogAddToWorkspace(new AddToWorkspaceContentDialog(context, this)),
-      _mostPopularItemSize(new SkyvaultGridItemSize(MOST_POPULAR_TILE_WIDTH, MOST_POPULAR_RATIO, this)),
-      _channelsItemSize(new SkyvaultGridItemSize(CHANNEL_TILE_WIDTH, CHANNELS_RATIO, this))
+      _channelsItemsPanel(_itemspaneltemplateChannels.LoadContent(this))
 {
     connect(&_visualstategroupWindowWidth, &VisualStateGroup::StateChanged, this,
             &SkyvaultPage::WindowWidthStateChanged);
@@ -682,25 +666,29 @@ void SkyvaultPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualS
     if (e.NewState == _lastWindowState)
         return;
     const bool narrow = e.NewState == NARROW;
-    SetMostPopularItemsPanel(narrow ? PANEL_NARROW : PANEL_WIDE);
+    if (_mostPopularItemsPanel)
+        _mostPopularItemsPanel->deleteLater();
+    _mostPopularItemsPanel = (narrow ? _itemspaneltemplateMostPopularVideos_Narrow : _itemspaneltemplateMostPopularVideos)
+                                 .LoadContent(this);
+    OnPropertyChanged(QStringLiteral("MostPopularItemsPanel"));
     SetMostPopularItemTemplate(narrow ? TEMPLATE_NARROW : TEMPLATE_WIDE);
     _lastWindowState = e.NewState;
 }
 
 bool SkyvaultPage::IsMostPopularPanelWrapGrid() const
 {
-    return _mostPopularItemsPanel == PANEL_WIDE;
+    return _mostPopularItemsPanel && _mostPopularItemsPanel->IsWrapGrid();
 }
 
 // A grid not laid out yet (no width) keeps its tiles.
 void SkyvaultPage::gridviewMostPopular_SizeChanged(double width)
 {
     if (IsMostPopularPanelWrapGrid() && width > 0)
-        UtilityFuncs::ComputeGridViewItemWidthHeight(_mostPopularItemSize, width, MOST_POPULAR_RATIO);
+        UtilityFuncs::ComputeGridViewItemWidthHeight(_mostPopularItemsPanel, width, MOST_POPULAR_RATIO);
 }
 
 void SkyvaultPage::gridviewByChannels_SizeChanged(double width)
 {
     if (width > 0)
-        UtilityFuncs::ComputeGridViewItemWidthHeight(_channelsItemSize, width, CHANNELS_RATIO);
+        UtilityFuncs::ComputeGridViewItemWidthHeight(_channelsItemsPanel, width, CHANNELS_RATIO);
 }

@@ -11,6 +11,7 @@
 // page's own: changing region cancels the old region's loads, clicking a channel the previous
 // channel's, choosing a letter the previous letter's, and leaving the page all of them. A load
 // so cancelled adds nothing and leaves its tab to be filled the next time it is shown.
+#include "components/controls/ItemsPanel.h"
 #include "components/dialogs/AddToWorkspaceContentDialog.h"
 #include "foundation/ObservableCollection.h"
 #include "pages/SkyvaultRow.h"
@@ -37,34 +38,6 @@ class AppContext;
 class ContentDialog;
 class SkyvaultServices;
 
-// The tile size of a wrapping grid, as UtilityFuncs::ComputeGridViewItemWidthHeight keeps it:
-// the tile's width and height, and the desired width as Tag.
-class SkyvaultGridItemSize : public QObject
-{
-    Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("Made by the page")
-    Q_PROPERTY(double ItemWidth READ ItemWidth WRITE SetItemWidth NOTIFY Changed)
-    Q_PROPERTY(double ItemHeight READ ItemHeight WRITE SetItemHeight NOTIFY Changed)
-    Q_PROPERTY(double Tag READ Tag CONSTANT)
-
-public:
-    SkyvaultGridItemSize(double desiredWidth, double ratioWidthToHeight, QObject* parent);
-    double ItemWidth() const { return _itemWidth; }
-    void SetItemWidth(double width);
-    double ItemHeight() const { return _itemHeight; }
-    void SetItemHeight(double height);
-    double Tag() const { return _tag; }
-
-signals:
-    void Changed();
-
-private:
-    double _itemWidth;
-    double _itemHeight;
-    double _tag;
-};
-
 class SkyvaultPage : public Page
 {
     Q_OBJECT
@@ -80,7 +53,7 @@ class SkyvaultPage : public Page
     // The map of the application region's recording regions; empty outside Australia.
     PEMBERLUX_PAGE_PROPERTY(QUrl, AustraliaRegionsImage, _australiaRegionsImage)
     // The most popular grid's items panel and item template by width state.
-    PEMBERLUX_PAGE_PROPERTY(QString, MostPopularItemsPanel, _mostPopularItemsPanel)
+    Q_PROPERTY(ItemsPanel* MostPopularItemsPanel READ MostPopularItemsPanel NOTIFY MostPopularItemsPanelChanged)
     PEMBERLUX_PAGE_PROPERTY(QString, MostPopularItemTemplate, _mostPopularItemTemplate)
     Q_PROPERTY(QAbstractListModel* Regions READ RegionsModel CONSTANT)
     Q_PROPERTY(QVariant SelectedRegion READ SelectedRegionValue NOTIFY SelectedRegionChanged)
@@ -104,8 +77,7 @@ class SkyvaultPage : public Page
     Q_PROPERTY(int listboxProgramsStartingWithSelectedIndex READ ListboxProgramsStartingWithSelectedIndex WRITE
                    SetListboxProgramsStartingWithSelectedIndex NOTIFY ListboxProgramsStartingWithSelectedIndexChanged)
     Q_PROPERTY(QString WindowWidthState READ WindowWidthState NOTIFY WindowWidthStateChanged)
-    Q_PROPERTY(SkyvaultGridItemSize* MostPopularItemSize READ MostPopularItemSize CONSTANT)
-    Q_PROPERTY(SkyvaultGridItemSize* ChannelsItemSize READ ChannelsItemSize CONSTANT)
+    Q_PROPERTY(ItemsPanel* ChannelsItemsPanel READ ChannelsItemsPanel CONSTANT)
 
 public:
     using RegionList = ObservableCollection<SkyvRegion>;
@@ -167,8 +139,8 @@ public:
     VisualStateGroup& visualstategroupWindowWidth() { return _visualstategroupWindowWidth; }
     QString WindowWidthState() const { return _visualstategroupWindowWidth.CurrentState(); }
     AddToWorkspaceContentDialog* contentdialogAddToWorkspace() const { return _contentdialogAddToWorkspace; }
-    SkyvaultGridItemSize* MostPopularItemSize() const { return _mostPopularItemSize; }
-    SkyvaultGridItemSize* ChannelsItemSize() const { return _channelsItemSize; }
+    ItemsPanel* MostPopularItemsPanel() const { return _mostPopularItemsPanel; }
+    ItemsPanel* ChannelsItemsPanel() const { return _channelsItemsPanel; }
     // Whether the most popular grid's items panel is a wrapping grid (the wide layout's).
     bool IsMostPopularPanelWrapGrid() const;
 
@@ -224,6 +196,7 @@ signals:
     void PivotByChannelsSelectedIndexChanged();
     void ListboxProgramsStartingWithSelectedIndexChanged();
     void WindowWidthStateChanged();
+    void MostPopularItemsPanelChanged();
 
 protected:
     void OnNavigatedTo(const NavigationEventArgs& e) override;
@@ -281,8 +254,12 @@ private:
     RowList _letterRows;
     RowList* _selectedRegionSelectedLetterPrograms = &_letterRows;
     QUrl _australiaRegionsImage;
-    QString _mostPopularItemsPanel;
     QString _mostPopularItemTemplate;
+    // The page's panel templates and the panels its grids have now.
+    ItemsPanelTemplate _itemspaneltemplateMostPopularVideos;
+    ItemsPanelTemplate _itemspaneltemplateMostPopularVideos_Narrow;
+    ItemsPanelTemplate _itemspaneltemplateChannels;
+    QPointer<ItemsPanel> _mostPopularItemsPanel;
 
     std::optional<UserLoginDetail> _userLoginDetail;
     std::unique_ptr<CancellationTokenSource> _cancelTokenSource;
@@ -306,6 +283,5 @@ private:
 
     VisualStateGroup _visualstategroupWindowWidth;
     QPointer<AddToWorkspaceContentDialog> _contentdialogAddToWorkspace;
-    SkyvaultGridItemSize* _mostPopularItemSize;
-    SkyvaultGridItemSize* _channelsItemSize;
+    ItemsPanel* _channelsItemsPanel;
 };

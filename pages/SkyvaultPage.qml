@@ -307,12 +307,9 @@ Rectangle {
                             anchors.fill: parent
                             anchors.margins: 8
                             clip: true
-                            readonly property bool wrapGrid:
-                                root.page.MostPopularItemsPanel === "itemspaneltemplateMostPopularVideos"
-                            cellWidth: !wrapGrid ? width : isNaN(root.page.MostPopularItemSize.ItemWidth)
-                                       ? root.page.MostPopularItemSize.Tag : root.page.MostPopularItemSize.ItemWidth
-                            cellHeight: !wrapGrid ? 88 : isNaN(root.page.MostPopularItemSize.ItemHeight)
-                                        ? root.page.MostPopularItemSize.Tag / 0.8 : root.page.MostPopularItemSize.ItemHeight
+                            readonly property ItemsPanel panel: root.page.MostPopularItemsPanel
+                            cellWidth: !panel.IsWrapGrid || isNaN(panel.ItemWidth) ? width : panel.ItemWidth
+                            cellHeight: isNaN(panel.ItemHeight) ? 88 : panel.ItemHeight
                             model: root.page.SelectedRegionMostPopular
                             delegate: root.page.MostPopularItemTemplate === "SkyvItemTemplate_Narrow"
                                       ? skyvItemTemplateNarrow : skyvItemTemplate
@@ -356,10 +353,10 @@ Rectangle {
                                 anchors.fill: parent
                                 anchors.margins: 8
                                 clip: true
-                                cellWidth: isNaN(root.page.ChannelsItemSize.ItemWidth)
-                                           ? root.page.ChannelsItemSize.Tag : root.page.ChannelsItemSize.ItemWidth
-                                cellHeight: isNaN(root.page.ChannelsItemSize.ItemHeight)
-                                            ? root.page.ChannelsItemSize.Tag / 1.5 : root.page.ChannelsItemSize.ItemHeight
+                                cellWidth: isNaN(root.page.ChannelsItemsPanel.ItemWidth)
+                                           ? 240 : root.page.ChannelsItemsPanel.ItemWidth
+                                cellHeight: isNaN(root.page.ChannelsItemsPanel.ItemHeight)
+                                            ? 160 : root.page.ChannelsItemsPanel.ItemHeight
                                 model: root.page.SelectedRegionChannels
                                 onWidthChanged: root.page.gridviewByChannels_SizeChanged(width)
                                 Component.onCompleted: root.page.gridviewByChannels_SizeChanged(width)

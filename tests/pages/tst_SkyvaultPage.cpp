@@ -20,6 +20,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
+#include <cmath>
 #include <QTest>
 
 using TestSupport::Run;
@@ -856,17 +857,18 @@ private slots:
         VisualStateChangedEventArgs narrow;
         narrow.NewState = QStringLiteral("Narrow");
         page.visualstategroupWindowWidth_CurrentStateChanged(narrow);
-        QCOMPARE(page.MostPopularItemsPanel(), QStringLiteral("itemspaneltemplateMostPopularVideos_Narrow"));
+        QVERIFY(!page.MostPopularItemsPanel()->IsWrapGrid());
         QCOMPARE(page.MostPopularItemTemplate(), QStringLiteral("SkyvItemTemplate_Narrow"));
         QVERIFY(!page.IsMostPopularPanelWrapGrid());
         // Not a wrap grid: the tiles keep their size.
-        const double width = page.MostPopularItemSize()->ItemWidth();
         page.gridviewMostPopular_SizeChanged(1000);
-        QCOMPARE(page.MostPopularItemSize()->ItemWidth(), width);
+        QVERIFY(std::isnan(page.MostPopularItemsPanel()->ItemWidth()));
+        QCOMPARE(page.MostPopularItemsPanel()->ItemHeight(), 88.0);
         VisualStateChangedEventArgs wide;
         wide.NewState = QStringLiteral("Wide");
         page.visualstategroupWindowWidth_CurrentStateChanged(wide);
-        QCOMPARE(page.MostPopularItemsPanel(), QStringLiteral("itemspaneltemplateMostPopularVideos"));
+        QVERIFY(page.MostPopularItemsPanel()->IsWrapGrid());
+        QCOMPARE(page.MostPopularItemsPanel()->ItemWidth(), 200.0);
         QCOMPARE(page.MostPopularItemTemplate(), QStringLiteral("SkyvItemTemplate"));
         // The same state again changes nothing.
         page.SetMostPopularItemTemplate(QStringLiteral("other"));
@@ -897,7 +899,7 @@ private slots:
             page.gridviewMostPopular_SizeChanged(width);
         else
             page.gridviewByChannels_SizeChanged(width);
-        const SkyvaultGridItemSize* size = grid == 0 ? page.MostPopularItemSize() : page.ChannelsItemSize();
+        const ItemsPanel* size = grid == 0 ? page.MostPopularItemsPanel() : page.ChannelsItemsPanel();
         QCOMPARE(size->ItemWidth(), itemWidth);
         QCOMPARE(size->ItemHeight(), itemHeight);
     }

@@ -133,7 +133,7 @@ private slots:
         QVERIFY(Named(page->VisualRoot(), QStringLiteral("buttonChangeRegion"))->isVisible());
         // The map shows for Australia's own users only.
         QVERIFY(page->AustraliaRegionsImage().isValid());
-        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-") + state);
+        QVERIFY(WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-") + state));
     }
 
     void teacherAddsAProgrammeAndExpandsATitle()
@@ -145,7 +145,7 @@ private slots:
         QQuickItem* root = page->VisualRoot();
         QVERIFY(root);
         QTRY_VERIFY(Named(root, QStringLiteral("imageAustraliaRegions"))->property("status").toInt() == 1);
-        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-regions"));
+        QVERIFY(WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-regions")));
 
         // Australia by keyboard, then "Done".
         QQuickItem* combobox = Named(root, QStringLiteral("comboboxRegions"));
@@ -182,7 +182,7 @@ private slots:
         QTRY_VERIFY(page->SelectedRegionSelectedChannelPrograms().at(0)->IsExpanded());
         QQuickItem* programme = Named(newestDay, QStringLiteral("styleProgramsListViewItem"));
         QTRY_VERIFY(programme && programme->isVisible() && programme->height() > 0);
-        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-channel-days"));
+        QVERIFY(WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-channel-days")));
 
         // The programme, added to the workspace.
         Click(Window(), programme);
@@ -195,7 +195,7 @@ private slots:
         Click(Window(), Named(dialog->VisualRoot(), QStringLiteral("primaryButton")));
         QTRY_COMPARE_WITH_TIMEOUT(_bed->recordedTelevision->Workspace(), QList<QUuid>{ONE_HUNDRED_THINGS}, 10000);
         QTRY_COMPARE(page->contentdialogAddToWorkspace()->ContentsSelectedIndex(), 2);
-        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-added"));
+        QVERIFY(WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-added")));
         Click(Window(), Named(dialog->VisualRoot(), QStringLiteral("secondaryButton")));
         QTRY_VERIFY(!DialogService::Instance().OpenContentDialog());
 
@@ -215,7 +215,7 @@ private slots:
         QTRY_VERIFY(row->HasItemsSource());
         QCOMPARE(row->Programs().size(), 2);
         QTRY_VERIFY(Named(ItemAt(titleList, 0), QStringLiteral("styleProgramsListViewItem")));
-        WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-letters"));
+        QVERIFY(WindowTestSupport::Keep(Window(), QStringLiteral("SkyvaultPage-letters")));
         QLocale::setDefault(QLocale::system());
     }
 };

@@ -2,11 +2,9 @@
 
 #include "tests/support/TestSupport.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
-#include <QTest>
 
 namespace WindowTestSupport {
 
@@ -21,7 +19,9 @@ QtMessageHandler& Previous()
 void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch())
+        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch() &&
+        !message.endsWith(QLatin1String(" is neither a QObject, nor default- and copy-constructible. You "
+                                        "should not use it as a QML type.")))
         Warnings().append(message);
     if (Previous())
         Previous()(type, context, message);
@@ -31,7 +31,11 @@ void Collect(QtMsgType type, const QMessageLogContext& context, const QString& m
 
 void CollectWarnings()
 {
-    Previous() = qInstallMessageHandler(&Collect);
+    static const bool installed = [] {
+        Previous() = qInstallMessageHandler(&Collect);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 QStringList& Warnings()
@@ -40,14 +44,12 @@ QStringList& Warnings()
     return warnings;
 }
 
-void Keep(QQuickWindow* window, const QString& name)
+bool Keep(QQuickWindow* window, const QString& name)
 {
-    // The tests run from <build>/tests.
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/artefacts");
+    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
     QDir().mkpath(folder);
     const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    return !image.isNull() && image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace WindowTestSupport

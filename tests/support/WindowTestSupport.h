@@ -1,11 +1,12 @@
 #pragma once
-// What the tests in a real window share: the warnings printed while they run (a window test
-// fails on any), and screenshots kept as artefacts under <build>/tests/artefacts.
+// What a test in a real window shares: the warnings logged while it runs, which must stay
+// none (but the machine's own complaints: no sound server, the web engine's note on a type
+// of its QML module), and its screenshots, kept as artefacts under <build>/tests/artefacts.
 //
 //     void initTestCase() { WindowTestSupport::CollectWarnings(); }
 //     void init() { WindowTestSupport::Warnings().clear(); }
 //     void cleanup() { QVERIFY2(WindowTestSupport::Warnings().isEmpty(), ...); }
-//     WindowTestSupport::Keep(window, QStringLiteral("SkyvaultPage-channel-days"));
+//     QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("MainPage")));
 #include <QString>
 #include <QStringList>
 
@@ -13,13 +14,10 @@ class QQuickWindow;
 
 namespace WindowTestSupport {
 
-// From now on, every warning but the audio backend's complaint that the machine has no sound
-// server goes into Warnings(), and on to the handler that was installed before.
+// Installs the collector over the handler in place (which still gets every message).
 void CollectWarnings();
 QStringList& Warnings();
-
-// Saves the window's picture as <name>.png among the test artefacts; fails the test when it
-// cannot.
-void Keep(QQuickWindow* window, const QString& name);
+// Saves what the window shows as <name>.png; false when that fails.
+bool Keep(QQuickWindow* window, const QString& name);
 
 } // namespace WindowTestSupport
