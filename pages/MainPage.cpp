@@ -521,19 +521,17 @@ void MainPage::buttonToggleMainMenu_Click()
     SetIsPaneOpen(!_isPaneOpen);
 }
 
-void MainPage::gridMainMenuItems_PointerEntered(QObject* device)
+void MainPage::gridMainMenuItems_PointerEntered(const QPointingDevice* device)
 {
-    if (_ignoreMainMenuPointerEvent ||
-        PointerDeviceTypeOf(qobject_cast<QPointingDevice*>(device)) == PointerDeviceType::Touch)
+    if (_ignoreMainMenuPointerEvent || PointerDeviceTypeOf(device) == PointerDeviceType::Touch)
         return;
     SetIsPaneOpen(true);
     GuardMainMenuPointerEvent();
 }
 
-void MainPage::gridMainMenuItems_PointerExited(QObject* device)
+void MainPage::gridMainMenuItems_PointerExited(const QPointingDevice* device)
 {
-    if (_ignoreMainMenuPointerEvent ||
-        PointerDeviceTypeOf(qobject_cast<QPointingDevice*>(device)) == PointerDeviceType::Touch)
+    if (_ignoreMainMenuPointerEvent || PointerDeviceTypeOf(device) == PointerDeviceType::Touch)
         return;
     SetIsPaneOpen(false);
     GuardMainMenuPointerEvent();
@@ -624,9 +622,9 @@ void MainPage::SetUserBustToolTipOpen(bool open)
     emit UserBustToolTipOpenChanged();
 }
 
-void MainPage::borderUserBustSymbol_Tapped(QObject* device)
+void MainPage::borderUserBustSymbol_Tapped(const QPointingDevice* device)
 {
-    const PointerDeviceType kind = PointerDeviceTypeOf(qobject_cast<QPointingDevice*>(device));
+    const PointerDeviceType kind = PointerDeviceTypeOf(device);
     if (WindowWidthState() == NARROW && kind != PointerDeviceType::Mouse && !_isUserBustToolTipOpen)
         ShowFlyout(QString::fromLatin1(FLYOUT_USER_BUST));
 }
@@ -640,14 +638,14 @@ void MainPage::ShowFlyout(const QString& name)
     _openFlyouts.insert(name);
     if (name == QLatin1String(FLYOUT_SEARCH))
         SetSearchText(QString());
-    emit FlyoutRequested(name, true);
+    emit flyoutRequested(name, true);
 }
 
 void MainPage::HideFlyout(const QString& name)
 {
     if (!_openFlyouts.remove(name))
         return;
-    emit FlyoutRequested(name, false);
+    emit flyoutRequested(name, false);
     if (name == QLatin1String(FLYOUT_NOTIFICATIONS))
         Tasks::RunDetached(FlyoutNotificationsClosedAsync(),
                            QStringLiteral("marking the notifications read"));
@@ -737,7 +735,7 @@ void MainPage::PushNotificationsChannel_PushNotificationReceived(
                                                         page->_notifications->Insert(0, notification);
                                                         page->SetNotificationsUnreadCount(
                                                             page->_notificationsUnreadCount + 1);
-                                                        emit page->NewNotificationAnimationRequested();
+                                                        emit page->newNotificationAnimationRequested();
                                                     }),
                        QStringLiteral("showing a pushed notification"));
 }

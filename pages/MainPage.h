@@ -34,6 +34,7 @@
 #include <QColor>
 #include <QDate>
 #include <QPointer>
+#include <QPointingDevice>
 #include <QSet>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -150,11 +151,11 @@ public:
     // ---- Handlers of the page's elements ----
     Q_INVOKABLE void rootGrid_Loaded();
     Q_INVOKABLE void buttonToggleMainMenu_Click();
-    // `device` is the pointing device of the event (a QPointingDevice); none is a mouse.
-    Q_INVOKABLE void gridMainMenuItems_PointerEntered(QObject* device);
-    Q_INVOKABLE void gridMainMenuItems_PointerExited(QObject* device);
+    // `device` is the pointing device of the event; none is a mouse.
+    Q_INVOKABLE void gridMainMenuItems_PointerEntered(const QPointingDevice* device);
+    Q_INVOKABLE void gridMainMenuItems_PointerExited(const QPointingDevice* device);
     Q_INVOKABLE void listviewSettings_ItemClick();
-    Q_INVOKABLE void borderUserBustSymbol_Tapped(QObject* device);
+    Q_INVOKABLE void borderUserBustSymbol_Tapped(const QPointingDevice* device);
     Q_INVOKABLE void gridNotificationsSymbol_Tapped();
     Q_INVOKABLE void borderNotifications_PointerEntered();
     Q_INVOKABLE void borderNotifications_PointerExited();
@@ -205,9 +206,9 @@ signals:
     void SearchTextChanged();
     void NotificationsBackgroundChanged();
     // The QML opens or closes the flyout of that name.
-    void FlyoutRequested(const QString& name, bool open);
+    void flyoutRequested(const QString& name, bool open);
     // storyboardNewNotificationAnimation.Begin().
-    void NewNotificationAnimationRequested();
+    void newNotificationAnimationRequested();
 
 protected:
     void OnNavigatedTo(const NavigationEventArgs& e) override;

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -20,31 +22,17 @@ Rectangle {
 
     Component.onCompleted: rootGrid.page.rootGrid_Loaded()
 
-    function flyout(name: string): Popup {
-        switch (name) {
-        case "flyoutSearch":
-            return flyoutSearch
-        case "flyoutNotifications":
-            return flyoutNotifications
-        case "flyoutUserOptions":
-            return flyoutUserOptions
-        case "flyoutUserBustSymbol":
-            return flyoutUserBustSymbol
-        default:
-            return null
-        }
-    }
-
     Connections {
         target: rootGrid.page
         function onFlyoutRequested(name: string, open: bool) {
-            const popup = rootGrid.flyout(name)
-            if (popup === null)
-                return
-            if (open)
-                popup.open()
-            else
-                popup.close()
+            if (name === "flyoutSearch")
+                open ? flyoutSearch.open() : flyoutSearch.close()
+            else if (name === "flyoutNotifications")
+                open ? flyoutNotifications.open() : flyoutNotifications.close()
+            else if (name === "flyoutUserOptions")
+                open ? flyoutUserOptions.open() : flyoutUserOptions.close()
+            else if (name === "flyoutUserBustSymbol")
+                open ? flyoutUserBustSymbol.open() : flyoutUserBustSymbol.close()
         }
         function onNewNotificationAnimationRequested() {
             storyboardNewNotificationAnimation.restart()
@@ -91,7 +79,7 @@ Rectangle {
                 objectName: "imageHoliday"
                 Layout.preferredWidth: 32
                 Layout.preferredHeight: 32
-                visible: rootGrid.page.HolidayImage.toString() !== ""
+                visible: rootGrid.page.HolidayImageTooltip !== ""
                 source: rootGrid.page.HolidayImage
                 ToolTip.text: rootGrid.page.HolidayImageTooltip
                 ToolTip.visible: holidayHover.hovered && rootGrid.page.HolidayImageTooltip !== ""
@@ -190,6 +178,7 @@ Rectangle {
                     width: 340
                     height: Math.min(420, rootGrid.height - 80)
                     padding: 0
+                    focus: true
                     onClosed: rootGrid.page.FlyoutClosed("flyoutNotifications")
 
                     Rectangle {
@@ -262,7 +251,8 @@ Rectangle {
                     onVisibleChanged: rootGrid.page.userBustToolTipOpen = visible
                 }
                 TapHandler {
-                    onTapped: (eventPoint) => rootGrid.page.borderUserBustSymbol_Tapped(eventPoint.device)
+                    id: userBustTap
+                    onTapped: rootGrid.page.borderUserBustSymbol_Tapped(userBustTap.point.device)
                 }
                 Popup {
                     id: flyoutUserBustSymbol
@@ -356,6 +346,7 @@ Rectangle {
                             height: 48
                             highlighted: menuRow.item === rootGrid.page.SelectedMainMenuItem
                             onClicked: rootGrid.page.selectedMainMenuItem = menuRow.item
+                            leftPadding: 12
                             contentItem: RowLayout {
                                 spacing: 16
                                 Image {
@@ -378,6 +369,7 @@ Rectangle {
                         Layout.preferredHeight: 48
                         highlighted: rootGrid.page.IsSettingsSelected
                         onClicked: rootGrid.page.listviewSettings_ItemClick()
+                        leftPadding: 12
                         contentItem: RowLayout {
                             spacing: 16
                             Image {

@@ -553,7 +553,7 @@ private slots:
         MainPage* page = bed.ShowBuilt();
         QVERIFY(page);
         page->SetSearchText(QStringLiteral("left over"));
-        QSignalSpy requested(page, &MainPage::FlyoutRequested);
+        QSignalSpy requested(page, &MainPage::flyoutRequested);
         // A key is held down (positive) or let go (negative).
         for (int key : keys) {
             KeyEventArgs args;
@@ -626,10 +626,11 @@ private slots:
         page->SetUserBustToolTipOpen(toolTipOpen);
         QPointingDevice pen(QStringLiteral("pen"), 77, QInputDevice::DeviceType::Stylus,
                             QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 1);
-        QObject* device = pointer == QLatin1String("touch")
-                              ? static_cast<QObject*>(QTest::createTouchDevice())
-                          : pointer == QLatin1String("pen") ? static_cast<QObject*>(&pen)
-                                                            : nullptr;
+        const QPointingDevice* device = nullptr;
+        if (pointer == QLatin1String("touch"))
+            device = QTest::createTouchDevice();
+        else if (pointer == QLatin1String("pen"))
+            device = &pen;
         page->borderUserBustSymbol_Tapped(device);
         QCOMPARE(page->IsFlyoutOpen(QStringLiteral("flyoutUserBustSymbol")), opened);
     }
@@ -810,7 +811,7 @@ private slots:
         if (!visible)
             bed.window.SetVisible(false);
         QSignalSpy popups(channel.get(), &PushNotificationChannel::ToastPopupRequested);
-        QSignalSpy animations(page, &MainPage::NewNotificationAnimationRequested);
+        QSignalSpy animations(page, &MainPage::newNotificationAnimationRequested);
         const int badge = page->NotificationsUnreadCount();
         const qsizetype listed = page->Notifications().size();
         QVERIFY(bed.service.Service().PushToChannel(channel->Uri(), FakePushKind::Toast, content));
