@@ -4,9 +4,9 @@
 #include "core/AppContext.h"
 #include "core/Settings.h"
 #include "foundation/JsonMapper.h"
+#include "pages/ContentsPage.h"
 #include "pages/ContentsPageParams.h"
 #include "pages/FailureDialogs.h"
-#include "pages/IRefreshContent.h"
 #include "pages/SearchPageParams.h"
 #include "platform/diagnostics/PackageInfo.h"
 #include "platform/push/PushNotificationChannel.h"
@@ -886,7 +886,8 @@ QCoro::Task<void> MainPage::OpenCollection(QPointer<MainPage> page, QString entr
         co_return;
     }
     if (kind == ContentsPageParams::ParamType::Workspace) {
-        if (auto* shown = dynamic_cast<IRefreshContent*>(page->_frameContent->Content())) {
+        // The page shows what is new without a navigation.
+        if (QPointer<ContentsPage> shown = qobject_cast<ContentsPage*>(page->_frameContent->Content())) {
             co_await shown->RefreshContent();
             co_return;
         }

@@ -8,6 +8,7 @@
 #include "fakeservice/core/FakePushKind.h"
 #include "fakeservice/endpoints/catalogue/FakeCatalogueEndpoints.h"
 #include "foundation/JsonMapper.h"
+#include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/MainPage.h"
 #include "pages/PageTypes.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/FakeToastNotifier.h"
 #include "platform/ui/FakeWindowHost.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/PageRegistry.h"
 #include "platform/ui/SystemNavigationManager.h"
 #include "services/AppServices.h"
 #include "services/LoginServices.h"
@@ -124,6 +126,14 @@ struct Bed
                 navigations.last().replace(0, 1, e.SourcePageTypeName);
         });
         return page;
+    }
+    // Signs the teacher in, shows the page and waits for its menu; none when either fails.
+    MainPage* ShowSignedIn()
+    {
+        if (!TestSupport::Run(context.GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
+                                                                ServiceTestBed::TEACHER_PASSWORD)))
+            return nullptr;
+        return ShowBuilt();
     }
     // Shows the page and waits for its menu.
     MainPage* ShowBuilt(const QVariant& parameter = {})
@@ -281,8 +291,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, libraryName);
         Bed bed;
-        bed.SignIn();
-        MainPage* shell = bed.ShowBuilt();
+        MainPage* shell = bed.ShowSignedIn();
         QVERIFY(shell);
         // Something else first, so that every entry is a change of selection.
         shell->SetSelectedMainMenuItem(Entry(*shell, QStringLiteral("Record Video")));
@@ -307,8 +316,8 @@ private slots:
             QVERIFY(library.contains(QLatin1String("VideoCount")));
             QVERIFY(!library.value(QLatin1String("Id")).toString().isEmpty());
         }
-        // The page is not built yet: the failure is handled, and the frame keeps no history.
-        QCOMPARE(bed.failures, QStringList{page});
+        // A page that is not built yet fails, handled; the frame keeps no history either way.
+        QCOMPARE(bed.failures, PageRegistry::Find(page) ? QStringList() : QStringList{page});
         QVERIFY(!shell->FrameContent()->CanGoBack());
     }
 
@@ -434,8 +443,7 @@ private slots:
     void firstSelectionKeepsThePaneLaterOnesCloseIt()
     {
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         // The first entry was opened by the menu build, with the pane left open.
         QVERIFY(page->IsPaneOpen());
@@ -453,8 +461,7 @@ private slots:
     void settingsEntryClearsTheSelection()
     {
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         page->SetSelectedMainMenuItem(Entry(*page, QStringLiteral("Playlists")));
         bed.navigations.clear();
@@ -479,8 +486,7 @@ private slots:
     void hoverOpensThePaneForMouseAndPenOnly()
     {
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         page->buttonToggleMainMenu_Click();
         QVERIFY(!page->IsPaneOpen());
@@ -506,8 +512,7 @@ private slots:
     void tapInTheRootFrameClosesTheOpenPane()
     {
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         TappedRoutedEventArgs tap;
         bed.root->Tapped.Invoke(bed.root, tap);
@@ -521,8 +526,7 @@ private slots:
     void backRequestGoesBackInTheContentFrame()
     {
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         QVERIFY(!SystemNavigationManager::GetForCurrentView().RequestBack());
         QVERIFY(page->FrameContent()->Navigate(QStringLiteral("ErrorPage"), QStringLiteral("first")));
@@ -549,8 +553,7 @@ private slots:
         QFETCH(QList<int>, keys);
         QFETCH(bool, opened);
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         page->SetSearchText(QStringLiteral("left over"));
         QSignalSpy requested(page, &MainPage::flyoutRequested);
@@ -727,8 +730,7 @@ private slots:
     void failedSynchronisationKeepsTheList()
     {
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         // The seed: three of the teacher's in this region, one of them received.
         QCOMPARE(page->Notifications().size(), 3);
@@ -750,8 +752,7 @@ private slots:
     {
         QFETCH(bool, updateFails);
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         if (updateFails)
             bed.service.Service().Fault(FakeFamily::Notifications, "PUT", QString::fromLatin1(STATUS_ROUTE),
@@ -929,8 +930,7 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(QString, opened);
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         page->SetSelectedMainMenuItem(Entry(*page, entry));
         bed.navigations.clear();
@@ -947,6 +947,47 @@ private slots:
         const QJsonObject params =
             QJsonDocument::fromJson(bed.navigations[0].mid(parts[0].size() + 1).toUtf8()).object();
         QCOMPARE(params.value(QLatin1String("typeParam")).toInt(-1), parts[1].toInt());
+    }
+
+    // While its collection is shown: the workspace's page reloads in place, the shared
+    // collection opens again with what is new.
+    void notificationWhileItsCollectionIsShown_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("navigations");
+        QTest::newRow("workspace") << "WORKSPACE_ITEM_ADDED"
+                                   << "Workspace" << 0;
+        QTest::newRow("shared collection") << "COMMONRY_ITEM_ADDED"
+                                           << "Commonry" << 1;
+    }
+    void notificationWhileItsCollectionIsShown()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, entry);
+        QFETCH(int, navigations);
+        Bed bed;
+        MainPage* page = bed.ShowSignedIn();
+        QVERIFY(page);
+        page->SetSelectedMainMenuItem(Entry(*page, entry));
+        QPointer<ContentsPage> shown = qobject_cast<ContentsPage*>(page->FrameContent()->Content());
+        QVERIFY(shown);
+        QTRY_COMPARE(shown->PageBackStack().size(), 1);
+        const QAbstractListModel* before = shown->PageBackStack().at(0)->CategoriesAndVideosModel();
+        bed.navigations.clear();
+        auto notification = std::make_shared<PushNotificationData>();
+        notification->SetNotificationType(type);
+        TestSupport::Run(page->OpenNotificationAsync(notification));
+        QCOMPARE(bed.navigations.size(), navigations);
+        if (navigations == 0) {
+            // The same page, with a new list of the workspace.
+            QCOMPARE(page->FrameContent()->Content(), shown.data());
+            QVERIFY(shown->PageBackStack().at(0)->CategoriesAndVideosModel() != before);
+        } else {
+            const QJsonObject params = QJsonDocument::fromJson(bed.navigations[0].mid(13).toUtf8()).object();
+            QCOMPARE(params.value(QLatin1String("typeParam")).toInt(-1), 1);
+        }
+        QVERIFY(bed.dialogs.Shown().isEmpty());
     }
 
     // The navigation parameter is a notification: it is opened instead of the first entry.
@@ -982,8 +1023,7 @@ private slots:
     void clickedNotificationClosesTheFlyoutAndOpens()
     {
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         page->SetSelectedMainMenuItem(Entry(*page, QStringLiteral("Record Video")));
         page->gridNotificationsSymbol_Tapped();
@@ -1049,13 +1089,60 @@ private slots:
             QCOMPARE(bed.navigations, QStringList{QStringLiteral("SearchPage ") + parameter});
     }
 
+    // The tab follows the collection shown; a library of the school goes with it.
+    void searchFromAContentsPage_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("library");
+        QTest::newRow("home library") << HOME_LIBRARY << 1 << HOME_LIBRARY;
+        QTest::newRow("hosted collection") << HOSTED_COLLECTION << 1 << HOSTED_COLLECTION;
+        QTest::newRow("additional library") << ADDITIONAL_LIBRARY << 1 << ADDITIONAL_LIBRARY;
+        QTest::newRow("shared collection") << "Commonry" << 2 << QString();
+        QTest::newRow("workspace") << "Workspace" << 3 << QString();
+    }
+    void searchFromAContentsPage()
+    {
+        QFETCH(QString, entry);
+        QFETCH(int, tab);
+        QFETCH(QString, library);
+        Bed bed;
+        bed.SignIn();
+        {
+            // A video in the additional library, so that its contents page opens.
+            auto lock = bed.service.Service().LockState();
+            QJsonObject video = bed.service.Endpoints().catalogue->videos.first();
+            video.insert(QStringLiteral("LibraryId"), QStringLiteral("5d2c8e71-9b46-4a3f-8e15-7c0a4f6b2d98"));
+            video.insert(QStringLiteral("TrackingCode"), QStringLiteral("FA0001"));
+            bed.service.Endpoints().catalogue->videos.append(video);
+        }
+        MainPage* page = bed.ShowBuilt();
+        QVERIFY(page);
+        page->SetSelectedMainMenuItem(Entry(*page, entry));
+        QCOMPARE(QString::fromLatin1(page->FrameContent()->SourcePageType()->className()),
+                 QStringLiteral("ContentsPage"));
+        bed.navigations.clear();
+        TestSupport::Run(page->SearchAsync(QStringLiteral("volcano")));
+        QCOMPARE(bed.navigations.size(), 1);
+        QVERIFY(bed.navigations[0].startsWith(QStringLiteral("SearchPage ")));
+        const QJsonObject params = QJsonDocument::fromJson(bed.navigations[0].mid(11).toUtf8()).object();
+        QCOMPARE(params.value(QLatin1String("PreferredSelectedTab")).toInt(-1), tab);
+        QCOMPARE(params.value(QLatin1String("QueryText")).toString(), QStringLiteral("volcano"));
+        const QString param = params.value(QLatin1String("Param")).toString();
+        if (library.isNull()) {
+            QCOMPARE(param, QStringLiteral("null"));
+        } else {
+            const QJsonObject chosen = QJsonDocument::fromJson(param.toUtf8()).object();
+            QCOMPARE(chosen.value(QLatin1String("Name")).toString(), library);
+        }
+    }
+
     // ---- Sign-out --------------------------------------------------------------------------
 
     void signOutShowsTheTextThenTheSignInPage()
     {
         Bed bed;
-        bed.SignIn();
-        MainPage* page = bed.ShowBuilt();
+        MainPage* page = bed.ShowSignedIn();
         QVERIFY(page);
         QStringList shown;
         bed.root->Navigated.Subscribe([&](Frame*, const NavigationEventArgs& e) {

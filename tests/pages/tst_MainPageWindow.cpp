@@ -18,8 +18,8 @@
 #include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -31,9 +31,7 @@ namespace {
 
 void Keep(QQuickWindow* window, const QString& name)
 {
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QVERIFY(WindowTestSupport::Keep(window, name));
 }
 
 QPoint CentreOf(QQuickItem* item)
@@ -93,11 +91,15 @@ class TestMainPageWindow : public QObject
         QTRY_VERIFY_WITH_TIMEOUT(Page()->IsMainMenuItemsReady(), 10000);
     }
 private slots:
-    void initTestCase() { PageTypes::Register(); }
+    void initTestCase()
+    {
+        WindowTestSupport::CollectWarnings();
+        PageTypes::Register();
+    }
 
     void init()
     {
-        QTest::failOnWarning(TestSupport::AnyWarningButNoSoundServer());
+        WindowTestSupport::Warnings().clear();
         _service = std::make_unique<ServiceTestBed>();
         _services = std::make_unique<AppServices>();
         _context = std::make_unique<AppContext>(_service->AppSettings(), _services.get());
@@ -116,6 +118,8 @@ private slots:
         _context.reset();
         _services.reset();
         _service.reset();
+        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
+                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
     }
 
     void loadsNarrowAndWide_data()
