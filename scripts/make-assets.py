@@ -89,7 +89,7 @@ RATINGS = {
     "GB": ["U", "PG", "12A", "15", "18"],
 }
 
-CHANNELS = {"AU": ["ABC", "ABCKids", "ABCME", "SBS", "SBSHD"], "NZ": ["TVNZ1"], "GB": ["BBCOne", "BBCTwo"]}
+CHANNELS = {"AU": ["ABC", "ABCKids", "ABCME", "SBS", "SBSHD"], "NZ": ["TVNZ1", "TVNZ2"], "GB": ["BBCOne", "BBCTwo"]}
 
 # The main page's menu, its settings entry and the seasonal banner.
 MENU_ICONS = {
