@@ -1089,8 +1089,8 @@ private slots:
             QCOMPARE(bed.navigations, QStringList{QStringLiteral("SearchPage ") + parameter});
     }
 
-    // The tab follows the collection shown; a library of the school goes with it.
-    void searchFromAContentsPage_data()
+    // The tab follows the collection or page shown; a library of the school goes with it.
+    void searchByPageShown_data()
     {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<int>("tab");
@@ -1100,8 +1100,9 @@ private slots:
         QTest::newRow("additional library") << ADDITIONAL_LIBRARY << 1 << ADDITIONAL_LIBRARY;
         QTest::newRow("shared collection") << "Commonry" << 2 << QString();
         QTest::newRow("workspace") << "Workspace" << 3 << QString();
+        QTest::newRow("recorded television") << "TV" << 4 << QString();
     }
-    void searchFromAContentsPage()
+    void searchByPageShown()
     {
         QFETCH(QString, entry);
         QFETCH(int, tab);
@@ -1119,8 +1120,7 @@ private slots:
         MainPage* page = bed.ShowBuilt();
         QVERIFY(page);
         page->SetSelectedMainMenuItem(Entry(*page, entry));
-        QCOMPARE(QString::fromLatin1(page->FrameContent()->SourcePageType()->className()),
-                 QStringLiteral("ContentsPage"));
+        QVERIFY(page->FrameContent()->Content());
         bed.navigations.clear();
         TestSupport::Run(page->SearchAsync(QStringLiteral("volcano")));
         QCOMPARE(bed.navigations.size(), 1);
