@@ -1070,14 +1070,12 @@ private slots:
         QFETCH(QString, parameter);
         Bed bed;
         bed.SignIn();
+        // The menu is still being fetched, so the content frame shows nothing yet.
         bed.service.Service().Fault(FakeFamily::MainApi, "GET", QString::fromLatin1(LIBRARIES_ROUTE),
-                                    FakeFault::Status(503));
-        bed.dialogs.Answer(QStringLiteral("Ignore"));
+                                    FakeFault::Delay(std::chrono::seconds(30)));
         MainPage* page = bed.Show();
         QVERIFY(page);
-        QTRY_VERIFY(!Texts(*page).isEmpty() && Texts(*page).first() == MainPage::RETRY_LIBRARIES_FETCH);
-        // Nothing is shown in the content frame.
-        page->FrameContent()->Navigate(QStringLiteral("NoSuchPage"));
+        QVERIFY(page->FrameContent()->Content() == nullptr);
         bed.navigations.clear();
         page->ShowFlyout(QStringLiteral("flyoutSearch"));
         page->SetSearchText(query);
