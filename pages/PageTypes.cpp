@@ -7,6 +7,7 @@
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
 #include "pages/TutorialPage.h"
+#include "pages/VideoPlayerPage.h"
 #include "platform/ui/PageRegistry.h"
 
 #include <QLatin1String>
@@ -31,4 +32,5 @@ void PageTypes::Register()
     PageRegistry::Register(&ErrorPage::staticMetaObject, [] { return new ErrorPage(App::Context()); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
+    PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [] { return new VideoPlayerPage(App::Context()); });
 }

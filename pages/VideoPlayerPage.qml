@@ -1,0 +1,468 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pemberlux.Platform
+import Pemberlux.Components
+import Pemberlux.Pages
+
+// The player above its details; the pivot (chapters, curriculum, resources) beside it in the
+// wider states and under it, with the description as its first tab, in the narrow one; the
+// command bar at the bottom.
+Rectangle {
+    id: root
+
+    required property VideoPlayerPage page
+    readonly property bool narrow: root.page.visualstategroupWindowWidth.CurrentState === "Narrow"
+
+    function visibleWhen(value: var): bool {
+        return Converters.converterCountToVisibility(value) === true;
+    }
+
+    objectName: "gridRoot"
+    color: "white"
+    visible: root.page.HasMarkup
+    Component.onCompleted: root.page.gridRoot_Loaded()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            objectName: "gridMenuButtonParent"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            color: "#1f2933"
+            visible: !root.page.mediaelementVideoPlayer.isFullWindow
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 8
+                anchors.rightMargin: 8
+
+                Button {
+                    objectName: "buttonBack"
+                    text: qsTr("Back")
+                    onClicked: root.page.buttonBack_Click()
+                }
+                Label {
+                    objectName: "textblockTitle"
+                    Layout.fillWidth: true
+                    elide: Text.ElideRight
+                    textFormat: Text.PlainText
+                    color: "white"
+                    font.pixelSize: 20
+                    text: root.page.Title
+                }
+                BusyIndicator {
+                    objectName: "progressringBusy"
+                    Layout.preferredHeight: 36
+                    running: Converters.converterCountToBool(root.page.BusyCount) === true
+                    visible: root.visibleWhen(root.page.BusyCount)
+                }
+            }
+        }
+
+        RowLayout {
+            objectName: "gridContents"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 0
+
+            ColumnLayout {
+                objectName: "gridVideo"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                spacing: 0
+
+                Item {
+                    objectName: "gridVideoPlayer"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: root.page.mediaelementVideoPlayer.isFullWindow || !root.narrow
+                    Layout.preferredHeight: root.narrow ? width * 9 / 16 + 48 : -1
+                    Layout.minimumHeight: 200
+
+                    MediaElementView {
+                        objectName: "mediaelementVideoPlayer"
+                        anchors.fill: parent
+                        element: root.page.mediaelementVideoPlayer
+                    }
+                }
+
+                Item {
+                    id: footer
+
+                    objectName: "gridVideoPlayerFooter"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: root.narrow
+                    Layout.preferredHeight: root.narrow ? -1 : 190
+                    visible: root.page.IsContentReady && !root.page.mediaelementVideoPlayer.isFullWindow
+
+                    ScrollView {
+                        id: description
+
+                        objectName: "scrollviewerDescription"
+                        parent: root.narrow && root.descriptionTab ? root.descriptionTab : footer
+                        anchors.fill: parent
+                        clip: true
+
+                        ColumnLayout {
+                            width: description.availableWidth
+                            spacing: 4
+
+                            Image {
+                                objectName: "imageScreenrightsBanner"
+                                source: root.page.ShowScreenrightsBanner
+                                        ? Converters.converterShowLicenceToImage(root.page.ShowScreenrightsBanner) : ""
+                                visible: Converters.converterBoolToVisibility(root.page.ShowScreenrightsBanner) === true
+                            }
+                            RowLayout {
+                                Image {
+                                    objectName: "imageRating"
+                                    source: root.page.VideoRating.length > 0
+                                            ? Converters.converterRatingToImage(root.page.VideoRating) : ""
+                                    visible: root.visibleWhen(root.page.VideoRating.length)
+                                }
+                                Image {
+                                    objectName: "imageChannel"
+                                    source: root.page.VideoChannel.length > 0
+                                            ? Converters.converterChannelToImage(root.page.VideoChannel) : ""
+                                    visible: root.visibleWhen(root.page.VideoChannel.length)
+                                }
+                                Label {
+                                    objectName: "textblockDuration"
+                                    textFormat: Text.PlainText
+                                    text: Converters.converterDurationToString(root.page.VideoDuration) ?? ""
+                                    visible: root.visibleWhen(root.page.VideoDuration)
+                                }
+                            }
+                            Label {
+                                objectName: "textblockVideoSource"
+                                textFormat: Text.PlainText
+                                text: qsTr("Source: ") + root.page.VideoSource
+                                visible: root.visibleWhen(root.page.VideoSource.length)
+                            }
+                            Label {
+                                objectName: "textblockVideoYear"
+                                textFormat: Text.PlainText
+                                text: qsTr("Year: ") + root.page.VideoYear
+                                visible: root.visibleWhen(root.page.VideoYear.length)
+                            }
+                            Label {
+                                objectName: "textblockVideoAired"
+                                textFormat: Text.PlainText
+                                text: qsTr("Aired: ") + root.page.VideoAired
+                                visible: root.visibleWhen(root.page.VideoAired.length)
+                            }
+                            Label {
+                                objectName: "textblockVideoDescription"
+                                Layout.fillWidth: true
+                                wrapMode: Text.Wrap
+                                textFormat: Text.PlainText
+                                text: root.page.VideoDescription
+                                visible: root.visibleWhen(root.page.VideoDescription.length)
+                            }
+                        }
+                    }
+                }
+            }
+
+            Item {
+                id: options
+
+                objectName: "gridVideoOptions"
+                Layout.preferredWidth: root.narrow ? 0 : Math.max(280, root.width * 0.3)
+                Layout.fillHeight: true
+                visible: !root.narrow && root.page.IsContentReady && !root.page.mediaelementVideoPlayer.isFullWindow
+            }
+        }
+
+        Rectangle {
+            objectName: "gridBottomAppBar"
+            Layout.fillWidth: true
+            Layout.preferredHeight: root.page.IsBottomAppBarOpen ? 96 : 52
+            color: "#e4e7eb"
+            visible: root.page.IsBottomAppBarVisible && root.page.IsContentReady
+
+            Flow {
+                objectName: "commandbarBottomAppBar"
+                anchors.fill: parent
+                anchors.margins: 6
+                spacing: 6
+
+                Button {
+                    id: resolutions
+
+                    objectName: "appbarbuttonResolutions"
+                    text: qsTr("Resolution")
+                    visible: Converters.converterBoolToVisibility(root.page.HasResolutionsAppBarButton) === true
+                    onClicked: root.page.IsResolutionsFlyoutOpen = !root.page.IsResolutionsFlyoutOpen
+
+                    Menu {
+                        objectName: "menuflyoutResolutions"
+                        y: -height
+                        visible: root.page.IsResolutionsFlyoutOpen
+                        onClosed: root.page.IsResolutionsFlyoutOpen = false
+
+                        Repeater {
+                            model: root.page.ChapterResolutions
+
+                            delegate: MenuItem {
+                                id: entry
+
+                                required property SelectablePlaybackResolution item
+                                required property int index
+
+                                objectName: "togglemenuflyoutResolution_" + entry.item.Name
+                                text: entry.item.Name
+                                checkable: true
+                                checked: entry.item.IsSelected
+                                onTriggered: {
+                                    entry.item.isSelected = entry.checked;
+                                    root.page.togglemenuflyoutResolution_Click(entry.index);
+                                }
+                            }
+                        }
+                    }
+                }
+                Button {
+                    objectName: "appbarbuttonAddToWorkspace"
+                    text: qsTr("Add to workspace")
+                    visible: Converters.converterBoolToVisibility(root.page.HasAddToWorkspaceAppBarButton) === true
+                    onClicked: root.page.appbarbuttonAddToWorkspace_Click()
+                }
+                Button {
+                    objectName: "appbarbuttonAddToPlaylists"
+                    text: qsTr("Add to playlists")
+                    visible: Converters.converterBoolToVisibility(root.page.HasAddToPlaylistsAppBarButton) === true
+                    onClicked: root.page.appbarbuttonAddToPlaylists_Click()
+                }
+                Button {
+                    objectName: "appbarbuttonDelete"
+                    text: qsTr("Delete")
+                    visible: Converters.converterBoolToVisibility(root.page.HasDeleteAppBarButton) === true
+                    onClicked: root.page.appbarbuttonDelete_Click()
+                }
+                Button {
+                    objectName: "appbarbuttonDownload"
+                    text: qsTr("Download")
+                    visible: Converters.converterBoolToVisibility(root.page.HasDownloadAppBarButton) === true
+                    onClicked: root.page.appbarbuttonDownload_Click()
+                }
+                Button {
+                    objectName: "appbarbuttonSharing"
+                    text: qsTr("Share")
+                    visible: Converters.converterBoolToVisibility(root.page.HasShareAppBarButton) === true
+                    onClicked: root.page.appbarbuttonSharing_Click()
+                }
+                Button {
+                    objectName: "appbarbuttonMenu"
+                    text: root.page.IsBottomAppBarOpen ? qsTr("Less") : qsTr("More")
+                    onClicked: root.page.appbarbuttonMenu_Click()
+                }
+            }
+        }
+    }
+
+    // The pivot: in gridVideoOptions in the wider states, in gridVideoPlayerFooter in the narrow.
+    ColumnLayout {
+        objectName: "pivotVideoOptions"
+        parent: root.narrow ? footer : options
+        anchors.fill: parent
+        spacing: 0
+        visible: root.page.IsContentReady
+
+        TabBar {
+            objectName: "pivotHeaders"
+            Layout.fillWidth: true
+            currentIndex: root.page.SelectedPivotIndex
+
+            Repeater {
+                model: root.page.PivotItems
+
+                delegate: TabButton {
+                    id: header
+
+                    required property string modelData
+                    required property int index
+
+                    objectName: "pivotHeader_" + header.modelData
+                    text: header.modelData === "Description" ? qsTr("Description")
+                        : header.modelData === "pivotitemChapters" ? qsTr("Chapters")
+                        : header.modelData === "pivotitemCurriculum" ? qsTr("Curriculum") : qsTr("Resources")
+                    onClicked: root.page.SelectPivotIndex(header.index)
+                }
+            }
+        }
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: root.page.SelectedPivotIndex
+
+            Repeater {
+                model: root.page.PivotItems
+
+                delegate: Item {
+                    id: tab
+
+                    required property string modelData
+
+                    objectName: tab.modelData
+
+                    Item {
+                        id: descriptionHolder
+
+                        anchors.fill: parent
+                        visible: tab.modelData === "Description"
+                        Component.onCompleted: {
+                            if (tab.modelData === "Description")
+                                root.descriptionTab = descriptionHolder;
+                        }
+                        Component.onDestruction: {
+                            if (root.descriptionTab === descriptionHolder)
+                                root.descriptionTab = null;
+                        }
+                    }
+                    ListView {
+                        objectName: "listviewChapters"
+                        anchors.fill: parent
+                        clip: true
+                        visible: tab.modelData === "pivotitemChapters"
+                        model: tab.modelData === "pivotitemChapters" ? root.page.Chapters : null
+
+                        delegate: ItemDelegate {
+                            id: chapter
+
+                            required property WebPlayerChapter item
+                            required property int index
+
+                            objectName: "chapter_" + chapter.index
+                            width: ListView.view.width
+                            highlighted: chapter.item.isPlaying
+                            onClicked: root.page.listviewChapters_ItemClick(chapter.index)
+
+                            contentItem: RowLayout {
+                                SymbolIcon {
+                                    Layout.preferredWidth: 16
+                                    Layout.preferredHeight: 16
+                                    symbol: Converters.converterisPlayingBoolToSymbol(chapter.item.isPlaying)
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    elide: Text.ElideRight
+                                    textFormat: Text.PlainText
+                                    text: chapter.item.Title
+                                }
+                                Label {
+                                    textFormat: Text.PlainText
+                                    text: Converters.converterDurationToString(chapter.item.Duration) ?? ""
+                                }
+                            }
+                        }
+                    }
+                    ScrollView {
+                        anchors.fill: parent
+                        clip: true
+                        visible: tab.modelData === "pivotitemCurriculum"
+
+                        Column {
+                            objectName: "richtextblockCurriculum"
+                            width: parent.width
+                            spacing: 2
+
+                            Label {
+                                objectName: "textblockNoCurriculumLinks"
+                                text: qsTr("This video has no curriculum links.")
+                                visible: Converters.converterBoolToVisibility(root.page.EmptyCurriculumLinks) === true
+                            }
+                            Repeater {
+                                model: root.page.CurriculumBlocks
+
+                                delegate: Flow {
+                                    id: paragraph
+
+                                    required property var modelData
+
+                                    width: parent.width
+                                    spacing: 0
+
+                                    Repeater {
+                                        model: paragraph.modelData
+
+                                        delegate: Rectangle {
+                                            id: inline
+
+                                            required property var modelData
+                                            readonly property bool isBreak: inline.modelData.kind === "LineBreak"
+                                            readonly property bool isBox: inline.modelData.kind === "Box"
+
+                                            width: inline.isBreak ? paragraph.width
+                                                                  : runs.implicitWidth + (inline.isBox ? 10 : 0)
+                                            height: inline.isBreak ? 4 : runs.implicitHeight
+                                            color: inline.isBox ? root.steelBrush : "transparent"
+
+                                            Row {
+                                                id: runs
+
+                                                x: inline.isBox ? 5 : 0
+
+                                                Repeater {
+                                                    model: inline.isBox ? inline.modelData.inlines
+                                                                        : (inline.isBreak ? [] : [inline.modelData])
+
+                                                    delegate: Label {
+                                                        id: part
+
+                                                        required property var modelData
+
+                                                        textFormat: Text.PlainText
+                                                        color: inline.isBox ? "white" : "#1f2933"
+                                                        font.bold: part.modelData.kind === "Bold"
+                                                        font.family: part.modelData.isSymbol ? root.symbolFont : font.family
+                                                        font.pixelSize: part.modelData.isSymbol ? 14.667 : font.pixelSize
+                                                        text: part.modelData.text
+                                                    }
+                                                }
+                                            }
+                                        }
+                                    }
+                                }
+                            }
+                        }
+                    }
+                    Item {
+                        anchors.fill: parent
+                        visible: tab.modelData === "pivotitemResources"
+
+                        Label {
+                            objectName: "textblockNoResources"
+                            text: qsTr("This video has no resources.")
+                            visible: Converters.converterBoolToVisibility(root.page.EmptyVideoResources) === true
+                        }
+                        ListView {
+                            objectName: "listviewResources"
+                            anchors.fill: parent
+                            clip: true
+                            visible: Converters.converterInvertedBoolToVisibility(root.page.EmptyVideoResources) === true
+                            model: tab.modelData === "pivotitemResources" ? root.page.VideoResources : null
+
+                            delegate: ItemDelegate {
+                                id: resource
+
+                                required property var item
+                                required property int index
+
+                                width: ListView.view.width
+                                text: resource.item.Title
+                                onClicked: root.page.listviewResources_ItemClick(resource.index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    property Item descriptionTab: null
+    readonly property color steelBrush: "#4a5d6e"
+    readonly property string symbolFont: "DejaVu Sans"
+}
