@@ -11,6 +11,7 @@
 #include "foundation/JsonMapper.h"
 #include "pages/FailureDialogs.h"
 #include "platform/media/TimedTextSource.h"
+#include "platform/media/VideoFileProperties.h"
 #include "platform/system/CallerCancellation.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Tasks.h"
@@ -373,7 +374,11 @@ QCoro::Task<VideoPlayerPage::Step> VideoPlayerPage::OpenLocalVideo(QPointer<Vide
     page->_trackingCode = record->TrackingCode();
     page->_checkLocalCache = false;
     page->SetChapters(record->Chapters());
-    page->SetPoster(record->Thumbnail());
+    // The record names the packaged placeholder by its stored name: ours is in the resources.
+    const QString thumbnail = record->Thumbnail();
+    page->SetPoster(thumbnail.isEmpty() || thumbnail == LocalVideo::PLACEHOLDER_THUMBNAIL
+                        ? VideoFileProperties::PLACEHOLDER_THUMBNAIL
+                        : thumbnail);
     page->SetShowScreenrightsBanner(record->ShowLicence());
     page->SetVideoDuration(static_cast<int>(record->Duration()));
     page->SetVideoYear(record->ProductionYear());

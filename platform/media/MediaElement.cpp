@@ -12,8 +12,14 @@ MediaElement::MediaElement(QObject* parent)
     connect(&_sink, &QVideoSink::videoFrameChanged, this, &MediaElement::OnFrame);
     connect(_player, &QMediaPlayer::mediaStatusChanged, this, &MediaElement::OnMediaStatusChanged);
     connect(_player, &QMediaPlayer::playbackStateChanged, this, &MediaElement::UpdateState);
-    connect(_player, &QMediaPlayer::hasVideoChanged, this, &MediaElement::TracksChanged);
-    connect(_player, &QMediaPlayer::hasAudioChanged, this, &MediaElement::TracksChanged);
+    // The media counts as opened once it is loaded and its kind (video, audio alone) is known.
+    const auto tracksKnown = [this] {
+        if (!_opened)
+            OnMediaStatusChanged(_player->mediaStatus());
+        emit TracksChanged();
+    };
+    connect(_player, &QMediaPlayer::hasVideoChanged, this, tracksKnown);
+    connect(_player, &QMediaPlayer::hasAudioChanged, this, tracksKnown);
     connect(_player, &QMediaPlayer::positionChanged, this, &MediaElement::UpdateCaptions);
     connect(_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
         if (error == QMediaPlayer::NoError || !_item)
@@ -146,7 +152,7 @@ void MediaElement::OnMediaStatusChanged(QMediaPlayer::MediaStatus status)
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferingMedia:
     case QMediaPlayer::BufferedMedia:
-        if (!_opened) {
+        if (!_opened && (_player->hasVideo() || _player->hasAudio())) {
             _opened = true;
             UpdateState();
             emit TracksChanged();

@@ -64,7 +64,8 @@ QString VideoJson(const QString& trackingCode, const QString& module = QStringLi
 QString ProgrammeJson(const QString& trackingCode, std::optional<QDateTime> start)
 {
     TVProgrammesData programme;
-    programme.Id = 501;
+    programme.Id = 5014;
+    programme.ShowLicence = true;
     programme.Title = QStringLiteral("Evening News");
     programme.TrackingCode = trackingCode;
     programme.ChannelName = QStringLiteral("ABC");
@@ -308,8 +309,8 @@ private slots:
                                        << true;
         QTest::newRow("curriculum video") << int(ParamType::CurriculumVideo) << HB1001 << QStringLiteral("Oops!")
                                           << false;
-        QTest::newRow("unknown video") << int(ParamType::Video) << QStringLiteral("NOPE99")
-                                       << QStringLiteral("Corrupted video file") << true;
+        QTest::newRow("no video in the answer") << int(ParamType::Video) << QString()
+                                                << QStringLiteral("Corrupted video file") << true;
     }
 
     void noChapters()
@@ -323,9 +324,12 @@ private slots:
             saved = video.value(QLatin1String("Chapters")).toArray();
             video.insert(QStringLiteral("Chapters"), QJsonArray());
         });
+        if (trackingCode.isEmpty())
+            Service().Fault(FakeFamily::WebPlayer, "GET", QStringLiteral("/v2/videos/{trackingCode}"),
+                            FakeFault::JsonNull());
         DialogRecorder dialogs;
         dialogs.Answer(QString());
-        VideoPlayerPage* page = Open(Params(ParamType(type), VideoJson(trackingCode)));
+        VideoPlayerPage* page = Open(Params(ParamType(type), VideoJson(trackingCode.isEmpty() ? HB1001 : trackingCode)));
         ChangeVideo(HB1001, [&saved](QJsonObject& video) { video.insert(QStringLiteral("Chapters"), saved); });
         QVERIFY(dialogs.WaitForCount(1));
         QCOMPARE(dialogs.Shown().at(0).Title, title);
@@ -374,23 +378,9 @@ private slots:
     void playsFromTheCacheDevice()
     {
         FakeCacheDevice device(nullptr);
-        QString onlineAddress;
-        {
-            auto lock = Service().LockState();
-            for (const QJsonObject& video : _bed->Services().Endpoints().webPlayer->videos) {
-                if (video.value(QLatin1String("TrackingCode")).toString() == HB1001)
-                    onlineAddress = video.value(QLatin1String("Chapters"))
-                                        .toArray()
-                                        .at(0)
-                                        .toObject()
-                                        .value(QLatin1String("Resolutions"))
-                                        .toObject()
-                                        .value(QLatin1String("_720p"))
-                                        .toObject()
-                                        .value(QLatin1String("Url"))
-                                        .toString();
-            }
-        }
+        // The device knows the file by its online address.
+        const QString onlineAddress = Service().BaseUrl(FakeFamily::WebPlayer) + QStringLiteral("/media/") +
+                                      FakeMediaLibrary::FileName(QStringLiteral("4b7e21c9d0a1"), 720, Source::Online);
         QFile clip(FakeMediaLibrary::DefaultFolder() + QStringLiteral("/") +
                    FakeMediaLibrary::FileName(QStringLiteral("4b7e21c9d0a1"), 720, Source::CacheDevice));
         QVERIFY(clip.open(QIODevice::ReadOnly));
@@ -662,10 +652,12 @@ private slots:
 
     void missingSubtitlesPlayWithout()
     {
+        Service().MediaFault(FakeFamily::Subtitles, QStringLiteral("/6d9043ebf2c3.srt"), FakeMediaFileFault::Status(404));
         VideoPlayerPage* page = OpenVideo(HB1004);
         MediaElement& element = *page->MediaElementVideoPlayer();
         QVERIFY(WaitForColour(page, 0, Source::Online, 480));
         QTRY_VERIFY(element.PlaybackItem()->ExternalTimedTextSources().at(0)->IsResolved());
+        QCOMPARE(Service().Log().Last(FakeFamily::Subtitles)->rawPath, QByteArray("/6d9043ebf2c3.srt"));
         QVERIFY(element.PlaybackItem()->TimedMetadataTracks().isEmpty());
         StopAll(page);
     }
@@ -802,7 +794,7 @@ private slots:
 
     void curriculumParagraph()
     {
-        const QString subStrand = QStringLiteral("b5c6d7e8-f9a0-4b1c-8d34-e5f6a7b8c9d0");
+        const QString subStrand = QStringLiteral("f9a0b1c2-d3e4-4f5a-8b78-c9d0e1f2a3b4");
         Service().Route(FakeFamily::MainApi, "GET", QStringLiteral("/v1/curriculum/videos/{trackingCode}/links"),
                         [subStrand](const FakeRequest&, FakeResponse& response) {
                             response.SetJson(QJsonArray{QJsonObject{
@@ -827,8 +819,12 @@ private slots:
         QCOMPARE(inlines.at(6).toMap().value(QStringLiteral("text")).toString(),
                  QStringLiteral("Unmarked\ntext <img src=x>"));
         const QVariantList box = inlines.at(1).toMap().value(QStringLiteral("inlines")).toList();
-        QVERIFY(box.size() >= 3);
+        // Subject, year, strand and sub-strand, a chevron between two.
+        QCOMPARE(box.size(), 7);
+        QCOMPARE(box.at(0).toMap().value(QStringLiteral("text")).toString(), QStringLiteral("Science"));
+        QCOMPARE(box.at(6).toMap().value(QStringLiteral("text")).toString(), QStringLiteral("Living things"));
         QVERIFY(box.at(1).toMap().value(QStringLiteral("isSymbol")).toBool());
+        QVERIFY(!box.at(2).toMap().value(QStringLiteral("isSymbol")).toBool());
         // Fetched once.
         TestSupport::Run(page->OpenTab(VideoPlayerPage::PIVOT_CURRICULUM));
         QCOMPARE(page->CurriculumBlocks().size(), 1);
