@@ -5,6 +5,7 @@
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
+#include "pages/PromoPage.h"
 #include "pages/SSOPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/VideoPlayerPage.h"
@@ -33,4 +34,5 @@ void PageTypes::Register()
     PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
     PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [] { return new VideoPlayerPage(App::Context()); });
+    PageRegistry::Register(&PromoPage::staticMetaObject, [] { return new PromoPage(App::Context()); });
 }

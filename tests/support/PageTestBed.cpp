@@ -3,8 +3,10 @@
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
+#include "pages/PromoPage.h"
 #include "pages/SSOPage.h"
 #include "pages/TutorialPage.h"
+#include "pages/VideoPlayerPage.h"
 #include "platform/ui/PageRegistry.h"
 
 PageTestBed::PageTestBed(const QString& region)
@@ -32,4 +34,6 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ErrorPage::staticMetaObject, [shared] { return new ErrorPage(*shared); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+    PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [shared] { return new VideoPlayerPage(*shared); });
+    PageRegistry::Register(&PromoPage::staticMetaObject, [shared] { return new PromoPage(*shared); });
 }
