@@ -209,7 +209,7 @@ Rectangle {
                             delegate: MenuItem {
                                 id: entry
 
-                                required property SelectablePlaybackResolution item
+                                required property var item
                                 required property int index
 
                                 objectName: "togglemenuflyoutResolution_" + entry.item.Name
@@ -332,7 +332,7 @@ Rectangle {
                         delegate: ItemDelegate {
                             id: chapter
 
-                            required property WebPlayerChapter item
+                            required property var item
                             required property int index
 
                             objectName: "chapter_" + chapter.index
