@@ -1,6 +1,8 @@
 #include "fakeservice/media/FakeMediaLibrary.h"
 
 #include "fakeservice/FakeService.h"
+#include "fakeservice/peers/FakeAlternativeServer.h"
+#include "fakeservice/peers/FakeCacheDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,4 +231,29 @@ void FakeMediaLibrary::Serve(FakeService& service, const QString& folder)
     service.ServeFile(FakeFamily::Web, PROMO_PATH, dir.filePath(PROMO_CLIP), "video/mp4");
     service.ServeFile(FakeFamily::WebPlayer, QStringLiteral("/media/") + AUDIO_ONLY_CLIP, dir.filePath(AUDIO_ONLY_CLIP),
                       "audio/mp4");
+}
+
+void FakeMediaLibrary::HoldOn(FakeCacheDevice& device, const QString& webPlayerBaseUrl, const QString& folder)
+{
+    const QDir dir(folder);
+    for (const Clip& clip : Plan(SeedVideos())) {
+        if (clip.From != Source::CacheDevice)
+            continue;
+        QFile file(dir.filePath(clip.FileName));
+        if (file.open(QIODevice::ReadOnly))
+            device.Hold(webPlayerBaseUrl + QStringLiteral("/media/") + FileName(clip.Checksum, clip.Height, Source::Online),
+                        file.readAll());
+    }
+}
+
+void FakeMediaLibrary::HoldOn(FakeAlternativeServer& server, const QString& folder)
+{
+    const QDir dir(folder);
+    for (const Clip& clip : Plan(SeedVideos())) {
+        if (clip.From != Source::AlternativeServer)
+            continue;
+        QFile file(dir.filePath(clip.FileName));
+        if (file.open(QIODevice::ReadOnly))
+            server.Hold(clip.Checksum, {QString::number(clip.Height)}, file.readAll());
+    }
 }

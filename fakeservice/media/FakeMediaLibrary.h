@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+class FakeAlternativeServer;
+class FakeCacheDevice;
 class FakeService;
 
 class FakeMediaLibrary
@@ -73,4 +75,8 @@ public:
     // Subtitles "/<checksum>.srt"), and the promotional clip on the Web host at PROMO_PATH.
     static void Serve(FakeService& service, const QString& folder = DefaultFolder());
     static inline const QString PROMO_PATH = QStringLiteral("/static/promo.mp4");
+    // The cache device's copies, each under the online address it stands for (the web-player
+    // host's "/media/<file>"), and the alternative server's copies.
+    static void HoldOn(FakeCacheDevice& device, const QString& webPlayerBaseUrl, const QString& folder = DefaultFolder());
+    static void HoldOn(FakeAlternativeServer& server, const QString& folder = DefaultFolder());
 };
