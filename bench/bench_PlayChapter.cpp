@@ -16,6 +16,7 @@
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAudioOutput>
 #include <QGuiApplication>
 #include <QMediaPlayer>
 #include <QVideoSink>
@@ -40,7 +41,10 @@ QUrl Address()
 
 void BM_BareMediaPlayer(benchmark::State& state)
 {
+    // Set up as a player that is heard: with an audio output.
     QMediaPlayer player;
+    QAudioOutput audio;
+    player.setAudioOutput(&audio);
     QVideoSink sink;
     player.setVideoSink(&sink);
     for (auto _ : state) {

@@ -1,5 +1,8 @@
 #include "pages/CurriculumParagraph.h"
 
+#include "platform/ui/ApplicationResources.h"
+
+#include <QColor>
 #include <QVariantMap>
 
 namespace {
@@ -17,16 +20,27 @@ QString KindName(CurriculumInline::Kind kind)
     }
     return QStringLiteral("Run");
 }
+
+QVariantList ToVariantIn(const CurriculumParagraph& paragraph, bool inBox)
+{
+    const QVariant steel = ApplicationResources::Lookup(CurriculumParagraphs::BOX_BRUSH_RESOURCE);
+    QVariantList list;
+    for (const CurriculumInline& each : paragraph) {
+        const bool box = each.kind == CurriculumInline::Kind::Box;
+        list.append(QVariantMap{{QStringLiteral("kind"), KindName(each.kind)},
+                                {QStringLiteral("text"), each.text},
+                                {QStringLiteral("inlines"), ToVariantIn(each.inlines, box)},
+                                {QStringLiteral("isSymbol"), each.isSymbol},
+                                {QStringLiteral("font"), CurriculumParagraphs::SYMBOL_FONT},
+                                {QStringLiteral("inBox"), inBox},
+                                {QStringLiteral("background"),
+                                 steel.isValid() ? steel : QVariant(CurriculumParagraphs::DEFAULT_BOX_BRUSH)}});
+    }
+    return list;
+}
 } // namespace
 
 QVariantList CurriculumParagraphs::ToVariant(const CurriculumParagraph& paragraph)
 {
-    QVariantList list;
-    for (const CurriculumInline& each : paragraph) {
-        list.append(QVariantMap{{QStringLiteral("kind"), KindName(each.kind)},
-                                {QStringLiteral("text"), each.text},
-                                {QStringLiteral("inlines"), ToVariant(each.inlines)},
-                                {QStringLiteral("isSymbol"), each.isSymbol}});
-    }
-    return list;
+    return ToVariantIn(paragraph, false);
 }

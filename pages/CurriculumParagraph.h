@@ -29,9 +29,12 @@ struct CurriculumInline
 using CurriculumParagraph = QList<CurriculumInline>;
 
 namespace CurriculumParagraphs {
-// The symbol font of the chevrons and its size.
-inline const QString SYMBOL_FONT = QStringLiteral("Segoe UI Symbol");
-constexpr double SYMBOL_FONT_SIZE = 14.667;
-// {kind: "Run" | "Bold" | "LineBreak" | "Box", text, inlines, isSymbol} for the view.
+// The font the chevrons are drawn in: one that has the glyph on this desktop.
+inline const QString SYMBOL_FONT = QStringLiteral("DejaVu Sans");
+// The box's background: the application resource, else our steel colour.
+inline const QString BOX_BRUSH_RESOURCE = QStringLiteral("SteelBrush");
+inline const QString DEFAULT_BOX_BRUSH = QStringLiteral("#4a5d6e");
+// {kind: "Run" | "Bold" | "LineBreak" | "Box", text, inlines, isSymbol, font, inBox,
+// background} for the view.
 QVariantList ToVariant(const CurriculumParagraph& paragraph);
 } // namespace CurriculumParagraphs

@@ -16,6 +16,7 @@ PromoPage::PromoPage(AppContext&, QObject* parent)
     // Made now, started when the page has loaded.
     _timerPauseBeforeVideoPlay = new QTimer(this);
     connect(_mediaelementPromoVideo, &MediaElement::MediaEnded, this, &PromoPage::GotoLoginPage);
+    connect(_visualstateModes, &VisualStateGroup::StateChanged, this, &PromoPage::VisualStateChanged);
 }
 
 PromoPage::~PromoPage()

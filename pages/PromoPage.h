@@ -21,7 +21,8 @@ class PromoPage : public Page
     QML_ELEMENT
     QML_UNCREATABLE("Pages are made by their frame")
     Q_PROPERTY(MediaElement* mediaelementPromoVideo READ MediaElementPromoVideo CONSTANT)
-    Q_PROPERTY(VisualStateGroup* visualstateModes READ VisualStateModes CONSTANT)
+    // visualstateModes' current state, for the layout.
+    Q_PROPERTY(QString VisualState READ VisualState NOTIFY VisualStateChanged)
 
 public:
     static inline const QString LOADING_PROMO_VIDEO_STATE_NAME = QStringLiteral("visualstateLoadingPromoVideo");
@@ -39,6 +40,7 @@ public:
 
     MediaElement* MediaElementPromoVideo() const { return _mediaelementPromoVideo; }
     VisualStateGroup* VisualStateModes() const { return _visualstateModes; }
+    QString VisualState() const { return _visualstateModes->CurrentState(); }
     // Whether the wait before the video runs.
     bool IsTimerRunning() const { return _timerPauseBeforeVideoPlay && _timerPauseBeforeVideoPlay->isActive(); }
 
@@ -49,6 +51,9 @@ public:
     void mediaelementPromoVideo_CurrentStateChanged();
     // Also the frame's tap handler and the end of the video.
     void GotoLoginPage();
+
+signals:
+    void VisualStateChanged();
 
 protected:
     void OnNavigatedTo(const NavigationEventArgs& e) override;

@@ -9,7 +9,7 @@ Rectangle {
     id: root
 
     required property PromoPage page
-    readonly property bool playing: root.page.visualstateModes.CurrentState === "visualstatePromoVideoPlaying"
+    readonly property bool playing: root.page.VisualState === "visualstatePromoVideoPlaying"
 
     objectName: "rootGrid"
     color: "black"

@@ -101,6 +101,8 @@ VideoPlayerPage::VideoPlayerPage(AppContext& context, QObject* parent)
     connect(_mediaelementVideoPlayer, &MediaElement::CurrentStateChanged, this,
             &VideoPlayerPage::mediaelementVideoPlayer_CurrentStateChanged);
     connect(_mediaelementVideoPlayer, &MediaElement::Loaded, this, &VideoPlayerPage::mediaelementVideoPlayer_Loaded);
+    connect(_visualstategroupWindowWidth, &VisualStateGroup::StateChanged, this,
+            &VideoPlayerPage::WindowWidthStateChanged);
     _visualstategroupWindowWidth->CurrentStateChanged.Subscribe(
         this, [this](VisualStateGroup*, const VisualStateChangedEventArgs& e) {
             visualstategroupWindowWidth_CurrentStateChanged(e);

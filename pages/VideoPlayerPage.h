@@ -69,11 +69,12 @@ class VideoPlayerPage : public Page
     PEMBERLUX_PAGE_PROPERTY(bool, IsBottomAppBarVisible, _isBottomAppBarVisible)
     // The resolution flyouts of appbarbuttonResolutions and appbarbuttonResolutionsDup.
     PEMBERLUX_PAGE_PROPERTY(bool, IsResolutionsFlyoutOpen, _isResolutionsFlyoutOpen)
-    Q_PROPERTY(ObservableCollectionBase* Chapters READ ChaptersModel NOTIFY ChaptersChanged)
-    Q_PROPERTY(ObservableCollectionBase* ChapterResolutions READ ChapterResolutionsModel NOTIFY ChapterResolutionsChanged)
-    Q_PROPERTY(ObservableCollectionBase* VideoResources READ VideoResourcesModel NOTIFY VideoResourcesChanged)
+    Q_PROPERTY(QAbstractItemModel* Chapters READ ChaptersModel NOTIFY ChaptersChanged)
+    Q_PROPERTY(QAbstractItemModel* ChapterResolutions READ ChapterResolutionsModel NOTIFY ChapterResolutionsChanged)
+    Q_PROPERTY(QAbstractItemModel* VideoResources READ VideoResourcesModel NOTIFY VideoResourcesChanged)
     Q_PROPERTY(MediaElement* mediaelementVideoPlayer READ MediaElementVideoPlayer CONSTANT)
-    Q_PROPERTY(VisualStateGroup* visualstategroupWindowWidth READ WindowWidthGroup CONSTANT)
+    // visualstategroupWindowWidth's current state, for the layout.
+    Q_PROPERTY(QString WindowWidthState READ WindowWidthState NOTIFY WindowWidthStateChanged)
     // The pivot's items by name, in order: "Description" first in the narrow state, then
     // pivotitemChapters, pivotitemCurriculum (unless removed) and pivotitemResources.
     Q_PROPERTY(QStringList PivotItems READ PivotItems NOTIFY PivotItemsChanged)
@@ -112,14 +113,17 @@ public:
     ~VideoPlayerPage() override;
 
     ChapterList& Chapters() { return *_chapters; }
-    ObservableCollectionBase* ChaptersModel() const { return _chapters.get(); }
+    QAbstractItemModel* ChaptersModel() const { return _chapters.get(); }
     ResolutionList& ChapterResolutions() { return *_chapterResolutions; }
-    ObservableCollectionBase* ChapterResolutionsModel() const { return _chapterResolutions.get(); }
+    QAbstractItemModel* ChapterResolutionsModel() const { return _chapterResolutions.get(); }
     ResourceList& VideoResources() { return *_videoResources; }
-    ObservableCollectionBase* VideoResourcesModel() const { return _videoResources.get(); }
+    QAbstractItemModel* VideoResourcesModel() const { return _videoResources.get(); }
     MediaElement* MediaElementVideoPlayer() const { return _mediaelementVideoPlayer; }
     VisualStateGroup* WindowWidthGroup() const { return _visualstategroupWindowWidth; }
+    QString WindowWidthState() const { return _visualstategroupWindowWidth->CurrentState(); }
     QStringList PivotItems() const { return _pivotItems; }
+    // The place of a pivot item by name; -1 when the pivot does not hold it.
+    Q_INVOKABLE int PivotIndexOf(const QString& name) const { return int(_pivotItems.indexOf(name)); }
     int SelectedPivotIndex() const { return _selectedPivotIndex; }
     QVariantList CurriculumBlocks() const;
     bool HasMarkup() const { return _hasMarkup; }
@@ -175,6 +179,7 @@ public:
     QCoro::Task<void> Share();
     Q_INVOKABLE void appbarbuttonMenu_Click();
     Q_INVOKABLE void SelectPivotIndex(int index);
+    Q_INVOKABLE void buttonBack_Click() { Page::buttonBack_Click(); }
 
 signals:
     void ChaptersChanged();
@@ -183,6 +188,7 @@ signals:
     void PivotItemsChanged();
     void SelectedPivotIndexChanged();
     void CurriculumBlocksChanged();
+    void WindowWidthStateChanged();
     // Raised when an asynchronous handler has ended (for tests and the window).
     void HandlerEnded(const QString& handler);
 

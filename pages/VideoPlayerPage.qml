@@ -12,7 +12,7 @@ Rectangle {
     id: root
 
     required property VideoPlayerPage page
-    readonly property bool narrow: root.page.visualstategroupWindowWidth.CurrentState === "Narrow"
+    readonly property bool narrow: root.page.WindowWidthState === "Narrow"
 
     function visibleWhen(value: var): bool {
         return Converters.converterCountToVisibility(value) === true;
@@ -101,7 +101,7 @@ Rectangle {
                         id: description
 
                         objectName: "scrollviewerDescription"
-                        parent: root.narrow && root.descriptionTab ? root.descriptionTab : footer
+                        parent: root.narrow ? descriptionTab : footer
                         anchors.fill: parent
                         clip: true
 
@@ -271,157 +271,161 @@ Rectangle {
         spacing: 0
         visible: root.page.IsContentReady
 
-        TabBar {
+        RowLayout {
             objectName: "pivotHeaders"
             Layout.fillWidth: true
-            currentIndex: root.page.SelectedPivotIndex
+            spacing: 0
 
-            Repeater {
-                model: root.page.PivotItems
-
-                delegate: TabButton {
-                    id: header
-
-                    required property string modelData
-                    required property int index
-
-                    objectName: "pivotHeader_" + header.modelData
-                    text: header.modelData === "Description" ? qsTr("Description")
-                        : header.modelData === "pivotitemChapters" ? qsTr("Chapters")
-                        : header.modelData === "pivotitemCurriculum" ? qsTr("Curriculum") : qsTr("Resources")
-                    onClicked: root.page.SelectPivotIndex(header.index)
-                }
+            TabButton {
+                objectName: "pivotHeader_Description"
+                Layout.fillWidth: true
+                text: qsTr("Description")
+                visible: root.page.PivotIndexOf("Description") >= 0
+                checked: root.selectedTab === "Description"
+                onClicked: root.page.SelectPivotIndex(root.page.PivotIndexOf("Description"))
+            }
+            TabButton {
+                objectName: "pivotHeader_pivotitemChapters"
+                Layout.fillWidth: true
+                text: qsTr("Chapters")
+                checked: root.selectedTab === "pivotitemChapters"
+                onClicked: root.page.SelectPivotIndex(root.page.PivotIndexOf("pivotitemChapters"))
+            }
+            TabButton {
+                objectName: "pivotHeader_pivotitemCurriculum"
+                Layout.fillWidth: true
+                text: qsTr("Curriculum")
+                visible: root.page.PivotIndexOf("pivotitemCurriculum") >= 0
+                checked: root.selectedTab === "pivotitemCurriculum"
+                onClicked: root.page.SelectPivotIndex(root.page.PivotIndexOf("pivotitemCurriculum"))
+            }
+            TabButton {
+                objectName: "pivotHeader_pivotitemResources"
+                Layout.fillWidth: true
+                text: qsTr("Resources")
+                checked: root.selectedTab === "pivotitemResources"
+                onClicked: root.page.SelectPivotIndex(root.page.PivotIndexOf("pivotitemResources"))
             }
         }
-        StackLayout {
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            currentIndex: root.page.SelectedPivotIndex
 
-            Repeater {
-                model: root.page.PivotItems
+            Item {
+                id: descriptionTab
 
-                delegate: Item {
-                    id: tab
+                objectName: "Description"
+                anchors.fill: parent
+                visible: root.selectedTab === "Description"
+            }
+            ListView {
+                id: chapters
 
-                    required property string modelData
+                objectName: "listviewChapters"
+                anchors.fill: parent
+                clip: true
+                visible: root.selectedTab === "pivotitemChapters"
+                model: root.page.Chapters
+                currentIndex: -1
+                // A delegate's click sets the index; the page hears it here.
+                onCurrentIndexChanged: {
+                    if (chapters.currentIndex >= 0) {
+                        root.page.listviewChapters_ItemClick(chapters.currentIndex);
+                        chapters.currentIndex = -1;
+                    }
+                }
 
-                    objectName: tab.modelData
+                delegate: ItemDelegate {
+                    id: chapter
 
-                    Item {
-                        id: descriptionHolder
+                    required property var item
+                    required property int index
 
-                        anchors.fill: parent
-                        visible: tab.modelData === "Description"
-                        Component.onCompleted: {
-                            if (tab.modelData === "Description")
-                                root.descriptionTab = descriptionHolder;
+                    objectName: "chapter_" + chapter.index
+                    width: chapter.ListView.view.width
+                    highlighted: chapter.item.isPlaying
+                    onClicked: chapter.ListView.view.currentIndex = chapter.index
+
+                    contentItem: RowLayout {
+                        SymbolIcon {
+                            Layout.preferredWidth: 16
+                            Layout.preferredHeight: 16
+                            symbol: Converters.converterisPlayingBoolToSymbol(chapter.item.isPlaying)
                         }
-                        Component.onDestruction: {
-                            if (root.descriptionTab === descriptionHolder)
-                                root.descriptionTab = null;
+                        Label {
+                            Layout.fillWidth: true
+                            elide: Text.ElideRight
+                            textFormat: Text.PlainText
+                            text: chapter.item.Title
+                        }
+                        Label {
+                            textFormat: Text.PlainText
+                            text: Converters.converterDurationToString(chapter.item.Duration) ?? ""
                         }
                     }
-                    ListView {
-                        objectName: "listviewChapters"
-                        anchors.fill: parent
-                        clip: true
-                        visible: tab.modelData === "pivotitemChapters"
-                        model: tab.modelData === "pivotitemChapters" ? root.page.Chapters : null
+                }
+            }
+            ScrollView {
+                id: curriculum
 
-                        delegate: ItemDelegate {
-                            id: chapter
+                anchors.fill: parent
+                clip: true
+                visible: root.selectedTab === "pivotitemCurriculum"
 
-                            required property var item
-                            required property int index
+                Column {
+                    objectName: "richtextblockCurriculum"
+                    width: curriculum.availableWidth
+                    spacing: 2
 
-                            objectName: "chapter_" + chapter.index
-                            width: ListView.view.width
-                            highlighted: chapter.item.isPlaying
-                            onClicked: root.page.listviewChapters_ItemClick(chapter.index)
-
-                            contentItem: RowLayout {
-                                SymbolIcon {
-                                    Layout.preferredWidth: 16
-                                    Layout.preferredHeight: 16
-                                    symbol: Converters.converterisPlayingBoolToSymbol(chapter.item.isPlaying)
-                                }
-                                Label {
-                                    Layout.fillWidth: true
-                                    elide: Text.ElideRight
-                                    textFormat: Text.PlainText
-                                    text: chapter.item.Title
-                                }
-                                Label {
-                                    textFormat: Text.PlainText
-                                    text: Converters.converterDurationToString(chapter.item.Duration) ?? ""
-                                }
-                            }
-                        }
+                    Label {
+                        objectName: "textblockNoCurriculumLinks"
+                        text: qsTr("This video has no curriculum links.")
+                        visible: Converters.converterBoolToVisibility(root.page.EmptyCurriculumLinks) === true
                     }
-                    ScrollView {
-                        anchors.fill: parent
-                        clip: true
-                        visible: tab.modelData === "pivotitemCurriculum"
+                    Repeater {
+                        model: root.page.CurriculumBlocks
 
-                        Column {
-                            objectName: "richtextblockCurriculum"
-                            width: parent.width
-                            spacing: 2
+                        delegate: Flow {
+                            id: paragraph
 
-                            Label {
-                                objectName: "textblockNoCurriculumLinks"
-                                text: qsTr("This video has no curriculum links.")
-                                visible: Converters.converterBoolToVisibility(root.page.EmptyCurriculumLinks) === true
-                            }
+                            required property var modelData
+
+                            width: paragraph.parent ? paragraph.parent.width : 0
+
                             Repeater {
-                                model: root.page.CurriculumBlocks
+                                model: paragraph.modelData
 
-                                delegate: Flow {
-                                    id: paragraph
+                                delegate: Rectangle {
+                                    id: inline
 
                                     required property var modelData
 
-                                    width: parent.width
-                                    spacing: 0
+                                    width: inline.modelData.kind === "LineBreak"
+                                           ? (inline.parent ? inline.parent.width : 0)
+                                           : runs.implicitWidth + (inline.modelData.kind === "Box" ? 10 : 0)
+                                    height: inline.modelData.kind === "LineBreak" ? 4 : runs.implicitHeight
+                                    color: inline.modelData.kind === "Box" ? inline.modelData.background : "transparent"
 
-                                    Repeater {
-                                        model: paragraph.modelData
+                                    Row {
+                                        id: runs
 
-                                        delegate: Rectangle {
-                                            id: inline
+                                        x: inline.modelData.kind === "Box" ? 5 : 0
 
-                                            required property var modelData
-                                            readonly property bool isBreak: inline.modelData.kind === "LineBreak"
-                                            readonly property bool isBox: inline.modelData.kind === "Box"
+                                        Repeater {
+                                            model: inline.modelData.kind === "Box" ? inline.modelData.inlines
+                                                 : (inline.modelData.kind === "LineBreak" ? [] : [inline.modelData])
 
-                                            width: inline.isBreak ? paragraph.width
-                                                                  : runs.implicitWidth + (inline.isBox ? 10 : 0)
-                                            height: inline.isBreak ? 4 : runs.implicitHeight
-                                            color: inline.isBox ? root.steelBrush : "transparent"
+                                            delegate: Label {
+                                                id: part
 
-                                            Row {
-                                                id: runs
+                                                required property var modelData
 
-                                                x: inline.isBox ? 5 : 0
-
-                                                Repeater {
-                                                    model: inline.isBox ? inline.modelData.inlines
-                                                                        : (inline.isBreak ? [] : [inline.modelData])
-
-                                                    delegate: Label {
-                                                        id: part
-
-                                                        required property var modelData
-
-                                                        textFormat: Text.PlainText
-                                                        color: inline.isBox ? "white" : "#1f2933"
-                                                        font.bold: part.modelData.kind === "Bold"
-                                                        font.family: part.modelData.isSymbol ? root.symbolFont : font.family
-                                                        font.pixelSize: part.modelData.isSymbol ? 14.667 : font.pixelSize
-                                                        text: part.modelData.text
-                                                    }
-                                                }
+                                                textFormat: Text.PlainText
+                                                color: part.modelData.inBox ? "white" : "#1f2933"
+                                                font: part.modelData.isSymbol
+                                                      ? Qt.font({family: part.modelData.font, pixelSize: 15})
+                                                      : Qt.font({bold: part.modelData.kind === "Bold", pixelSize: 14})
+                                                text: part.modelData.text
                                             }
                                         }
                                     }
@@ -429,40 +433,47 @@ Rectangle {
                             }
                         }
                     }
-                    Item {
-                        anchors.fill: parent
-                        visible: tab.modelData === "pivotitemResources"
+                }
+            }
+            Item {
+                anchors.fill: parent
+                visible: root.selectedTab === "pivotitemResources"
 
-                        Label {
-                            objectName: "textblockNoResources"
-                            text: qsTr("This video has no resources.")
-                            visible: Converters.converterBoolToVisibility(root.page.EmptyVideoResources) === true
+                Label {
+                    objectName: "textblockNoResources"
+                    text: qsTr("This video has no resources.")
+                    visible: Converters.converterBoolToVisibility(root.page.EmptyVideoResources) === true
+                }
+                ListView {
+                    id: resources
+
+                    objectName: "listviewResources"
+                    anchors.fill: parent
+                    clip: true
+                    visible: Converters.converterInvertedBoolToVisibility(root.page.EmptyVideoResources) === true
+                    model: root.page.VideoResources
+                    currentIndex: -1
+                    onCurrentIndexChanged: {
+                        if (resources.currentIndex >= 0) {
+                            root.page.listviewResources_ItemClick(resources.currentIndex);
+                            resources.currentIndex = -1;
                         }
-                        ListView {
-                            objectName: "listviewResources"
-                            anchors.fill: parent
-                            clip: true
-                            visible: Converters.converterInvertedBoolToVisibility(root.page.EmptyVideoResources) === true
-                            model: tab.modelData === "pivotitemResources" ? root.page.VideoResources : null
+                    }
 
-                            delegate: ItemDelegate {
-                                id: resource
+                    delegate: ItemDelegate {
+                        id: resource
 
-                                required property var item
-                                required property int index
+                        required property var item
+                        required property int index
 
-                                width: ListView.view.width
-                                text: resource.item.Title
-                                onClicked: root.page.listviewResources_ItemClick(resource.index)
-                            }
-                        }
+                        width: resource.ListView.view.width
+                        text: resource.item.Title
+                        onClicked: resource.ListView.view.currentIndex = resource.index
                     }
                 }
             }
         }
     }
 
-    property Item descriptionTab: null
-    readonly property color steelBrush: "#4a5d6e"
-    readonly property string symbolFont: "DejaVu Sans"
+    readonly property string selectedTab: root.page.PivotItems[root.page.SelectedPivotIndex] ?? ""
 }
