@@ -2,11 +2,13 @@
 
 #include "components/ComponentsModule.h"
 #include "core/App.h"
+#include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/PromoPage.h"
 #include "pages/SSOPage.h"
+#include "pages/SettingsPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/VideoPlayerPage.h"
 #include "platform/ui/PageRegistry.h"
@@ -35,4 +37,6 @@ void PageTypes::Register()
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
     PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [] { return new VideoPlayerPage(App::Context()); });
     PageRegistry::Register(&PromoPage::staticMetaObject, [] { return new PromoPage(App::Context()); });
+    PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
+    PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
 }

@@ -1,10 +1,12 @@
 #include "tests/support/PageTestBed.h"
 
+#include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/PromoPage.h"
 #include "pages/SSOPage.h"
+#include "pages/SettingsPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/VideoPlayerPage.h"
 #include "platform/ui/PageRegistry.h"
@@ -36,4 +38,6 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
     PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [shared] { return new VideoPlayerPage(*shared); });
     PageRegistry::Register(&PromoPage::staticMetaObject, [shared] { return new PromoPage(*shared); });
+    PageRegistry::Register(&ContentsPage::staticMetaObject, [shared] { return new ContentsPage(*shared); });
+    PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
 }
