@@ -9,6 +9,7 @@
 #include "core/Config.h"
 #include "core/Settings.h"
 #include "foundation/JsonMapper.h"
+#include "pages/ContentsPage.h"
 #include "pages/FailureDialogs.h"
 #include "platform/media/TimedTextSource.h"
 #include "platform/media/VideoFileProperties.h"
@@ -976,7 +977,22 @@ QCoro::Task<void> VideoPlayerPage::DeleteCore(QPointer<VideoPlayerPage> page)
         if (type == VideoPlayerPageParams::ParamType::Video && videoObject.canConvert<std::shared_ptr<Video>>()) {
             const auto video = videoObject.value<std::shared_ptr<Video>>();
             auto libraries = context->GetLibrariesServices(login->LoginToken.value_or(LoginToken()));
-            co_await libraries->DeleteWorkspaceItem(userToken, video->TrackingCode());
+            // The page gone back to, when it is the workspace's contents page.
+            QPointer<ContentsPage> contents = frame ? qobject_cast<ContentsPage*>(frame->Content()) : nullptr;
+            QCoro::Task<void> deletion = libraries->DeleteWorkspaceItem(userToken, video->TrackingCode());
+            if (contents)
+                contents->ClearContent();
+            std::exception_ptr failure;
+            try {
+                co_await std::move(deletion);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Refreshed whether the deletion succeeded or not.
+            if (contents)
+                co_await contents->RefreshContent();
+            if (failure)
+                std::rethrow_exception(failure);
         } else if (type == VideoPlayerPageParams::ParamType::LocalVideo) {
             const QString username = login && login->User ? login->User->Username() : QString();
             auto storage = context->GetLocalStorageServices(username);

@@ -850,6 +850,38 @@ private slots:
         StopAll(page);
     }
 
+    void deletingAWorkspaceVideoGoesBackThenDeletes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("deleted") << 200 << QStringList{QStringLiteral("Delete video")};
+        QTest::newRow("failed") << 500 << QStringList{QStringLiteral("Delete video"), QStringLiteral("Oops!")};
+    }
+
+    void deletingAWorkspaceVideoGoesBackThenDeletes()
+    {
+        QFETCH(int, status);
+        QFETCH(QStringList, titles);
+        if (status != 200)
+            Service().Fault(FakeFamily::MainApi, "DELETE", QStringLiteral("/v1/workspace"), FakeFault::Status(status));
+        VideoPlayerPage* page = OpenVideo(QStringLiteral("WS4001"), QStringLiteral("workspace"));
+        QVERIFY(page->HasDeleteAppBarButton());
+        DialogRecorder dialogs;
+        dialogs.Answer(QStringLiteral("Yes"));
+        dialogs.Answer(QString());
+        QPointer<VideoPlayerPage> watched(page);
+        TestSupport::Run(page->Delete());
+        QVERIFY(qobject_cast<ErrorPage*>(_frame->Content()));
+        QTRY_VERIFY(!watched);
+        const auto deletion = FakeRouteCounter::Count(Service().Log(), FakeFamily::MainApi, "DELETE",
+                                                      QStringLiteral("/v1/workspace"));
+        QVERIFY(deletion >= 1);
+        const auto request = *Service().Log().Last(FakeFamily::MainApi);
+        QCOMPARE(request.rawTarget, QByteArray("/v1/workspace?trackingCode=WS4001"));
+        QCOMPARE(dialogs.Titles(), titles);
+        QTRY_COMPARE(_screenSaver.ActiveCount(), 0);
+    }
+
     void downloadOfAVideoAlreadyStored()
     {
         const QString downloads = LocalStorageLayout::OpenDownloadsFolder(ServiceTestBed::TEACHER);
