@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int PLAYS = 8;
-constexpr int REPETITIONS = 5;
+constexpr int REPETITIONS = 9;
 const QString CHECKSUM = QStringLiteral("4b7e21c9d0a1");
 
 DialogTestBed* g_bed = nullptr;

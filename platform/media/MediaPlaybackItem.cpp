@@ -1,6 +1,20 @@
 #include "platform/media/MediaPlaybackItem.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QPointer>
+
+namespace {
+// One manager serves every item's timed text (items live on the UI thread): making one per item
+// costs more than the fetch. It goes with the application object.
+QNetworkAccessManager& SharedNetwork()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+} // namespace
 
 MediaPlaybackItem::MediaPlaybackItem(QUrl source, QObject* parent) : QObject(parent), _source(std::move(source))
 {
@@ -26,7 +40,7 @@ void MediaPlaybackItem::Open()
     if (_opened)
         return;
     _opened = true;
-    _network = new QNetworkAccessManager(this);
+    _network = &SharedNetwork();
     for (TimedTextSource* source : std::as_const(_sources))
         source->Load(*_network);
 }
