@@ -9,7 +9,9 @@
 #include "pages/PromoPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
+#include "pages/UploadPage.h"
 #include "pages/VideoPlayerPage.h"
 #include "platform/ui/PageRegistry.h"
 
@@ -37,6 +39,8 @@ void PageTypes::Register()
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
     PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [] { return new VideoPlayerPage(App::Context()); });
     PageRegistry::Register(&PromoPage::staticMetaObject, [] { return new PromoPage(App::Context()); });
+    PageRegistry::Register(&UploadPage::staticMetaObject, [] { return new UploadPage(App::Context()); });
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
+    PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
 }
