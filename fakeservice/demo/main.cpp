@@ -3,6 +3,7 @@
 #include "fakeservice/FakeService.h"
 #include "fakeservice/endpoints/FakeEndpoints.h"
 #include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
+#include "fakeservice/media/FakeMediaLibrary.h"
 #include "fakeservice/peers/FakeAlternativeServer.h"
 #include "fakeservice/peers/FakeCacheDevice.h"
 
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr auto DEMO_CLIP = "demo-clip.mp4";
 constexpr auto DEMO_THUMBNAIL = "demo-thumbnail.png";
 // The seed video whose media the demo serves slowly, so that a download of it started from
 // the library stays running long enough to be paused, resumed and stopped.
@@ -62,41 +62,12 @@ void MakeWithFfmpeg(const QString& output, const QStringList& inputArguments)
         QFile::remove(partial);
 }
 
-// A short test clip and a thumbnail, made once per media folder.
-void GenerateMedia(const QString& folder)
+// The thumbnail every seed video shows, made once per media folder.
+void GenerateThumbnail(const QString& folder)
 {
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "Cannot create the media folder %s\n", qPrintable(folder));
-        return;
-    }
-    MakeWithFfmpeg(QDir(folder).filePath(QLatin1String(DEMO_CLIP)),
-                   {QStringLiteral("-f"),         QStringLiteral("lavfi"),
-                    QStringLiteral("-i"),         QStringLiteral("testsrc=duration=3:size=320x240:rate=25"),
-                    QStringLiteral("-f"),         QStringLiteral("lavfi"),
-                    QStringLiteral("-i"),         QStringLiteral("sine=frequency=440:duration=3"),
-                    QStringLiteral("-c:v"),       QStringLiteral("libx264"),
-                    QStringLiteral("-pix_fmt"),   QStringLiteral("yuv420p"),
-                    QStringLiteral("-c:a"),       QStringLiteral("aac"),
-                    QStringLiteral("-shortest"),  QStringLiteral("-movflags"),
-                    QStringLiteral("+faststart")});
     MakeWithFfmpeg(QDir(folder).filePath(QLatin1String(DEMO_THUMBNAIL)),
                    {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                     QStringLiteral("testsrc=size=320x180"), QStringLiteral("-frames:v"), QStringLiteral("1")});
-}
-
-// Each file of the media folder, on both media hosts.
-void ServeMedia(FakeService& service, const QString& folder)
-{
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files) {
-        service.ServeFile(FakeFamily::CacheServerMedia, QStringLiteral("/media/") + file.fileName(),
-                          file.absoluteFilePath());
-        service.ServeFile(FakeFamily::AlternativeServerMedia, QStringLiteral("/Media/") + file.fileName(),
-                          file.absoluteFilePath());
-    }
-    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
-    if (QFileInfo::exists(clip))
-        FakeWebPlayerEndpoints::ServeMedia(service, clip);
 }
 
 // The videos' thumbnails from the local service: a download fetches its video's thumbnail
@@ -113,8 +84,8 @@ void ServeThumbnails(FakeService& service, FakeWebPlayerEndpoints& webPlayer, co
     }
 }
 
-// Every media address of the slow video plays the clip at its rate limit.
-void SlowDownOneVideo(FakeService& service, const FakeWebPlayerEndpoints& webPlayer, const QString& clip)
+// Every online media address of the slow video is served at its rate limit.
+void SlowDownOneVideo(FakeService& service, const FakeWebPlayerEndpoints& webPlayer)
 {
     const QJsonObject* video = webPlayer.FindVideo(QLatin1String(SLOW_VIDEO));
     if (!video)
@@ -126,21 +97,34 @@ void SlowDownOneVideo(FakeService& service, const FakeWebPlayerEndpoints& webPla
             if (!url.startsWith(QLatin1String(WEB_PLAYER_BASE)))
                 continue;
             const QString path = url.mid(int(qstrlen(WEB_PLAYER_BASE)));
-            service.ServeFile(FakeFamily::WebPlayer, path, clip, "video/mp4");
             service.MediaFault(FakeFamily::WebPlayer, path, FakeMediaFileFault::RateLimit(SLOW_VIDEO_BYTES_PER_SECOND));
         }
     }
 }
 
-// The school's cache device and the videos' alternative server, both serving the demo clip
-// for whatever they are asked; the seed videos that name an alternative server name this one.
-void StartPlaybackPeers(FakeService& service, FakeWebPlayerEndpoints& webPlayer, FakeCacheDevice& cacheDevice,
-                        FakeAlternativeServer& alternativeServer, const QString& clip)
+// The generated media (made once per folder), on the service and its media hosts.
+void ServeMedia(FakeService& service, const QString& folder)
 {
-    if (!clip.isEmpty()) {
-        cacheDevice.HoldEverything(clip);
-        alternativeServer.HoldEverything(clip);
+    QString error;
+    if (!FakeMediaLibrary::Generate(folder, &error))
+        std::fprintf(stderr, "No demo media: %s\n", qPrintable(error));
+    FakeMediaLibrary::Serve(service, folder);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        service.ServeFile(FakeFamily::CacheServerMedia, QStringLiteral("/media/") + file.fileName(),
+                          file.absoluteFilePath());
+        service.ServeFile(FakeFamily::AlternativeServerMedia, QStringLiteral("/Media/") + file.fileName(),
+                          file.absoluteFilePath());
     }
+}
+
+// The school's cache device and the videos' alternative server, each holding its own copies of
+// the chapters; the seed videos that name an alternative server name this one.
+void StartPlaybackPeers(FakeService& service, FakeWebPlayerEndpoints& webPlayer, FakeCacheDevice& cacheDevice,
+                        FakeAlternativeServer& alternativeServer, const QString& folder)
+{
+    FakeMediaLibrary::HoldOn(cacheDevice, service.BaseUrl(FakeFamily::WebPlayer), folder);
+    FakeMediaLibrary::HoldOn(alternativeServer, folder);
     cacheDevice.Start();
     alternativeServer.Start();
     QStringList trackingCodes;
@@ -230,8 +214,8 @@ int main(int argc, char* argv[])
                                          QStringLiteral("Write the deployment file once listening."),
                                          QStringLiteral("path"));
     const QCommandLineOption media(QStringLiteral("media"),
-                                   QStringLiteral("Folder of the generated demo media."),
-                                   QStringLiteral("dir"));
+                                   QStringLiteral("Folder of the generated media (the build's by default)."),
+                                   QStringLiteral("dir"), FakeMediaLibrary::DefaultFolder());
     const QCommandLineOption tls(QStringLiteral("tls"),
                                  QStringLiteral("Serve HTTPS with a run-made authority."));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Folder of the seed files."),
@@ -257,24 +241,18 @@ int main(int argc, char* argv[])
     try {
         FakeService service(parser.value(seed));
         const FakeEndpoints endpoints = FakeEndpoints::InstallAll(service);
-        if (parser.isSet(media)) {
-            GenerateMedia(parser.value(media));
-            ServeMedia(service, parser.value(media));
-            const QDir folder(parser.value(media));
-            if (QFileInfo::exists(folder.filePath(QLatin1String(DEMO_THUMBNAIL))))
-                ServeThumbnails(service, *endpoints.webPlayer, folder.filePath(QLatin1String(DEMO_THUMBNAIL)));
-            if (QFileInfo::exists(folder.filePath(QLatin1String(DEMO_CLIP))))
-                SlowDownOneVideo(service, *endpoints.webPlayer, folder.filePath(QLatin1String(DEMO_CLIP)));
-        }
+        ServeMedia(service, parser.value(media));
+        const QDir folder(parser.value(media));
+        GenerateThumbnail(folder.path());
+        if (QFileInfo::exists(folder.filePath(QLatin1String(DEMO_THUMBNAIL))))
+            ServeThumbnails(service, *endpoints.webPlayer, folder.filePath(QLatin1String(DEMO_THUMBNAIL)));
+        SlowDownOneVideo(service, *endpoints.webPlayer);
         FakeServiceOptions options;
         options.tls = parser.isSet(tls);
         service.Start(options);
         FakeCacheDevice cacheDevice(service.Tls());
         FakeAlternativeServer alternativeServer;
-        const QString clip =
-            parser.isSet(media) ? QDir(parser.value(media)).filePath(QLatin1String(DEMO_CLIP)) : QString();
-        StartPlaybackPeers(service, *endpoints.webPlayer, cacheDevice, alternativeServer,
-                           QFileInfo::exists(clip) ? clip : QString());
+        StartPlaybackPeers(service, *endpoints.webPlayer, cacheDevice, alternativeServer, parser.value(media));
         for (const FakeFamily family : ALL_FAKE_FAMILIES)
             std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)),
                         qPrintable(service.BaseUrl(family)));
