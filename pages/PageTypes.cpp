@@ -6,6 +6,7 @@
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
+#include "pages/PlaylistsPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/TutorialPage.h"
@@ -35,4 +36,5 @@ void PageTypes::Register()
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
+    PageRegistry::Register(&PlaylistsPage::staticMetaObject, [] { return new PlaylistsPage(App::Context()); });
 }

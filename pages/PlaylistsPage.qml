@@ -1,0 +1,303 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pemberlux.Pages
+import Pemberlux.Components
+
+// The playlists: the heading with its back button and busy rings, the command bar with the
+// new-playlist flyout, and the playlist list beside the video grid (wide) or before it as the
+// two pages of pivotVirtualFrame (narrow). The video area is one item that moves between its
+// two hosts; the page says which, and which row is selected.
+Rectangle {
+    id: root
+    objectName: "gridRoot"
+    required property PlaylistsPage page
+    color: "white"
+
+    Component.onCompleted: root.page.gridRoot_Loaded()
+
+    RowLayout {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+        spacing: 8
+
+        Button {
+            objectName: "buttonBack"
+            text: qsTr("Back")
+            visible: root.page.CanGoBack
+            onClicked: root.page.buttonBack_Click()
+        }
+        Label {
+            objectName: "textblockTitle"
+            Layout.fillWidth: true
+            text: root.page.Title
+            font.pixelSize: 24
+            elide: Text.ElideRight
+        }
+        BusyIndicator {
+            objectName: "progressringPlaylists"
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 32
+            running: Converters.converterCountToBool(root.page.BusyCountPlaylists) === true
+            visible: Converters.converterCountToVisibility(root.page.BusyCountPlaylists) === true
+        }
+    }
+
+    ToolBar {
+        id: commandbarTopAppBar
+        objectName: "commandbarTopAppBar"
+        anchors { left: parent.left; right: parent.right; top: header.bottom; topMargin: 4 }
+        visible: root.page.IsTopAppBarVisible
+        height: visible ? implicitHeight : 0
+
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                id: appbarbuttonAddPlaylist
+                objectName: "appbarbuttonAddPlaylist"
+                text: qsTr("New playlist")
+                onClicked: flyoutAddPlaylist.open()
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    Popup {
+        id: flyoutAddPlaylist
+        objectName: "flyoutAddPlaylist"
+        x: appbarbuttonAddPlaylist.x
+        y: commandbarTopAppBar.y + commandbarTopAppBar.height
+        width: 320
+        padding: 12
+        focus: true
+        onOpened: {
+            root.page.flyoutAddPlaylist_Opened();
+            textboxNewPlaylist.forceActiveFocus();
+        }
+        onClosed: root.page.IsAddPlaylistFlyoutOpen = false
+
+        Connections {
+            target: root.page
+            function onIsAddPlaylistFlyoutOpenChanged() {
+                if (!root.page.IsAddPlaylistFlyoutOpen && flyoutAddPlaylist.opened)
+                    flyoutAddPlaylist.close();
+            }
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            TextField {
+                id: textboxNewPlaylist
+                objectName: "textboxNewPlaylist"
+                Layout.fillWidth: true
+                placeholderText: qsTr("Playlist name")
+                text: root.page.NewPlaylist
+                onTextEdited: root.page.newPlaylist = text
+                Keys.onReleased: (event) => {
+                    if (root.page.textboxNewPlaylist_KeyUp(event.key))
+                        event.accepted = true;
+                }
+            }
+            Button {
+                objectName: "buttonCreatePlaylist"
+                text: qsTr("Create")
+                onClicked: root.page.buttonCreatePlaylist_Click()
+            }
+        }
+    }
+
+    Item {
+        id: gridContents
+        objectName: "gridContents"
+        anchors {
+            left: parent.left; right: parent.right; bottom: parent.bottom
+            top: commandbarTopAppBar.bottom; topMargin: 8
+        }
+        visible: Converters.converterBoolToVisibility(root.page.IsContentReady) === true
+
+        SwipeView {
+            id: pivotVirtualFrame
+            objectName: "pivotVirtualFrame"
+            anchors.fill: parent
+            interactive: false
+            clip: true
+            currentIndex: root.page.PivotSelectedIndex
+            onCurrentIndexChanged: root.page.pivotVirtualFrame_SelectionReported(currentIndex)
+
+            Item {
+                RowLayout {
+                    anchors.fill: parent
+                    spacing: 8
+
+                    ListView {
+                        id: listviewPlaylists
+                        objectName: "listviewPlaylists"
+                        Layout.fillHeight: true
+                        Layout.fillWidth: root.page.PivotPageCount > 1
+                        Layout.preferredWidth: 320
+                        clip: true
+                        focus: true
+                        keyNavigationEnabled: true
+                        highlightMoveDuration: 0
+                        model: root.page.Playlists
+                        currentIndex: -1
+                        ScrollBar.vertical: ScrollBar {}
+
+                        function showSelection() {
+                            listviewPlaylists.currentIndex = root.page.IsListSelectionBound
+                                    ? root.page.SelectedPlaylistIndex : -1;
+                        }
+                        Component.onCompleted: listviewPlaylists.showSelection()
+                        Connections {
+                            target: root.page
+                            function onSelectedPlaylistChanged() { listviewPlaylists.showSelection(); }
+                            function onIsListSelectionBoundChanged() { listviewPlaylists.showSelection(); }
+                        }
+                        onCurrentIndexChanged: {
+                            if (root.page.IsListSelectionBound)
+                                root.page.listviewPlaylists_SelectionReported(currentIndex);
+                        }
+                        Keys.onReturnPressed: listviewPlaylists.open(listviewPlaylists.currentIndex)
+                        Keys.onEnterPressed: listviewPlaylists.open(listviewPlaylists.currentIndex)
+
+                        function open(index) {
+                            if (index < 0 || index >= listviewPlaylists.count)
+                                return;
+                            if (root.page.IsListSelectionBound)
+                                listviewPlaylists.currentIndex = index;
+                            else
+                                root.page.listviewPlaylists_ItemClick(root.page.Playlists.get(index));
+                        }
+
+                        delegate: ItemDelegate {
+                            id: row
+                            required property Playlist item
+                            required property int index
+                            objectName: "playlistRow"
+                            width: ListView.view.width
+                            highlighted: ListView.isCurrentItem
+                            onClicked: {
+                                listviewPlaylists.forceActiveFocus();
+                                listviewPlaylists.open(row.index);
+                            }
+                            readonly property bool ordinary: row.item !== null
+                                && Converters.converterPlaylistTypeToVisibility(row.item.Type) === true
+
+                            contentItem: RowLayout {
+                                spacing: 8
+                                Image {
+                                    Layout.preferredWidth: 24
+                                    Layout.preferredHeight: 24
+                                    fillMode: Image.PreserveAspectFit
+                                    source: row.item ? Converters.converterPlaylistTypeToImage(row.item.Type) : ""
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 0
+                                    Label {
+                                        objectName: "textblockPlaylistName"
+                                        Layout.fillWidth: true
+                                        text: row.item ? row.item.Name : ""
+                                        elide: Text.ElideRight
+                                    }
+                                    Label {
+                                        Layout.fillWidth: true
+                                        text: row.item ? Converters.converterVideoCountToString(row.item.VideoCount) : ""
+                                        color: "#5a5a5a"
+                                        font.pixelSize: 12
+                                    }
+                                }
+                                ToolButton {
+                                    objectName: "buttonRenamePlaylist"
+                                    text: qsTr("Rename")
+                                    visible: row.ordinary
+                                    onClicked: row.item.RenamePlaylistCommand.Execute(row.item)
+                                }
+                                ToolButton {
+                                    objectName: "buttonSharePlaylist"
+                                    text: qsTr("Share")
+                                    visible: row.ordinary
+                                    onClicked: row.item.SharePlaylistCommand.Execute(row.item)
+                                }
+                                ToolButton {
+                                    objectName: "buttonDeletePlaylist"
+                                    text: qsTr("Delete")
+                                    visible: row.ordinary
+                                    onClicked: row.item.DeletePlaylistCommand.Execute(row.item)
+                                }
+                            }
+                        }
+                    }
+
+                    Item {
+                        id: gridVirtualPlaylistVideos
+                        objectName: "gridVirtualPlaylistVideos"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        visible: root.page.PivotPageCount < 2
+                    }
+                }
+            }
+        }
+
+        // The second page of the narrow pivot, added and taken away as the page says.
+        Item {
+            id: pivotItemVideos
+            objectName: "pivotItemVideos"
+            visible: false
+        }
+        Connections {
+            target: root.page
+            function onPivotPageCountChanged() { gridContents.applyPivotPages(); }
+        }
+        Component.onCompleted: gridContents.applyPivotPages()
+
+        function applyPivotPages() {
+            if (root.page.PivotPageCount > 1 && pivotVirtualFrame.count < 2) {
+                pivotVirtualFrame.addItem(pivotItemVideos);
+                pivotItemVideos.visible = true;
+            } else if (root.page.PivotPageCount < 2 && pivotVirtualFrame.count > 1) {
+                pivotVirtualFrame.takeItem(1);
+                pivotItemVideos.parent = gridContents;
+                pivotItemVideos.visible = false;
+            }
+            pivotVirtualFrame.currentIndex = root.page.PivotSelectedIndex;
+        }
+
+        Item {
+            id: gridPlaylistVideos
+            objectName: "gridPlaylistVideos"
+            parent: root.page.PivotPageCount > 1 ? pivotItemVideos : gridVirtualPlaylistVideos
+            anchors.fill: parent
+
+            BusyIndicator {
+                objectName: "progressringPlaylistVideos"
+                anchors.centerIn: parent
+                z: 1
+                running: Converters.converterCountToBool(root.page.BusyCountPlaylistVideos) === true
+                visible: Converters.converterCountToVisibility(root.page.BusyCountPlaylistVideos) === true
+            }
+            Label {
+                objectName: "textblockEmptyPlaylist"
+                anchors.centerIn: parent
+                visible: Converters.converterBoolToVisibility(root.page.EmptySelectedPlaylistVideos) === true
+                text: qsTr("There are no videos in this playlist yet.")
+                font.pixelSize: 18
+                color: "#5a5a5a"
+            }
+            CategoryOrVideoGridView {
+                id: gridviewPlaylistVideos
+                objectName: "gridviewPlaylistVideos"
+                anchors.fill: parent
+                visible: Converters.converterInvertedBoolToVisibility(root.page.EmptySelectedPlaylistVideos) === true
+                model: root.page.SelectedPlaylistVideos
+                Component.onCompleted: {
+                    root.page.gridviewPlaylistVideos_Loaded(this);
+                    root.page.gridviewPlaylistVideos_SizeChanged(this, width);
+                }
+                onWidthChanged: root.page.gridviewPlaylistVideos_SizeChanged(this, width)
+                onItemClick: (item) => root.page.gridviewPlaylistVideos_ItemClick(item)
+            }
+        }
+    }
+}

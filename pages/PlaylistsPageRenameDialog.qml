@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pemberlux.Platform
+import Pemberlux.Pages
+
+// Renaming a playlist: the new name's box, which starts with the name, all selected. The box
+// and the handlers are the playlists page's.
+Item {
+    id: root
+    required property PlaylistsPageDialog dialog
+    readonly property PlaylistsPage page: root.dialog ? root.dialog.page : null
+
+    ContentDialogView {
+        anchors.fill: parent
+        focus: true
+        dialog: root.dialog
+
+        TextField {
+            id: textboxNewPlaylistName
+            objectName: "textboxNewPlaylistName"
+            width: parent ? parent.width : implicitWidth
+            focus: true
+            text: root.page ? root.page.NewPlaylistName : ""
+            onTextEdited: root.page.newPlaylistName = text
+            Component.onCompleted: {
+                textboxNewPlaylistName.selectAll();
+                textboxNewPlaylistName.forceActiveFocus();
+            }
+            Connections {
+                target: root.page
+                function onTextboxNewPlaylistNameSelectAll() { textboxNewPlaylistName.selectAll(); }
+            }
+        }
+    }
+}
