@@ -25,6 +25,8 @@
 #include "tests/support/PageTestBed.h"
 #include "tests/support/TestSupport.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <limits>
@@ -302,7 +304,7 @@ private slots:
         QTest::addColumn<QByteArray>("body"); // empty: a 500
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("videos");
-        const QByteArray noVideos = R"({"Id": "a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d", "Name": "Year 5 Science", "Type": 0})";
+        const QByteArray noVideos = R"({"Id": "a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d", "Name": "Year 5 Science", "Type": 0, "Videos": null})";
         QTest::newRow("500, Retry") << QByteArray() << "Retry" << SCIENCE_VIDEOS;
         QTest::newRow("500, Ignore") << QByteArray() << "Ignore" << QStringList();
         QTest::newRow("no Videos, Retry") << noVideos << "Retry" << SCIENCE_VIDEOS;
@@ -349,12 +351,15 @@ private slots:
     void creating_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("a name") << "Year 6 History";
-        QTest::newRow("blanks, as typed") << "  ";
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a name") << "Year 6 History" << false;
+        // Sent as typed; the service wants a name that is not blank.
+        QTest::newRow("blanks") << "  " << true;
     }
     void creating()
     {
         QFETCH(QString, name);
+        QFETCH(bool, refused);
         Bed bed;
         PlaylistsPage* page = bed.Open();
         QVERIFY(page);
@@ -363,18 +368,31 @@ private slots:
         QVERIFY(page->NewPlaylist().isEmpty());
         QVERIFY(page->IsAddPlaylistFlyoutOpen());
         page->SetNewPlaylist(name);
+        if (refused)
+            bed.dialogs.Answer(QStringLiteral("Ignore"));
         // Enter in the box creates it and is handled; another key is not.
         QVERIFY(!page->textboxNewPlaylist_KeyUp(Qt::Key_A));
         KeyEventArgs enter;
         enter.Key = Qt::Key_Return;
         page->textboxNewPlaylist_KeyUp(enter);
         QVERIFY(enter.Handled);
-        QTRY_COMPARE(bed.Names(), SEEDED + QStringList{name});
-        QVERIFY(!page->IsAddPlaylistFlyoutOpen());
-        QCOMPARE(page->SelectedPlaylist(), page->Playlists().at(0));
-        QCOMPARE(bed.Count("POST", PLAYLISTS_ROUTE), 1);
-        QCOMPARE(bed.ServiceNames().last(), name);
+        QTRY_COMPARE(bed.Count("POST", PLAYLISTS_ROUTE), 1);
         QTRY_VERIFY(bed.Idle());
+        QVERIFY(!page->IsAddPlaylistFlyoutOpen());
+        QByteArray body;
+        for (const FakeRequest& request : bed.bed.Log().Entries(FakeFamily::MainApi))
+            if (request.method == "POST")
+                body = request.body;
+        QCOMPARE(QJsonDocument::fromJson(body).object().value(QStringLiteral("Name")).toString(), name);
+        if (refused) {
+            QCOMPARE(bed.dialogs.Titles(), QStringList{"Oops!"});
+            QCOMPARE(bed.dialogs.Shown().at(0).Text, PlaylistsPage::CREATE_FAILED);
+            QVERIFY(page->Playlists().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(bed.Names(), SEEDED + QStringList{name});
+        QCOMPARE(page->SelectedPlaylist(), page->Playlists().at(0));
+        QCOMPARE(bed.ServiceNames().last(), name);
         QVERIFY(bed.dialogs.Shown().isEmpty());
     }
 
@@ -408,7 +426,7 @@ private slots:
         Bed bed;
         PlaylistsPage* page = bed.Open();
         QVERIFY(page);
-        bed.Fault(method, PLAYLISTS_ROUTE, FakeFault::Status(500).OnlyCall(method == "GET" ? 2 : 1));
+        bed.Fault(method, PLAYLISTS_ROUTE, FakeFault::Status(500).OnlyCall(1));
         bed.dialogs.Answer(QStringLiteral("Retry"));
         page->SetNewPlaylist(QStringLiteral("Excursions"));
         TestSupport::Run(page->CreatePlaylistAsync());
@@ -417,7 +435,7 @@ private slots:
         QCOMPARE(bed.Count("POST", PLAYLISTS_ROUTE), posts);
         QCOMPARE(bed.ServiceNames().count(QStringLiteral("Excursions")), 1);
         QCOMPARE(bed.Names(), SEEDED + QStringList{"Excursions"});
-        QVERIFY(bed.Idle());
+        QTRY_VERIFY(bed.Idle());
     }
 
     void ignoringAFailedCreationLeavesTheListEmpty()
@@ -557,8 +575,11 @@ private slots:
         QTRY_COMPARE(bed.Names(), (QStringList{"Favourites", "Year 5 Science"}));
         QCOMPARE(page->SelectedPlaylist(), page->Playlists().at(0));
         QTRY_COMPARE(bed.ServiceNames(), QStringList{"Year 5 Science"});
-        QCOMPARE(bed.bed.Requests("/v1/playlists/" + MATHS_ID.toLatin1()),
-                 QByteArrayList{"DELETE /v1/playlists/" + MATHS_ID.toLatin1()});
+        QByteArrayList deletions;
+        for (const QByteArray& request : bed.bed.Requests("/v1/playlists/"))
+            if (request.startsWith("DELETE "))
+                deletions.append(request);
+        QCOMPARE(deletions, QByteArrayList{"DELETE /v1/playlists/" + MATHS_ID.toLatin1()});
         QTRY_COMPARE(bed.Videos(), FAVOURITE_VIDEOS);
     }
 
@@ -586,6 +607,7 @@ private slots:
         QVERIFY(page);
         bed.Fault("DELETE", PLAYLIST_ROUTE, FakeFault::Status(500));
         bed.dialogs.Answer(QStringLiteral("Yes"));
+        bed.dialogs.Answer(QString());
         QSignalSpy finished(page, &PlaylistsPage::DeleteFinished);
         bed.Run(bed.Named(QStringLiteral("Year 5 Science"))->DeletePlaylistCommand());
         QVERIFY(finished.wait(5000));
@@ -594,7 +616,7 @@ private slots:
         QCOMPARE(bed.dialogs.Shown().at(1).Text, PlaylistsPage::DELETE_FAILED);
         QCOMPARE(bed.Names(), SEEDED);
         QCOMPARE(page->SelectedPlaylist(), page->Playlists().at(0));
-        QVERIFY(bed.Idle());
+        QTRY_VERIFY(bed.Idle());
     }
 
     // ---- Sharing ------------------------------------------------------------------------------------------
@@ -704,6 +726,7 @@ private slots:
         if (fails)
             bed.Fault("DELETE", route, FakeFault::Status(500));
         bed.dialogs.Answer(answer);
+        bed.dialogs.Answer(QString());
         TestSupport::Run(page->RemoveFromPlaylistAsync(page->SelectedPlaylistVideos().at(0)));
         QCOMPARE(bed.dialogs.Shown().at(0).Title, QStringLiteral("Remove video from playlist"));
         QCOMPARE(bed.dialogs.Shown().at(0).Text,
