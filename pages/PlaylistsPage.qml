@@ -74,14 +74,15 @@ Rectangle {
             root.page.flyoutAddPlaylist_Opened();
             textboxNewPlaylist.forceActiveFocus();
         }
-        onClosed: root.page.IsAddPlaylistFlyoutOpen = false
-
-        Connections {
-            target: root.page
-            function onIsAddPlaylistFlyoutOpenChanged() {
-                if (!root.page.IsAddPlaylistFlyoutOpen && flyoutAddPlaylist.opened)
-                    flyoutAddPlaylist.close();
-            }
+        onClosed: {
+            if (root.page.IsAddPlaylistFlyoutOpen)
+                root.page.IsAddPlaylistFlyoutOpen = false;
+        }
+        // The page hides the flyout when a creation starts.
+        readonly property bool shownByPage: root.page.IsAddPlaylistFlyoutOpen
+        onShownByPageChanged: {
+            if (!flyoutAddPlaylist.shownByPage && flyoutAddPlaylist.opened)
+                flyoutAddPlaylist.close();
         }
 
         RowLayout {
@@ -143,16 +144,11 @@ Rectangle {
                         currentIndex: -1
                         ScrollBar.vertical: ScrollBar {}
 
-                        function showSelection() {
-                            listviewPlaylists.currentIndex = root.page.IsListSelectionBound
-                                    ? root.page.SelectedPlaylistIndex : -1;
-                        }
-                        Component.onCompleted: listviewPlaylists.showSelection()
-                        Connections {
-                            target: root.page
-                            function onSelectedPlaylistChanged() { listviewPlaylists.showSelection(); }
-                            function onIsListSelectionBoundChanged() { listviewPlaylists.showSelection(); }
-                        }
+                        // The row the page has selected, shown while the selection is bound.
+                        readonly property int selectedByPage: root.page.IsListSelectionBound
+                                                              ? root.page.SelectedPlaylistIndex : -1
+                        onSelectedByPageChanged: listviewPlaylists.currentIndex = listviewPlaylists.selectedByPage
+                        Component.onCompleted: listviewPlaylists.currentIndex = listviewPlaylists.selectedByPage
                         onCurrentIndexChanged: {
                             if (root.page.IsListSelectionBound)
                                 root.page.listviewPlaylists_SelectionReported(currentIndex);
@@ -171,7 +167,7 @@ Rectangle {
 
                         delegate: ItemDelegate {
                             id: row
-                            required property Playlist item
+                            required property var item
                             required property int index
                             objectName: "playlistRow"
                             width: ListView.view.width
@@ -246,10 +242,8 @@ Rectangle {
             objectName: "pivotItemVideos"
             visible: false
         }
-        Connections {
-            target: root.page
-            function onPivotPageCountChanged() { gridContents.applyPivotPages(); }
-        }
+        readonly property int pageCount: root.page.PivotPageCount
+        onPageCountChanged: gridContents.applyPivotPages()
         Component.onCompleted: gridContents.applyPivotPages()
 
         function applyPivotPages() {

@@ -23,13 +23,15 @@ Item {
             focus: true
             text: root.page ? root.page.NewPlaylistName : ""
             onTextEdited: root.page.newPlaylistName = text
-            Component.onCompleted: {
-                textboxNewPlaylistName.selectAll();
+            function selectName() {
                 textboxNewPlaylistName.forceActiveFocus();
+                textboxNewPlaylistName.selectAll();
             }
+            // Once the dialog's view has taken its own focus.
+            Component.onCompleted: Qt.callLater(textboxNewPlaylistName.selectName)
             Connections {
                 target: root.page
-                function onTextboxNewPlaylistNameSelectAll() { textboxNewPlaylistName.selectAll(); }
+                function onTextboxNewPlaylistNameSelectAll() { textboxNewPlaylistName.selectName(); }
             }
         }
     }

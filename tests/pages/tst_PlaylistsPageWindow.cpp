@@ -40,6 +40,12 @@ QPoint CentreOf(QQuickItem* item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+void Type(QQuickWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
 void Click(QQuickWindow* window, QQuickItem* item)
 {
     QVERIFY(item);
@@ -204,7 +210,7 @@ private slots:
         Click(window, First(window->contentItem(), QStringLiteral("appbarbuttonAddPlaylist")));
         QTRY_VERIFY(page->IsAddPlaylistFlyoutOpen());
         QTRY_VERIFY(First(window->contentItem(), QStringLiteral("textboxNewPlaylist")));
-        QTest::keyClicks(window, QStringLiteral("Excursions"));
+        Type(window, QStringLiteral("Excursions"));
         QCOMPARE(page->NewPlaylist(), QStringLiteral("Excursions"));
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(Row(page, QStringLiteral("Excursions")), 10000);
@@ -219,7 +225,7 @@ private slots:
         QTRY_VERIFY((box = First(window->contentItem(), QStringLiteral("textboxNewPlaylistName"))));
         QTRY_VERIFY(box->hasActiveFocus());
         QCOMPARE(box->property("selectedText").toString(), QStringLiteral("Excursions"));
-        QTest::keyClicks(window, QStringLiteral("Field trips"));
+        Type(window, QStringLiteral("Field trips"));
         QCOMPARE(page->NewPlaylistName(), QStringLiteral("Field trips"));
         Click(window, First(window->contentItem(), QStringLiteral("primaryButton")));
         QTRY_VERIFY_WITH_TIMEOUT(Row(page, QStringLiteral("Field trips")), 10000);
@@ -254,7 +260,7 @@ private slots:
                                       qsizetype(1), 10000);
             QCOMPARE(dialogs.Titles(), QStringList{QStringLiteral("Remove video from playlist")});
             QTRY_VERIFY_WITH_TIMEOUT(!Tile(page, QStringLiteral("Plant Cells")), 10000);
-            QVERIFY(Tile(page, QStringLiteral("Animal Adaptations")));
+            QTRY_VERIFY_WITH_TIMEOUT(Tile(page, QStringLiteral("Animal Adaptations")), 10000);
 
             // The new playlist deleted.
             dialogs.Answer(QStringLiteral("Yes"));
