@@ -275,6 +275,9 @@ private slots:
         QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Narrow"));
         QTRY_VERIFY(!page->SelectedPlaylist());
         QTRY_VERIFY(Row(page, QStringLiteral("Year 5 Science")));
+        QTRY_COMPARE(page->BusyCountPlaylists() + page->BusyCountPlaylistVideos(), 0);
+        // The list takes the whole width once the layout has settled.
+        QTest::qWait(300);
         Click(window, Row(page, QStringLiteral("Year 5 Science")));
         QTRY_COMPARE(page->PivotSelectedIndex(), 1);
         QCOMPARE(page->Title(), QStringLiteral("Year 5 Science"));
