@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -15,6 +16,15 @@ Rectangle {
     color: "white"
 
     Component.onCompleted: root.page.gridRoot_Loaded()
+
+    // A row chosen by a click or Enter: selected while the list's selection is bound, else the
+    // list's item click.
+    function openPlaylist(index: int, playlist: QtObject) {
+        if (root.page.IsListSelectionBound)
+            listviewPlaylists.currentIndex = index;
+        else
+            root.page.listviewPlaylists_ItemClick(playlist);
+    }
 
     RowLayout {
         id: header
@@ -153,29 +163,22 @@ Rectangle {
                             if (root.page.IsListSelectionBound)
                                 root.page.listviewPlaylists_SelectionReported(currentIndex);
                         }
-                        Keys.onReturnPressed: listviewPlaylists.open(listviewPlaylists.currentIndex)
-                        Keys.onEnterPressed: listviewPlaylists.open(listviewPlaylists.currentIndex)
-
-                        function open(index) {
-                            if (index < 0 || index >= listviewPlaylists.count)
-                                return;
-                            if (root.page.IsListSelectionBound)
-                                listviewPlaylists.currentIndex = index;
-                            else
-                                root.page.listviewPlaylists_ItemClick(root.page.Playlists.get(index));
-                        }
 
                         delegate: ItemDelegate {
                             id: row
                             required property var item
                             required property int index
                             objectName: "playlistRow"
-                            width: ListView.view.width
-                            highlighted: ListView.isCurrentItem
+                            width: row.ListView.view.width
+                            highlighted: row.ListView.isCurrentItem
+                            // The current row has the keys while the list has the focus.
+                            focus: true
                             onClicked: {
-                                listviewPlaylists.forceActiveFocus();
-                                listviewPlaylists.open(row.index);
+                                row.ListView.view.forceActiveFocus();
+                                root.openPlaylist(row.index, row.item);
                             }
+                            Keys.onReturnPressed: root.openPlaylist(row.index, row.item)
+                            Keys.onEnterPressed: root.openPlaylist(row.index, row.item)
                             readonly property bool ordinary: row.item !== null
                                 && Converters.converterPlaylistTypeToVisibility(row.item.Type) === true
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Pemberlux.Platform
 import Pemberlux.Pages
 
@@ -28,7 +27,11 @@ Item {
                 textboxNewPlaylistName.selectAll();
             }
             // Once the dialog's view has taken its own focus.
-            Component.onCompleted: Qt.callLater(textboxNewPlaylistName.selectName)
+            Timer {
+                interval: 0
+                running: true
+                onTriggered: textboxNewPlaylistName.selectName()
+            }
             Connections {
                 target: root.page
                 function onTextboxNewPlaylistNameSelectAll() { textboxNewPlaylistName.selectName(); }
