@@ -9,6 +9,7 @@
 #include "pages/PlaylistsPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
 #include "platform/ui/PageRegistry.h"
@@ -39,4 +40,5 @@ void PageTypes::Register()
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
     PageRegistry::Register(&PlaylistsPage::staticMetaObject, [] { return new PlaylistsPage(App::Context()); });
+    PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
 }
