@@ -8,6 +8,7 @@
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/PromoPage.h"
+#include "pages/PlaylistsPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SkyvaultPage.h"
@@ -43,6 +44,7 @@ void PageTypes::Register()
     PageRegistry::Register(&UploadPage::staticMetaObject, [] { return new UploadPage(App::Context()); });
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
+    PageRegistry::Register(&PlaylistsPage::staticMetaObject, [] { return new PlaylistsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
     PageRegistry::Register(&LocalStoragePage::staticMetaObject, [] { return new LocalStoragePage(App::Context()); });
 }

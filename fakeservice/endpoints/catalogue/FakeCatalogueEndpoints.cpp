@@ -18,7 +18,6 @@ namespace {
 
 const QString SECTION = QStringLiteral("Catalogue");
 const QStringList PRIVATE_KEYS = {QStringLiteral("Views"), QStringLiteral("ProgrammeId")};
-const QString THUMBNAILS_PLACEHOLDER = QStringLiteral("{Thumbnails}");
 
 QList<QJsonObject> Objects(const QJsonValue& value, const char* what)
 {
@@ -177,10 +176,9 @@ std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeServ
 QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video) const
 {
     QJsonObject published = FakeApi::Without(video, PRIVATE_KEYS);
-    const QString thumbnail = Text(published, "ThumbUrl");
-    if (thumbnail.startsWith(THUMBNAILS_PLACEHOLDER))
-        published.insert(QStringLiteral("ThumbUrl"), _service.BaseUrl(FakeFamily::Web) + QStringLiteral("/thumbs") +
-                                                         thumbnail.mid(THUMBNAILS_PLACEHOLDER.size()));
+    if (published.contains(QStringLiteral("ThumbUrl")))
+        published.insert(QStringLiteral("ThumbUrl"),
+                         FakeThumbnails::Address(Text(published, "ThumbUrl"), _service.BaseUrl(FakeFamily::Web)));
     return published;
 }
 

@@ -3,6 +3,7 @@
 #include "fakeservice/FakeService.h"
 #include "fakeservice/endpoints/FakeApi.h"
 #include "fakeservice/endpoints/FakeRoutes.h"
+#include "fakeservice/endpoints/catalogue/FakeThumbnails.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -103,8 +104,13 @@ QJsonObject FakePlaylistEndpoints::Answer(const QJsonObject& playlist, bool with
     QJsonArray videos;
     if (withVideos) {
         for (const QJsonValue& id : ids) {
-            if (const QJsonObject* video = FindVideo(QUuid::fromString(id.toString())))
-                videos.append(*video);
+            if (const QJsonObject* video = FindVideo(QUuid::fromString(id.toString()))) {
+                QJsonObject shown = *video;
+                shown.insert(QStringLiteral("ThumbUrl"),
+                             FakeThumbnails::Address(shown.value(QStringLiteral("ThumbUrl")).toString(),
+                                                     _service.BaseUrl(FakeFamily::Web)));
+                videos.append(shown);
+            }
         }
     }
     answer.insert(QStringLiteral("VideoCount"), int(ids.size()));
