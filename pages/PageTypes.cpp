@@ -6,6 +6,7 @@
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
+#include "pages/SearchPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/TutorialPage.h"
 #include "platform/ui/PageRegistry.h"
@@ -33,4 +34,5 @@ void PageTypes::Register()
     PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
+    PageRegistry::Register(&SearchPage::staticMetaObject, [] { return new SearchPage(App::Context()); });
 }
