@@ -2,6 +2,7 @@
 
 #include "components/ComponentsModule.h"
 #include "core/App.h"
+#include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
@@ -33,6 +34,7 @@ void PageTypes::Register()
     PageRegistry::Register(&ErrorPage::staticMetaObject, [] { return new ErrorPage(App::Context()); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
+    PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
     PageRegistry::Register(&SearchPage::staticMetaObject, [] { return new SearchPage(App::Context()); });
 }

@@ -26,6 +26,7 @@
 #include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -37,37 +38,11 @@
 
 namespace {
 
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // The audio backend's complaint that the machine has no sound server, and the web
-    // engine's own about a type of its QML module, are not ours.
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch() &&
-        !message.endsWith(QLatin1String(" is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.")))
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
+using WindowTestSupport::Warnings;
 
 void Keep(QQuickWindow* window, const QString& name)
 {
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    QVERIFY(WindowTestSupport::Keep(window, name));
 }
 
 QQuickItem* Item(Page* page, const char* name)
@@ -155,7 +130,7 @@ class TestPagesWindow : public QObject
 private slots:
     void initTestCase()
     {
-        Previous() = qInstallMessageHandler(&Collect);
+        WindowTestSupport::CollectWarnings();
         PageTypes::Register();
         ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
     }

@@ -1,5 +1,6 @@
 #include "tests/support/PageTestBed.h"
 
+#include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
@@ -33,5 +34,6 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ErrorPage::staticMetaObject, [shared] { return new ErrorPage(*shared); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+    PageRegistry::Register(&ContentsPage::staticMetaObject, [shared] { return new ContentsPage(*shared); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
 }
