@@ -1,5 +1,9 @@
 #include "pages/SearchPage.h"
 
+#include "components/controls/ItemsPanel.h"
+#include "components/selectors/DataTemplateSelector.h"
+#include "components/selectors/GridViewSkyvSearchVideoItemTemplateSelector.h"
+#include "components/selectors/GridViewSkyvSearchVideoItemTemplateSelector_Narrow.h"
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
@@ -57,6 +61,17 @@ std::optional<QUuid> ParamLibraryId(const SearchPageParams& params)
         return std::nullopt;
     }
 }
+
+// A grid whose items all take one item template.
+class SingleTemplateSelector : public DataTemplateSelector
+{
+public:
+    SingleTemplateSelector(QString key, QObject* parent) : DataTemplateSelector(parent), _key(std::move(key)) {}
+    QUrl SelectTemplateCore(const QVariant&, QObject*) const override { return FindTemplate(_key); }
+
+private:
+    QString _key;
+};
 
 } // namespace
 
@@ -137,6 +152,13 @@ SearchPage::SearchPage(AppContext& context, QObject* parent)
     _contentdialogShareVideo = new ShareVideoContentDialog(_context, this);
     _contentdialogAddToPlaylist = new AddToPlaylistContentDialog(_context, this);
     _contentdialogAddToWorkspace = new AddToWorkspaceContentDialog(_context, this);
+    for (const char* key : {"StandardSearchItemTemplate", "StandardSearchItemTemplate_Narrow",
+                            "LocalStorageSearchItemTemplate", "LocalStorageSearchItemTemplate_Narrow"})
+        _itemTemplateSelectors.insert(QString::fromLatin1(key), new SingleTemplateSelector(QString::fromLatin1(key), this));
+    _itemTemplateSelectors.insert(QStringLiteral("itemtemplateselectorGridViewSkyvSearchVideo"),
+                                  new GridViewSkyvSearchVideoItemTemplateSelector(this));
+    _itemTemplateSelectors.insert(QStringLiteral("itemtemplateselectorGridViewSkyvSearchVideo_Narrow"),
+                                  new GridViewSkyvSearchVideoItemTemplateSelector_Narrow(this));
     ApplyItemSets(false);
     connect(&_visualstategroupWindowWidth, &VisualStateGroup::StateChanged, this, &SearchPage::WindowWidthStateChanged);
     _visualstategroupWindowWidth.CurrentStateChanged.Subscribe(
@@ -897,10 +919,31 @@ void SearchPage::ApplyItemSets(bool narrow)
         _gridItemSets.insert(grid, {panel, itemTemplate + suffix});
     }
     emit GridItemSetsChanged();
+    ApplyItemSetsToGrids();
+}
+
+void SearchPage::ApplyItemSetsToGrids()
+{
+    for (const QString& name : GRID_VIEWS) {
+        auto* grid = qobject_cast<QQuickItem*>(FindName(name));
+        if (!grid)
+            continue;
+        const GridItemSet set = _gridItemSets.value(name);
+        ItemsPanelTemplate* panel = ItemsPanelTemplate::Find(set.ItemsPanel);
+        QObject* previous = grid->property("itemsPanel").value<QObject*>();
+        grid->setProperty("itemsPanel", QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
+        grid->setProperty("itemTemplateSelector",
+                          QVariant::fromValue<QObject*>(_itemTemplateSelectors.value(set.ItemTemplate)));
+        if (previous)
+            previous->deleteLater();
+        // A Qt Quick view keeps the delegates it made: they choose their templates again.
+        UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
+    }
 }
 
 void SearchPage::rootGrid_Loaded()
 {
+    ApplyItemSetsToGrids();
     try {
         ApplyWindowWidthStates(_visualstategroupWindowWidth, {});
     } catch (const std::exception& error) {
@@ -929,8 +972,7 @@ void SearchPage::gridviewSearchResults_SizeChanged(QQuickItem* grid, double newW
 {
     if (!grid)
         return;
-    const auto set = _gridItemSets.value(grid->objectName());
-    // Only the wrap grid of the wide layout sizes its tiles.
-    if (set.ItemsPanel == QLatin1String("itemspaneltemplateVideos"))
-        UtilityFuncs::ComputeGridViewItemWidthHeight(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
+    auto* panel = qobject_cast<ItemsPanel*>(grid->property("itemsPanel").value<QObject*>());
+    if (panel && panel->IsWrapGrid())
+        UtilityFuncs::ComputeGridViewItemWidthHeight(panel, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }

@@ -45,6 +45,7 @@
 #include <qcoro/qcorotask.h>
 
 class AppContext;
+class DataTemplateSelector;
 
 // One entry of a chooser or of the tab strip: what it shows and the number it carries.
 struct SearchChoice
@@ -273,6 +274,8 @@ private:
                                                const std::shared_ptr<Video>& video, const char* what);
     void OpenVideo(QObject* clickedItem);
     void ApplyItemSets(bool narrow);
+    // Gives the grids of the page's layout the item sets last chosen.
+    void ApplyItemSetsToGrids();
 
     static QCoro::Task<void> Arrive(QPointer<SearchPage> page, QString parameter);
     static QCoro::Task<void> BuildLibraries(QPointer<SearchPage> page);
@@ -328,6 +331,8 @@ private:
     SkyvList _skyvSearchResults;
     LocalList _localStorageSearchResults;
     QHash<QString, GridItemSet> _gridItemSets;
+    // The template selectors of the grids, by the key of their template (or selector).
+    QHash<QString, DataTemplateSelector*> _itemTemplateSelectors;
     VisualStateGroup _visualstategroupWindowWidth;
     QPointer<DownloadContentDialog> _contentdialogDownload;
     QPointer<ShareVideoContentDialog> _contentdialogShareVideo;

@@ -349,12 +349,13 @@ private slots:
         QCOMPARE(page->BusyCountLibrary(), 0);
         QCOMPARE(list.size(), 4);
         QCOMPARE(bed.Load(list).size(), 4);
-        // The third page is past the hits: the list only ends.
+        QCOMPARE(bed.Load(list).size(), 2);
+        // The fourth page is past the hits: the list only ends.
         QVERIFY(bed.Load(list).isEmpty());
         QVERIFY(!list.HasMoreItems());
         QVERIFY(!page->EmptySelectedLibrarySearchResults());
         QCOMPARE(bed.Targets(SEARCH_ROUTE).last(),
-                 QByteArray("/v1/libraries/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/search?query=the&type=ALL&page=3"));
+                 QByteArray("/v1/libraries/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/search?query=the&type=ALL&page=4"));
         QVERIFY(bed.dialogs.Shown().isEmpty());
     }
 
@@ -519,6 +520,24 @@ private slots:
         QTRY_VERIFY(&page->CommonrySearchResults() != &first);
         QCOMPARE(bed.Load(page->CommonrySearchResults()).size(), 2);
         QVERIFY(bed.Targets(SEARCH_ROUTE).last().contains("query=polar&"));
+    }
+
+    void libraryListFailureKeepsThePreviousList()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Commonry, QStringLiteral("the")));
+        QVERIFY(page);
+        auto* first = &page->CommonrySearchResults();
+        QCOMPARE(bed.Load(*first), (QStringList{"Arctic Wildlife", "Deserts of the World"}));
+        bed.bed.Context().ReleaseServiceInstances();
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", LIBRARIES_ROUTE, FakeFault::Status(500));
+        const auto searches = bed.Count(SEARCH_ROUTE);
+        QVERIFY(bed.Open(Parameter(Tabs::Commonry, QStringLiteral("polar"))));
+        QCOMPARE(&page->CommonrySearchResults(), first);
+        QCOMPARE(first->size(), 2);
+        QCOMPARE(bed.Count(SEARCH_ROUTE), searches);
+        QCOMPARE(page->BusyCountCommonry(), 0);
+        QVERIFY(bed.dialogs.Shown().isEmpty());
     }
 
     void queryReachesTheServiceAsOneValue()
