@@ -201,6 +201,19 @@ QVariantList SearchPage::SearchTabsValue() const
     return tabs;
 }
 
+int SearchPage::SearchTabMask() const
+{
+    int mask = 0;
+    for (const SearchChoice& tab : _searchTabs)
+        mask |= 1 << tab.Tag;
+    return mask;
+}
+
+int SearchPage::SelectedSearchTabTag() const
+{
+    return _selectedSearchTab >= 0 && _selectedSearchTab < _searchTabs.size() ? _searchTabs.at(_selectedSearchTab).Tag : 0;
+}
+
 void SearchPage::SetSelectedSearchTab(int value)
 {
     const bool changed = value != _selectedSearchTab;

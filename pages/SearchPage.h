@@ -76,6 +76,9 @@ class SearchPage : public Page
     PEMBERLUX_PAGE_PROPERTY(int, BusyCountLocalStorage, _busyCountLocalStorage)
     // pivotSearchResults: the tabs as they stand ({name, tag} maps) and the selected position.
     Q_PROPERTY(QVariantList SearchTabs READ SearchTabsValue NOTIFY SearchTabsChanged)
+    // The tabs as they stand, one bit per tag (1 << tag), and the tag of the selected one (0 for none).
+    Q_PROPERTY(int SearchTabMask READ SearchTabMask NOTIFY SearchTabsChanged)
+    Q_PROPERTY(int SelectedSearchTabTag READ SelectedSearchTabTag NOTIFY SelectedSearchTabChanged)
     Q_PROPERTY(int SelectedSearchTab READ SelectedSearchTab WRITE SetSelectedSearchTab NOTIFY SelectedSearchTabChanged)
     Q_PROPERTY(QAbstractListModel* Libraries READ LibrariesModel CONSTANT)
     Q_PROPERTY(int SelectedLibraryIndex READ SelectedLibraryIndex WRITE SetSelectedLibraryIndex NOTIFY SelectedLibraryChanged)
@@ -134,6 +137,14 @@ public:
     const QList<SearchChoice>& SearchTabs() const { return _searchTabs; }
     QVariantList SearchTabsValue() const;
     int SelectedSearchTab() const { return _selectedSearchTab; }
+    int SearchTabMask() const;
+    int SelectedSearchTabTag() const;
+    // The tab strip's click on the tab with that tag.
+    Q_INVOKABLE void SelectSearchTabByTag(int tag)
+    {
+        if (const int position = TabPosition(tag); position >= 0)
+            SetSelectedSearchTab(position);
+    }
     // Runs pivotSearchResults_SelectionChanged when the position changes.
     void SetSelectedSearchTab(int value);
 

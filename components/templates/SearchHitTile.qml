@@ -57,7 +57,7 @@ Rectangle {
         visible: tile.commands && tile.item ? tile.item.HasMoreButton : false
         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
         text: "\u22ef"
-        onClicked: commandsMenu.createObject(moreButton, { item: tile.item }).popup()
+        onClicked: (commandsMenu.createObject(moreButton, { item: tile.item }) as VideoCommandsMenu).popup()
     }
 
     Component {

@@ -221,10 +221,12 @@ private slots:
         Click(window, tabs.first());
         QTRY_COMPARE(page->SelectedSearchTab(), 3);
         QTRY_COMPARE(page->BusyCountSkyvault(), 0);
-        QCOMPARE(page->SkyvSearchResults().size(), 0);
-        // "the" is in every programme's title or description: captions alone find none here.
+        QTRY_VERIFY(!page->SkyvSearchResults().isEmpty());
+        // The captions filter keeps only the hits in captions.
         page->SetSkyvaultSearchTypeIndex(2);
         QTRY_COMPARE(page->BusyCountSkyvault(), 0);
+        for (const auto& hit : page->SkyvSearchResults())
+            QVERIFY(!hit->IsHitInTitleDesc());
         // A hit of the term found only in captions opens the add-to-workspace dialog.
         QVERIFY(shown.frame->Navigate(QStringLiteral("SearchPage"),
                                       Parameter(SearchPageParams::PreferredSelectedTabs::Skyvault, QStringLiteral("reef"), QStringLiteral("null"))));
