@@ -937,21 +937,28 @@ void SearchPage::ApplyItemSets(bool narrow)
 
 void SearchPage::ApplyItemSetsToGrids()
 {
-    for (const QString& name : GRID_VIEWS) {
-        auto* grid = qobject_cast<QQuickItem*>(FindName(name));
-        if (!grid)
-            continue;
-        const GridItemSet set = _gridItemSets.value(name);
-        ItemsPanelTemplate* panel = ItemsPanelTemplate::Find(set.ItemsPanel);
-        QObject* previous = grid->property("itemsPanel").value<QObject*>();
-        grid->setProperty("itemsPanel", QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
-        grid->setProperty("itemTemplateSelector",
-                          QVariant::fromValue<QObject*>(_itemTemplateSelectors.value(set.ItemTemplate)));
-        if (previous)
-            previous->deleteLater();
-        // A Qt Quick view keeps the delegates it made: they choose their templates again.
-        UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
-    }
+    for (const QString& name : GRID_VIEWS)
+        ApplyItemSet(qobject_cast<QQuickItem*>(FindName(name)));
+}
+
+void SearchPage::ApplyItemSet(QQuickItem* grid)
+{
+    if (!grid || !_gridItemSets.contains(grid->objectName()))
+        return;
+    const GridItemSet set = _gridItemSets.value(grid->objectName());
+    ItemsPanelTemplate* panel = ItemsPanelTemplate::Find(set.ItemsPanel);
+    QObject* previous = grid->property("itemsPanel").value<QObject*>();
+    grid->setProperty("itemsPanel", QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
+    grid->setProperty("itemTemplateSelector", QVariant::fromValue<QObject*>(_itemTemplateSelectors.value(set.ItemTemplate)));
+    if (previous)
+        previous->deleteLater();
+    // A Qt Quick view keeps the delegates it made: they choose their templates again.
+    UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
+}
+
+void SearchPage::gridviewSearchResults_Loaded(QQuickItem* grid)
+{
+    ApplyItemSet(grid);
 }
 
 void SearchPage::rootGrid_Loaded()

@@ -221,6 +221,8 @@ public:
     Q_INVOKABLE void gridviewWorkspaceSearchResults_ItemClick(QObject* clickedItem);
     Q_INVOKABLE void gridviewSkyvSearchResults_ItemClick(QObject* clickedItem);
     Q_INVOKABLE void gridviewLocalStorageSearchResults_ItemClick(QObject* clickedItem);
+    // One of the five grids has loaded: it takes the item set of the current width state.
+    Q_INVOKABLE void gridviewSearchResults_Loaded(QQuickItem* grid);
     // Any of the five grids: `grid` is its element, `newWidth` its new width.
     Q_INVOKABLE void gridviewSearchResults_SizeChanged(QQuickItem* grid, double newWidth);
     // The page's layout has loaded: the width states start following the window.
@@ -287,6 +289,7 @@ private:
     void ApplyItemSets(bool narrow);
     // Gives the grids of the page's layout the item sets last chosen.
     void ApplyItemSetsToGrids();
+    void ApplyItemSet(QQuickItem* grid);
 
     static QCoro::Task<void> Arrive(QPointer<SearchPage> page, QString parameter);
     static QCoro::Task<void> BuildLibraries(QPointer<SearchPage> page);

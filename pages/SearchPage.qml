@@ -119,6 +119,7 @@ Rectangle {
                     model: root.page.SelectedLibrarySearchResults
                     empty: root.page.EmptySelectedLibrarySearchResults
                     busy: root.page.BusyCountLibrary
+                    onGridLoaded: (grid) => root.page.gridviewSearchResults_Loaded(grid)
                     onGridWidthChanged: (grid, width) => root.page.gridviewSearchResults_SizeChanged(grid, width)
                     onItemClick: (item) => root.page.gridviewLibrarySearchResults_ItemClick(item)
                 }
@@ -139,6 +140,7 @@ Rectangle {
                     model: root.page.CommonrySearchResults
                     empty: root.page.EmptyCommonrySearchResults
                     busy: root.page.BusyCountCommonry
+                    onGridLoaded: (grid) => root.page.gridviewSearchResults_Loaded(grid)
                     onGridWidthChanged: (grid, width) => root.page.gridviewSearchResults_SizeChanged(grid, width)
                     onItemClick: (item) => root.page.gridviewCommonrySearchResults_ItemClick(item)
                 }
@@ -159,6 +161,7 @@ Rectangle {
                     model: root.page.WorkspaceSearchResults
                     empty: root.page.EmptyWorkspaceSearchResults
                     busy: root.page.BusyCountWorkspace
+                    onGridLoaded: (grid) => root.page.gridviewSearchResults_Loaded(grid)
                     onGridWidthChanged: (grid, width) => root.page.gridviewSearchResults_SizeChanged(grid, width)
                     onItemClick: (item) => root.page.gridviewWorkspaceSearchResults_ItemClick(item)
                 }
@@ -194,6 +197,7 @@ Rectangle {
                     model: root.page.SkyvSearchResults
                     empty: root.page.EmptySkyvSearchResults
                     busy: root.page.BusyCountSkyvault
+                    onGridLoaded: (grid) => root.page.gridviewSearchResults_Loaded(grid)
                     onGridWidthChanged: (grid, width) => root.page.gridviewSearchResults_SizeChanged(grid, width)
                     onItemClick: (item) => root.page.gridviewSkyvSearchResults_ItemClick(item)
                 }
@@ -203,7 +207,8 @@ Rectangle {
                 model: root.page.LocalStorageSearchResults
                 empty: root.page.EmptyLocalStorageSearchResults
                 busy: root.page.BusyCountLocalStorage
-                onGridWidthChanged: (grid, width) => root.page.gridviewSearchResults_SizeChanged(grid, width)
+                onGridLoaded: (grid) => root.page.gridviewSearchResults_Loaded(grid)
+                    onGridWidthChanged: (grid, width) => root.page.gridviewSearchResults_SizeChanged(grid, width)
                 onItemClick: (item) => root.page.gridviewLocalStorageSearchResults_ItemClick(item)
             }
         }

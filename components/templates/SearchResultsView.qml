@@ -15,12 +15,14 @@ Item {
     readonly property CategoryOrVideoGridView grid: grid
     signal itemClick(var item)
     signal gridWidthChanged(CategoryOrVideoGridView grid, real width)
+    signal gridLoaded(CategoryOrVideoGridView grid)
 
     CategoryOrVideoGridView {
         id: grid
         anchors.fill: parent
         visible: Converters.converterInvertedBoolToVisibility(view.empty) === true
         onWidthChanged: view.gridWidthChanged(grid, grid.width)
+        Component.onCompleted: view.gridLoaded(grid)
         onItemClick: (item) => view.itemClick(item)
     }
     Label {

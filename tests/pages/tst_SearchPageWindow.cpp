@@ -205,6 +205,8 @@ private slots:
         // The grid asks for the first page by itself.
         QTRY_VERIFY(page->SelectedLibrarySearchResults().size() >= 4);
         QTRY_COMPARE(page->BusyCountLibrary(), 0);
+        // The hits show as tiles, the term in bold.
+        QTRY_VERIFY(!Named(grid, QStringLiteral("textblockMatchText")).isEmpty());
         Keep(window, QStringLiteral("SearchPage"));
         // Scrolling to the end brings the next page.
         const auto pages = [this] {
