@@ -601,6 +601,36 @@ private slots:
         QVERIFY(bed.dialogs.Shown().isEmpty());
     }
 
+    void openingHitsHandsThePlayerTheRecordAndTheDialogs()
+    {
+        Bed bed;
+        QList<std::shared_ptr<VideoPlayerPageParams>> handed;
+        bed.frame->Navigating.Subscribe(bed.frame, [&handed](Frame*, NavigatingCancelEventArgs& e) {
+            if (e.Parameter.canConvert<std::shared_ptr<VideoPlayerPageParams>>())
+                handed.append(e.Parameter.value<std::shared_ptr<VideoPlayerPageParams>>());
+        });
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("reef"), LibraryJson(HOME)));
+        QVERIFY(page);
+        bed.Load(page->SelectedLibrarySearchResults());
+        page->gridviewLibrarySearchResults_ItemClick(page->SelectedLibrarySearchResults().at(0).get());
+        auto local = std::make_shared<SearchLocalVideo>(LocalVideo(), QStringLiteral("reef"));
+        local->SetTitle(QStringLiteral("Reef offline"));
+        page->gridviewLocalStorageSearchResults_ItemClick(local.get());
+        QCOMPARE(handed.size(), 2);
+        QCOMPARE(handed.at(0)->TypeParam, VideoPlayerPageParams::ParamType::Video);
+        QCOMPARE(JsonMapper::Deserialize<std::shared_ptr<Video>>(handed.at(0)->Param.toUtf8())->Title(),
+                 QStringLiteral("Great Barrier Reef"));
+        QCOMPARE(handed.at(1)->TypeParam, VideoPlayerPageParams::ParamType::LocalVideo);
+        QCOMPARE(JsonMapper::Deserialize<std::shared_ptr<LocalVideo>>(handed.at(1)->Param.toUtf8())->Title(),
+                 QStringLiteral("Reef offline"));
+        for (const auto& params : handed) {
+            QCOMPARE(params->ParentDownloadDialog.data(), page->contentdialogDownload());
+            QCOMPARE(params->ParentShareVideoDialog.data(), page->contentdialogShareVideo());
+            QCOMPARE(params->ParentAddToPlaylistDialog.data(), page->contentdialogAddToPlaylist());
+        }
+        QCOMPARE(bed.navigations, (QStringList{"failed:VideoPlayerPage", "failed:VideoPlayerPage"}));
+    }
+
     void widthStatesSwapEveryGrid()
     {
         Bed bed;
