@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
+#include "pages/LocalStoragePage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
@@ -40,5 +41,6 @@ void PageTypes::Register()
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
+    PageRegistry::Register(&LocalStoragePage::staticMetaObject, [] { return new LocalStoragePage(App::Context()); });
     PageRegistry::Register(&SearchPage::staticMetaObject, [] { return new SearchPage(App::Context()); });
 }

@@ -2,6 +2,7 @@
 
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
+#include "pages/LocalStoragePage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
@@ -40,4 +41,5 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ContentsPage::staticMetaObject, [shared] { return new ContentsPage(*shared); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [shared] { return new SkyvaultPage(*shared); });
+    PageRegistry::Register(&LocalStoragePage::staticMetaObject, [shared] { return new LocalStoragePage(*shared); });
 }
