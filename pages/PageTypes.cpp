@@ -10,6 +10,7 @@
 #include "pages/PromoPage.h"
 #include "pages/PlaylistsPage.h"
 #include "pages/SSOPage.h"
+#include "pages/SearchPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
@@ -47,4 +48,5 @@ void PageTypes::Register()
     PageRegistry::Register(&PlaylistsPage::staticMetaObject, [] { return new PlaylistsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
     PageRegistry::Register(&LocalStoragePage::staticMetaObject, [] { return new LocalStoragePage(App::Context()); });
+    PageRegistry::Register(&SearchPage::staticMetaObject, [] { return new SearchPage(App::Context()); });
 }

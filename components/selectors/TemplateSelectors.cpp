@@ -60,7 +60,9 @@ const QStringList& TemplateSelectors::TemplateKeys()
                          QStringLiteral("UploadingItemTemplate"),
                          QStringLiteral("UploadItemTemplate"),
                          QStringLiteral("SkyvTitleDescSearchItemTemplate"),
-                         QStringLiteral("SkyvCaptionsSearchItemTemplate")};
+                         QStringLiteral("SkyvCaptionsSearchItemTemplate"),
+                         QStringLiteral("StandardSearchItemTemplate"),
+                         QStringLiteral("LocalStorageSearchItemTemplate")};
         QStringList all = wide;
         for (const QString& key : wide)
             all.append(key + QStringLiteral("_Narrow"));

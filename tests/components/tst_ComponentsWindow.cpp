@@ -4,6 +4,8 @@
 #include "components/selectors/TemplateSelectors.h"
 #include "records/Category.h"
 #include "records/LocalVideo.h"
+#include "records/SearchLocalVideo.h"
+#include "records/SearchVideo.h"
 #include "records/SkyvSearchVideo.h"
 #include "records/UploadVideo.h"
 #include "records/Video.h"
@@ -19,6 +21,10 @@ namespace {
 
 std::shared_ptr<QObject> RecordFor(const QString& key)
 {
+    if (key.startsWith(QLatin1String("StandardSearch")))
+        return std::make_shared<SearchVideo>(Video(), QStringLiteral("reef"));
+    if (key.startsWith(QLatin1String("LocalStorageSearch")))
+        return std::make_shared<SearchLocalVideo>(LocalVideo(), QStringLiteral("reef"));
     if (key.startsWith(QLatin1String("StandardFolder")))
         return std::make_shared<Category>();
     if (key.startsWith(QLatin1String("LocalStorage")))

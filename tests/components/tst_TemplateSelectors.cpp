@@ -170,7 +170,7 @@ private slots:
             QVERIFY2(selector, key);
             QCOMPARE(TemplateSelectors::Selector(QString::fromLatin1(key)), selector);
         }
-        QCOMPARE(TemplateSelectors::TemplateKeys().size(), 16);
+        QCOMPARE(TemplateSelectors::TemplateKeys().size(), 20);
     }
 
     void missingTemplateFailsNamingIt()

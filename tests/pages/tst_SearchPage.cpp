@@ -1,0 +1,665 @@
+// The search page against the local service: its tabs by the user's rights, its navigation
+// parameter, when each tab searches, the result lists with their counters, flags and failure
+// dialogs, the hits' decoration and commands, opening a hit, the back button and leaving, the
+// width states, and that each tab's newest search owns its list.
+#include "components/ComponentsModule.h"
+#include "core/AppContext.h"
+#include "core/Settings.h"
+#include "fakeservice/core/FakeFault.h"
+#include "fakeservice/core/FakeRouteCounter.h"
+#include "fakeservice/core/FakeRoutePattern.h"
+#include "foundation/JsonMapper.h"
+#include "pages/SearchPage.h"
+#include "pages/VideoPlayerPageParams.h"
+#include "platform/ui/FakeWindowHost.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/MessageDialog.h"
+#include "platform/ui/PageRegistry.h"
+#include "tests/support/DialogRecorder.h"
+#include "tests/support/DialogTestBed.h"
+#include "tests/support/PageTestBed.h"
+#include "tests/support/TestSupport.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace std::chrono_literals;
+using Tabs = SearchPageParams::PreferredSelectedTabs;
+
+namespace {
+
+const QUuid HOME = QUuid::fromString(QStringLiteral("c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72"));
+const QUuid HOSTED = QUuid::fromString(QStringLiteral("e7b3c9a5-1d24-4f68-9a0e-6c5d8b2f4a93"));
+const QString LIBRARIES_ROUTE = QStringLiteral("/v1/customers/{schoolId}/libraries");
+const QString SEARCH_ROUTE = QStringLiteral("/v1/libraries/{libraryId}/search");
+const QString SKYV_SEARCH_ROUTE = QStringLiteral("/v1/skyvault/regions/{region}/search");
+
+struct Rights
+{
+    bool commonry = true;
+    bool workspace = true;
+    bool skyvault = true;
+    bool guest = false;
+    bool school = true;
+};
+
+QString LibraryJson(const QUuid& id)
+{
+    auto library = std::make_shared<Library>();
+    library->SetId(id);
+    library->SetName(QStringLiteral("Some library"));
+    return QString::fromUtf8(JsonMapper::Serialize(library));
+}
+
+QString Parameter(Tabs tab, const QString& query, const QString& param = QStringLiteral("null"))
+{
+    SearchPageParams params;
+    params.PreferredSelectedTab = tab;
+    params.Param = param;
+    params.QueryText = query;
+    return QString::fromUtf8(JsonMapper::Serialize(params));
+}
+
+QStringList TabNames(const SearchPage& page)
+{
+    QStringList names;
+    for (const SearchChoice& tab : page.SearchTabs())
+        names.append(tab.Name);
+    return names;
+}
+
+struct Bed
+{
+    DialogTestBed bed;
+    FakeWindowHost window;
+    Frame* frame = new Frame;
+    DialogRecorder dialogs;
+    QStringList navigations;
+    int arrivals = 0;
+
+    explicit Bed(Rights rights = {})
+    {
+        ComponentsModule::Register();
+        UserLoginDetail user = bed.Teacher();
+        user.User->SetHasCommonry(rights.commonry);
+        user.User->SetHasWorkspace(rights.workspace);
+        user.User->SetHasSkyvault(rights.skyvault);
+        user.User->SetIsGuestUser(rights.guest);
+        if (!rights.school)
+            user.User->SetSchoolId(std::nullopt);
+        bed.Services().AppSettings().SetCachedUserLoginDetail(user);
+        WindowHost::SetCurrent(&window);
+        window.SetContent(frame);
+        PageTestBed::RegisterPages(bed.Context());
+        PageRegistry::Register(&SearchPage::staticMetaObject, [this] {
+            auto* page = new SearchPage(bed.Context());
+            QObject::connect(page, &SearchPage::ArrivalFinished, page, [this] { ++arrivals; });
+            return page;
+        });
+        frame->NavigationFailed.Subscribe(frame, [this](Frame*, NavigationFailedEventArgs& e) {
+            navigations.append(QStringLiteral("failed:") + e.SourcePageTypeName);
+            e.Handled = true;
+        });
+    }
+    ~Bed()
+    {
+        window.SetContent(nullptr);
+        WindowHost::SetCurrent(nullptr);
+        bed.Context().ReleaseServiceInstances();
+    }
+    SearchPage* Page() const { return qobject_cast<SearchPage*>(frame->Content()); }
+    SearchPage* Open(const QString& parameter)
+    {
+        const int before = arrivals;
+        if (!frame->Navigate(QStringLiteral("SearchPage"), parameter))
+            return nullptr;
+        if (!QTest::qWaitFor([&] { return arrivals > before; }, 10000))
+            return nullptr;
+        // The searches the arrival started have sent what they send.
+        Settle();
+        return Page();
+    }
+    // Runs the event loop until every busy counter is back at zero.
+    void Settle()
+    {
+        QTest::qWaitFor([this] {
+            SearchPage* page = Page();
+            return !page || (page->BusyCountLibrary() + page->BusyCountCommonry() + page->BusyCountWorkspace() +
+                                 page->BusyCountSkyvault() + page->BusyCountLocalStorage() ==
+                             0);
+        }, 10000);
+        QTest::qWait(50);
+    }
+    qsizetype Count(const QString& route, FakeFamily family = FakeFamily::MainApi)
+    {
+        return FakeRouteCounter::Count(bed.Log(), family, "GET", route);
+    }
+    QByteArrayList Targets(const QString& route, FakeFamily family = FakeFamily::MainApi)
+    {
+        QByteArrayList targets;
+        const FakeRoutePattern pattern(route);
+        for (const FakeRequest& request : bed.Log().Entries(family))
+            if (request.method == "GET" && pattern.Match(request.rawPath))
+                targets.append(request.rawTarget);
+        return targets;
+    }
+    QStringList Load(SearchPage::VideoList& list)
+    {
+        const auto before = list.size();
+        TestSupport::Run(list.LoadMoreItemsAsync(0));
+        QStringList titles;
+        for (auto row = before; row < list.size(); ++row)
+            titles.append(list.at(row)->Title());
+        return titles;
+    }
+};
+
+} // namespace
+
+class TestSearchPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tabsByRights_data()
+    {
+        QTest::addColumn<bool>("commonry");
+        QTest::addColumn<bool>("workspace");
+        QTest::addColumn<bool>("skyvault");
+        QTest::addColumn<QStringList>("tabs");
+        QTest::newRow("teacher") << true << true << true
+                                 << QStringList{"pivotitemLibraries", "pivotitemCommonry", "pivotitemWorkspace",
+                                                "pivotitemSkyv", "pivotitemLocalStorage"};
+        QTest::newRow("student") << false << false << false
+                                 << QStringList{"pivotitemLibraries", "pivotitemLocalStorage"};
+        QTest::newRow("workspace alone") << false << true << false
+                                         << QStringList{"pivotitemLibraries", "pivotitemWorkspace",
+                                                        "pivotitemLocalStorage"};
+    }
+    void tabsByRights()
+    {
+        QFETCH(bool, commonry);
+        QFETCH(bool, workspace);
+        QFETCH(bool, skyvault);
+        QFETCH(QStringList, tabs);
+        Bed bed(Rights{commonry, workspace, skyvault});
+        SearchPage* page = bed.Open(Parameter(Tabs::Default, QStringLiteral("the")));
+        QVERIFY(page);
+        QCOMPARE(TabNames(*page), tabs);
+        QCOMPARE(page->HasCommonryTab(), commonry);
+        QVERIFY(page->HasLocalStorageTab());
+        // The workspace tab is reached by its number wherever it stands.
+        if (workspace) {
+            QVERIFY(bed.Open(Parameter(Tabs::Workspace, QStringLiteral("recorded"))));
+            QCOMPARE(page->SearchTabs().at(page->SelectedSearchTab()).Tag, 3);
+            QTRY_COMPARE(page->WorkspaceSearchResults().HasMoreItems(), true);
+            QCOMPARE(bed.Load(page->WorkspaceSearchResults()),
+                     (QStringList{"My Science Fair Project", "Behind the News"}));
+        }
+        // Removed once, never back.
+        QVERIFY(bed.Open(Parameter(Tabs::Commonry, QStringLiteral("the"))));
+        QCOMPARE(TabNames(*page), tabs);
+        QVERIFY(bed.dialogs.Shown().isEmpty());
+    }
+
+    void parameters_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("param");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<int>("selectedTag");
+        QTest::newRow("default") << int(Tabs::Default) << QStringLiteral("null") << QStringLiteral("Harbourside Library") << 1;
+        QTest::newRow("home") << int(Tabs::Libraries) << LibraryJson(HOME) << QStringLiteral("Harbourside Library") << 1;
+        QTest::newRow("hosted") << int(Tabs::Libraries) << LibraryJson(HOSTED) << QStringLiteral("Science Collection") << 1;
+        QTest::newRow("unknown") << int(Tabs::Libraries) << LibraryJson(QUuid::createUuid())
+                                 << QStringLiteral("Harbourside Library") << 1;
+        QTest::newRow("null") << int(Tabs::Libraries) << QStringLiteral("null") << QStringLiteral("Harbourside Library") << 1;
+        QTest::newRow("commonry") << int(Tabs::Commonry) << QStringLiteral("null") << QString() << 2;
+        QTest::newRow("offline") << int(Tabs::LocalStorage) << QStringLiteral("null") << QString() << 5;
+    }
+    void parameters()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, param);
+        QFETCH(QString, library);
+        QFETCH(int, selectedTag);
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs(tab), QStringLiteral("the"), param));
+        QVERIFY(page);
+        QCOMPARE(page->SearchTerm(), QStringLiteral("the"));
+        QCOMPARE(page->SearchHistory(), QStringList{"the"});
+        QCOMPARE(page->SearchTabs().at(page->SelectedSearchTab()).Tag, selectedTag);
+        QCOMPARE(page->SelectedLibrary() ? page->SelectedLibrary()->Name() : QString(), library);
+        // Home first, then the hosted collection; never the shared collection or the workspace.
+        QCOMPARE(page->Libraries().size(), 2);
+        QCOMPARE(page->Libraries().at(0)->Name(), QStringLiteral("Harbourside Library"));
+        QVERIFY(bed.dialogs.Shown().isEmpty());
+    }
+
+    void unreadableParameterKeepsTermAndHistory()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Default, QStringLiteral("the")));
+        QVERIFY(page);
+        const auto searches = bed.Count(SEARCH_ROUTE);
+        QVERIFY(bed.Open(QStringLiteral("{not json")));
+        QCOMPARE(page->SearchTerm(), QStringLiteral("the"));
+        QCOMPARE(page->SearchHistory(), QStringList{"the"});
+        QCOMPARE(bed.Count(SEARCH_ROUTE), searches);
+        QVERIFY(bed.dialogs.Shown().isEmpty());
+    }
+
+    void withoutSchoolNothingIsAskedAndTheListIsTriedAgain()
+    {
+        Bed bed(Rights{true, true, false, false, false});
+        SearchPage* page = bed.Open(Parameter(Tabs::Default, QStringLiteral("the")));
+        QVERIFY(page);
+        QVERIFY(page->Libraries().isEmpty());
+        QVERIFY(!page->SelectedLibrary());
+        QCOMPARE(bed.Count(LIBRARIES_ROUTE), 0);
+        QVERIFY(bed.Open(Parameter(Tabs::Commonry, QStringLiteral("the"))));
+        QCOMPARE(bed.Count(LIBRARIES_ROUTE), 0);
+        QCOMPARE(bed.Count(SEARCH_ROUTE), 0);
+        QVERIFY(bed.dialogs.Shown().isEmpty());
+    }
+
+    void regions_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("saved") << QStringLiteral("NZ") << false << QStringLiteral("NZ");
+        QTest::newRow("none saved") << QString() << false << QStringLiteral("AU");
+        QTest::newRow("failed") << QStringLiteral("NZ") << true << QString();
+    }
+    void regions()
+    {
+        QFETCH(QString, saved);
+        QFETCH(bool, fails);
+        QFETCH(QString, selected);
+        Bed bed;
+        bed.bed.Services().AppSettings().SetSavedSkyvaultRegionForUserInRegion(saved);
+        if (fails)
+            bed.bed.Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/skyvault/regions"), FakeFault::Status(500));
+        SearchPage* page = bed.Open(Parameter(Tabs::Skyvault, QStringLiteral("reef")));
+        QVERIFY(page);
+        QCOMPARE(page->BusyCountSkyvault(), 0);
+        QCOMPARE(page->SelectedSkyvaultRegion() ? page->SelectedSkyvaultRegion()->Code : QString(), selected);
+        // The navigation went on.
+        QCOMPARE(page->SearchTerm(), QStringLiteral("reef"));
+        if (fails) {
+            QCOMPARE(bed.Count(SKYV_SEARCH_ROUTE), 0);
+            QVERIFY(bed.dialogs.Shown().isEmpty());
+            return;
+        }
+        // Another region is searched and never saved.
+        page->SetSelectedSkyvaultRegionIndex(selected == QLatin1String("AU") ? 1 : 0);
+        bed.Settle();
+        QCOMPARE(bed.bed.Services().AppSettings().SavedSkyvaultRegionForUserInRegion(), saved);
+        QVERIFY(bed.Targets(SKYV_SEARCH_ROUTE).size() >= 2);
+    }
+
+    void choosersSearchWhateverTabIsSelected()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Default, QStringLiteral("the")));
+        QVERIFY(page);
+        QCOMPARE(page->SelectedSearchTab(), 0);
+        page->SetCommonrySearchTypeIndex(1);
+        page->SetWorkspaceSearchTypeIndex(2);
+        bed.Settle();
+        bed.Load(page->CommonrySearchResults());
+        bed.Load(page->WorkspaceSearchResults());
+        page->SetLibrarySearchTypeIndex(2);
+        bed.Load(page->SelectedLibrarySearchResults());
+        const QByteArrayList targets = bed.Targets(SEARCH_ROUTE);
+        const QByteArray all = targets.join(' ');
+        QVERIFY2(all.contains("type=EXACT"), all.constData());
+        QVERIFY2(all.contains("type=RELATED"), all.constData());
+        // A chooser without a selection searches nothing.
+        const auto before = bed.Count(SEARCH_ROUTE);
+        page->SetLibrarySearchTypeIndex(-1);
+        QCOMPARE(bed.Count(SEARCH_ROUTE), before);
+        QCOMPARE(page->SelectedLibrarySearchResults().size(), 4);
+    }
+
+    void emptyTermSearchesNothing()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Skyvault, QString()));
+        QVERIFY(page);
+        page->SetCommonrySearchTypeIndex(2);
+        page->SetSkyvaultSearchTypeIndex(1);
+        bed.Settle();
+        QCOMPARE(bed.Count(SEARCH_ROUTE), 0);
+        QCOMPARE(bed.Count(SKYV_SEARCH_ROUTE), 0);
+        QVERIFY(!page->SelectedLibrarySearchResults().HasMoreItems());
+    }
+
+    void libraryListPagesCountersAndFlags()
+    {
+        Bed bed;
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", SEARCH_ROUTE, FakeFault::Delay(300ms).OnlyCall(1));
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("the"), LibraryJson(HOME)));
+        QVERIFY(page);
+        auto& list = page->SelectedLibrarySearchResults();
+        auto loading = list.LoadMoreItemsAsync(0);
+        QTRY_COMPARE(page->BusyCountLibrary(), 1);
+        TestSupport::Run(std::move(loading));
+        QCOMPARE(page->BusyCountLibrary(), 0);
+        QCOMPARE(list.size(), 4);
+        QCOMPARE(bed.Load(list).size(), 4);
+        QCOMPARE(bed.Load(list).size(), 2);
+        // The fourth page is past the hits: the list only ends.
+        QVERIFY(bed.Load(list).isEmpty());
+        QVERIFY(!list.HasMoreItems());
+        QVERIFY(!page->EmptySelectedLibrarySearchResults());
+        QCOMPARE(bed.Targets(SEARCH_ROUTE).last(),
+                 QByteArray("/v1/libraries/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/search?query=the&type=ALL&page=4"));
+        QVERIFY(bed.dialogs.Shown().isEmpty());
+    }
+
+    void emptyFirstPageSetsTheFlag()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("zzzz"), LibraryJson(HOME)));
+        QVERIFY(page);
+        QVERIFY(bed.Load(page->SelectedLibrarySearchResults()).isEmpty());
+        QVERIFY(page->EmptySelectedLibrarySearchResults());
+        // The next search clears it.
+        QVERIFY(bed.Open(Parameter(Tabs::Libraries, QStringLiteral("the"), LibraryJson(HOME))));
+        QVERIFY(!page->EmptySelectedLibrarySearchResults());
+    }
+
+    void failedSecondPageShowsTheLibraryTextOnce()
+    {
+        Bed bed;
+        bed.dialogs.Answer(QStringLiteral("Close"));
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", SEARCH_ROUTE, FakeFault::Status(500).FromCall(2));
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("the"), LibraryJson(HOME)));
+        QVERIFY(page);
+        auto& list = page->SelectedLibrarySearchResults();
+        QCOMPARE(bed.Load(list).size(), 4);
+        QVERIFY(bed.Load(list).isEmpty());
+        QVERIFY(bed.dialogs.WaitForCount(1));
+        QCOMPARE(bed.dialogs.Shown().at(0).Text, SearchPage::LIBRARY_FAILED);
+        QCOMPARE(bed.dialogs.Shown().at(0).Title, QStringLiteral("Oops!"));
+        QCOMPARE(list.size(), 4);
+        QVERIFY(!list.HasMoreItems());
+        QCOMPARE(page->BusyCountLibrary(), 0);
+        QTest::qWait(100);
+        QCOMPARE(bed.dialogs.Shown().size(), 1);
+        QCOMPARE(bed.Count(SEARCH_ROUTE), 2);
+    }
+
+    void decoration_data()
+    {
+        QTest::addColumn<bool>("guest");
+        QTest::newRow("teacher") << false;
+        QTest::newRow("guest") << true;
+    }
+    void decoration()
+    {
+        QFETCH(bool, guest);
+        Rights rights;
+        rights.guest = guest;
+        Bed bed(rights);
+        bed.dialogs.Answer(QStringLiteral("Hide"));
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("the"), LibraryJson(HOME)));
+        QVERIFY(page);
+        auto& list = page->SelectedLibrarySearchResults();
+        bed.Load(list);
+        for (const auto& video : list) {
+            QCOMPARE(video->HasMoreButton(), !guest);
+            QVERIFY(video->HasAddToPlaylistCommand() && video->AddToPlaylistCommand());
+            QVERIFY(video->HasDownloadCommand() && video->DownloadCommand());
+            QVERIFY(video->HasShareCommand() && video->ShareCommand());
+            QVERIFY(!video->HasDeleteCommand());
+            QVERIFY(!video->HasRemoveFromPlaylistCommand());
+        }
+        // Each row's command acts on its own hit, whatever parameter it is given.
+        list.at(2)->ShareCommand()->Execute(QVariant());
+        QVERIFY(bed.dialogs.WaitForCount(1));
+        QCOMPARE(bed.dialogs.Shown().at(0).TypeName, QStringLiteral("ShareVideoContentDialog"));
+        QTRY_VERIFY(!page->contentdialogShareVideo()->IsOpen());
+    }
+
+    void skyvaultHitsFilterAndOpen_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<int>("count");
+        QTest::newRow("all") << 0 << 2;
+        QTest::newRow("title or description") << 1 << 0;
+        QTest::newRow("captions") << 2 << 2;
+    }
+    void skyvaultHitsFilterAndOpen()
+    {
+        QFETCH(int, filter);
+        QFETCH(int, count);
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Skyvault, QStringLiteral("reef")));
+        QVERIFY(page);
+        page->SetSkyvaultSearchTypeIndex(filter);
+        bed.Settle();
+        QCOMPARE(page->SkyvSearchResults().size(), count);
+        QCOMPARE(page->EmptySkyvSearchResults(), count == 0);
+        for (const auto& hit : page->SkyvSearchResults())
+            QVERIFY(!hit->IsHitInTitleDesc());
+        if (count == 0)
+            return;
+        // A hit is added to the workspace, never played.
+        const auto navigationsBefore = bed.navigations.size();
+        bed.dialogs.Answer(QStringLiteral("Hide"));
+        page->gridviewSkyvSearchResults_ItemClick(page->SkyvSearchResults().at(0).get());
+        QVERIFY(bed.dialogs.WaitForCount(1));
+        QCOMPARE(bed.navigations.size(), navigationsBefore);
+        QCOMPARE(qobject_cast<SearchPage*>(bed.frame->Content()), page);
+    }
+
+    void skyvaultFailureShowsOneDialogAndLowersAfterIt()
+    {
+        Bed bed;
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", SKYV_SEARCH_ROUTE, FakeFault::Status(500));
+        SearchPage* page = bed.Open(Parameter(Tabs::Default, QStringLiteral("reef")));
+        QVERIFY(page);
+        page->SetSkyvaultSearchTypeIndex(2);
+        QVERIFY(bed.dialogs.WaitForCount(1));
+        QCOMPARE(bed.dialogs.Shown().at(0).Text, SearchPage::SKYVAULT_FAILED);
+        // Still open: the counter waits for it.
+        QCOMPARE(page->BusyCountSkyvault(), 1);
+        bed.dialogs.Shown().last().Message->Dismiss();
+        QTRY_COMPARE(page->BusyCountSkyvault(), 0);
+        QCOMPARE(bed.dialogs.Shown().size(), 1);
+        QVERIFY(!page->EmptySkyvSearchResults());
+    }
+
+    void skyvaultParameterWhileLibraryTabShowsEachHitOnce()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Skyvault, QStringLiteral("reef")));
+        QVERIFY(page);
+        QCOMPARE(page->SkyvSearchResults().size(), 2);
+        QCOMPARE(page->BusyCountSkyvault(), 0);
+    }
+
+    void newestRegionOwnsTheList()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Default, QStringLiteral("Country")));
+        QVERIFY(page);
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", SKYV_SEARCH_ROUTE, FakeFault::Delay(400ms).OnlyCall(1));
+        // AU (delayed) has no such programme... so search the NZ one first, delayed, then AU.
+        page->SetSelectedSkyvaultRegionIndex(1);
+        QTest::qWait(50);
+        page->SetSelectedSkyvaultRegionIndex(0);
+        bed.Settle();
+        QTest::qWait(500);
+        QCOMPARE(page->SelectedSkyvaultRegion()->Code, QStringLiteral("AU"));
+        QVERIFY(page->SkyvSearchResults().isEmpty());
+        QVERIFY(page->EmptySkyvSearchResults());
+        QCOMPARE(page->BusyCountSkyvault(), 0);
+    }
+
+    void oldListKeepsItsQueryWhileCommonryWaits()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Commonry, QStringLiteral("the")));
+        QVERIFY(page);
+        auto& first = page->CommonrySearchResults();
+        QCOMPARE(bed.Load(first).size(), 2);
+        // A fresh libraries service asks the service again, late.
+        bed.bed.Context().ReleaseServiceInstances();
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", LIBRARIES_ROUTE, FakeFault::Delay(500ms));
+        bed.frame->Navigate(QStringLiteral("SearchPage"), Parameter(Tabs::Commonry, QStringLiteral("polar")));
+        QTRY_COMPARE(page->SearchTerm(), QStringLiteral("polar"));
+        // The new search waits for the libraries: the old list's next page keeps its query.
+        QCOMPARE(&page->CommonrySearchResults(), &first);
+        bed.Load(first);
+        QVERIFY2(bed.Targets(SEARCH_ROUTE).last().contains("query=the&"), bed.Targets(SEARCH_ROUTE).last().constData());
+        bed.Settle();
+        QTRY_VERIFY(&page->CommonrySearchResults() != &first);
+        QCOMPARE(bed.Load(page->CommonrySearchResults()).size(), 2);
+        QVERIFY(bed.Targets(SEARCH_ROUTE).last().contains("query=polar&"));
+    }
+
+    void libraryListFailureKeepsThePreviousList()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Commonry, QStringLiteral("the")));
+        QVERIFY(page);
+        auto* first = &page->CommonrySearchResults();
+        QCOMPARE(bed.Load(*first), (QStringList{"Arctic Wildlife", "Deserts of the World"}));
+        bed.bed.Context().ReleaseServiceInstances();
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", LIBRARIES_ROUTE, FakeFault::Status(500));
+        const auto searches = bed.Count(SEARCH_ROUTE);
+        QVERIFY(bed.Open(Parameter(Tabs::Commonry, QStringLiteral("polar"))));
+        QCOMPARE(&page->CommonrySearchResults(), first);
+        QCOMPARE(first->size(), 2);
+        QCOMPARE(bed.Count(SEARCH_ROUTE), searches);
+        QCOMPARE(page->BusyCountCommonry(), 0);
+        QVERIFY(bed.dialogs.Shown().isEmpty());
+    }
+
+    void queryReachesTheServiceAsOneValue()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("Magnets & Motors #1/2"), LibraryJson(HOME)));
+        QVERIFY(page);
+        bed.Load(page->SelectedLibrarySearchResults());
+        bool found = false;
+        for (const FakeRequest& request : bed.bed.Log().Entries(FakeFamily::MainApi))
+            if (FakeRoutePattern(SEARCH_ROUTE).Match(request.rawPath)) {
+                QCOMPARE(request.QueryValue(QStringLiteral("query")), QStringLiteral("Magnets & Motors #1/2"));
+                found = true;
+            }
+        QVERIFY(found);
+    }
+
+    void backButtonSearchesTheEarlierTerm()
+    {
+        Bed bed;
+        QVERIFY(bed.frame->Navigate(QStringLiteral("ErrorPage"), QStringLiteral("start")));
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("the"), LibraryJson(HOME)));
+        QVERIFY(page);
+        QVERIFY(bed.Open(Parameter(Tabs::Libraries, QStringLiteral("river"), LibraryJson(HOME))));
+        page->buttonBack_Click();
+        QCOMPARE(bed.frame->Content(), page);
+        QCOMPARE(page->SearchTerm(), QStringLiteral("the"));
+        QCOMPARE(bed.Load(page->SelectedLibrarySearchResults()).size(), 4);
+        const auto sent = bed.Count(SEARCH_ROUTE);
+        // The page is left (there is nothing behind it): nothing is searched.
+        page->buttonBack_Click();
+        QVERIFY(bed.frame->Content() != page);
+        QCOMPARE(page->SearchTerm(), QStringLiteral("the"));
+        QTest::qWait(100);
+        QCOMPARE(bed.Count(SEARCH_ROUTE), sent);
+    }
+
+    void leavingForThePlayerKeepsSearchesRunning()
+    {
+        Bed bed;
+        QVERIFY(bed.frame->Navigate(QStringLiteral("ErrorPage"), QStringLiteral("start")));
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("reef"), LibraryJson(HOME)));
+        QVERIFY(page);
+        QPointer<SearchPage> kept(page);
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", SKYV_SEARCH_ROUTE, FakeFault::Delay(400ms));
+        page->SetSkyvaultSearchTypeIndex(2);
+        QTRY_COMPARE(page->BusyCountSkyvault(), 1);
+        // A library hit goes to the player (not registered here: the hand-over fails).
+        QCOMPARE(bed.Load(page->SelectedLibrarySearchResults()), QStringList{"Great Barrier Reef"});
+        page->gridviewLibrarySearchResults_ItemClick(page->SelectedLibrarySearchResults().at(0).get());
+        QCOMPARE(bed.navigations, QStringList{"failed:VideoPlayerPage"});
+        bed.Settle();
+        QCOMPARE(page->SkyvSearchResults().size(), 2);
+        // Back to the page before: a running search ends silently.
+        page->SetSkyvaultSearchTypeIndex(0);
+        QTRY_COMPARE(page->BusyCountSkyvault(), 1);
+        bed.frame->GoBack();
+        QVERIFY(bed.frame->Content() != page);
+        QTRY_COMPARE(kept->BusyCountSkyvault(), 0);
+        QTest::qWait(100);
+        QVERIFY(bed.dialogs.Shown().isEmpty());
+    }
+
+    void openingHitsHandsThePlayerTheRecordAndTheDialogs()
+    {
+        Bed bed;
+        QList<std::shared_ptr<VideoPlayerPageParams>> handed;
+        bed.frame->Navigating.Subscribe(bed.frame, [&handed](Frame*, NavigatingCancelEventArgs& e) {
+            if (e.Parameter.canConvert<std::shared_ptr<VideoPlayerPageParams>>())
+                handed.append(e.Parameter.value<std::shared_ptr<VideoPlayerPageParams>>());
+        });
+        SearchPage* page = bed.Open(Parameter(Tabs::Libraries, QStringLiteral("reef"), LibraryJson(HOME)));
+        QVERIFY(page);
+        bed.Load(page->SelectedLibrarySearchResults());
+        page->gridviewLibrarySearchResults_ItemClick(page->SelectedLibrarySearchResults().at(0).get());
+        auto local = std::make_shared<SearchLocalVideo>(LocalVideo(), QStringLiteral("reef"));
+        local->SetTitle(QStringLiteral("Reef offline"));
+        page->gridviewLocalStorageSearchResults_ItemClick(local.get());
+        QCOMPARE(handed.size(), 2);
+        QCOMPARE(handed.at(0)->TypeParam, VideoPlayerPageParams::ParamType::Video);
+        QCOMPARE(JsonMapper::Deserialize<std::shared_ptr<Video>>(handed.at(0)->Param.toUtf8())->Title(),
+                 QStringLiteral("Great Barrier Reef"));
+        QCOMPARE(handed.at(1)->TypeParam, VideoPlayerPageParams::ParamType::LocalVideo);
+        QCOMPARE(JsonMapper::Deserialize<std::shared_ptr<LocalVideo>>(handed.at(1)->Param.toUtf8())->Title(),
+                 QStringLiteral("Reef offline"));
+        for (const auto& params : handed) {
+            QCOMPARE(params->ParentDownloadDialog.data(), page->contentdialogDownload());
+            QCOMPARE(params->ParentShareVideoDialog.data(), page->contentdialogShareVideo());
+            QCOMPARE(params->ParentAddToPlaylistDialog.data(), page->contentdialogAddToPlaylist());
+        }
+        QCOMPARE(bed.navigations, (QStringList{"failed:VideoPlayerPage", "failed:VideoPlayerPage"}));
+    }
+
+    void widthStatesSwapEveryGrid()
+    {
+        Bed bed;
+        SearchPage* page = bed.Open(Parameter(Tabs::Default, QStringLiteral("the")));
+        QVERIFY(page);
+        QSignalSpy changes(page, &SearchPage::GridItemSetsChanged);
+        const auto apply = [page](const QString& state) {
+            VisualStateChangedEventArgs e;
+            e.NewState = state;
+            page->visualstategroupWindowWidth_CurrentStateChanged(e);
+        };
+        for (const QString& state : {QStringLiteral("Narrow"), QStringLiteral("Wide"), QStringLiteral("Narrow")}) {
+            apply(state);
+            const QString suffix = state == QLatin1String("Narrow") ? QStringLiteral("_Narrow") : QString();
+            const QVariantMap sets = page->GridItemSetsValue();
+            QCOMPARE(sets.size(), 5);
+            for (const QString& grid : SearchPage::GRID_VIEWS)
+                QCOMPARE(sets.value(grid).toMap().value("itemsPanel").toString(),
+                         QStringLiteral("itemspaneltemplateVideos") + suffix);
+            QCOMPARE(sets.value("gridviewSkyvSearchResults").toMap().value("itemTemplate").toString(),
+                     QStringLiteral("itemtemplateselectorGridViewSkyvSearchVideo") + suffix);
+            QCOMPARE(sets.value("gridviewLocalStorageSearchResults").toMap().value("itemTemplate").toString(),
+                     QStringLiteral("LocalStorageSearchItemTemplate") + suffix);
+        }
+        QCOMPARE(changes.size(), 3);
+        apply(QStringLiteral("Narrow"));
+        QCOMPARE(changes.size(), 3);
+    }
+};
+
+QTEST_MAIN(TestSearchPage)
+#include "tst_SearchPage.moc"
