@@ -8,6 +8,7 @@
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/TamselPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
 #include "platform/ui/PageRegistry.h"
@@ -37,4 +38,5 @@ void PageTypes::Register()
     PageRegistry::Register(&UploadPage::staticMetaObject, [] { return new UploadPage(App::Context()); });
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
+    PageRegistry::Register(&TamselPage::staticMetaObject, [] { return new TamselPage(App::Context()); });
 }
