@@ -372,9 +372,12 @@ QCoro::Task<void> TamselPage::RunRecentlyAdded(QPointer<TamselPage> page)
     page->_recentlyAddedLoading = true;
     try {
         const auto libraries = page->_context.GetLibrariesServices(*page->_userLoginDetail->LoginToken);
-        const auto signedIn = App::CancelTokenSourceUserLoggedIn();
-        const auto list = co_await libraries->GetLibraries(
-            signedIn ? signedIn->Token() : CancellationToken::None(), *user->SchoolId(), false);
+        // Worked out before the call: a conditional inside a co_await expression is miscompiled.
+        CancellationToken signedInToken;
+        if (const auto signedIn = App::CancelTokenSourceUserLoggedIn())
+            signedInToken = signedIn->Token();
+        const QUuid schoolId = *user->SchoolId();
+        const auto list = co_await libraries->GetLibraries(signedInToken, schoolId, false);
         const std::shared_ptr<Library> home = LibrariesServices::GetLibrary(list);
         if (page && home && home->Id()) {
             const auto videos = co_await page->Tamsel()->GetRecentlyAdded(page->PageToken(), *home->Id());

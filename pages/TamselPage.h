@@ -195,8 +195,10 @@ protected:
     void OnNavigatedTo(const NavigationEventArgs& e) override;
     void OnNavigatedFrom(const NavigationEventArgs& e) override;
 
+    // The view's pivot reports the tab it shows when it is made.
+    Q_INVOKABLE void pivotTamselContents_SelectionChanged();
+
 private:
-    void pivotTamselContents_SelectionChanged();
     void pivotVirtualTamselSearch_SelectionChanged();
     void pivotSearchResults_SelectionChanged();
     void comboboxSubjects_SelectionChanged();

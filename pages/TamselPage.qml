@@ -53,6 +53,7 @@ Rectangle {
         interactive: false
         currentIndex: root.page.PageIndex
         onCurrentIndexChanged: root.page.PageIndex = currentIndex
+        Component.onCompleted: root.page.pivotTamselContents_SelectionChanged()
 
         CategoryOrVideoGridView {
             id: gridviewRecentlyAdded

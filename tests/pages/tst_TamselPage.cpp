@@ -8,6 +8,7 @@
 #include "fakeservice/core/FakeRouteCounter.h"
 #include "pages/TamselPage.h"
 #include "pages/VideoPlayerPageParams.h"
+#include "platform/system/Timing.h"
 #include "platform/ui/FakeWindowHost.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/PageRegistry.h"
@@ -23,7 +24,22 @@ namespace {
 
 const QString COUNT_ROUTE = QStringLiteral("/v1/curriculum/{library}/years/{year}/videoCount");
 const QString RECENT_ROUTE = QStringLiteral("/v1/curriculum/{library}/recently-added");
-const QString AREAS_ROUTE = QStringLiteral("/v1/curriculum/learningareas");
+const QString VIDEOS_ROUTE = QStringLiteral("/v1/curriculum/{library}/years/{year}/videos");
+const QString HOME = QStringLiteral("c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72");
+const QString COMMONRY = QStringLiteral("8f2d6b15-4c3a-4e97-b0a1-5d7e9c2f6a38");
+const QString RUN_FAILED = QStringLiteral("We had trouble fetching the requested resource, please try again.");
+const QString LIBRARY_FAILED = QStringLiteral("We had trouble fetching the library videos, please try again.");
+
+QByteArray CountsBody(const QList<std::pair<QString, int>>& counts)
+{
+    QByteArray body = "[";
+    for (const auto& [library, count] : counts) {
+        if (body.size() > 1)
+            body += ",";
+        body += QStringLiteral(R"({"VideoCount":%1,"LibraryId":"%2"})").arg(count).arg(library).toUtf8();
+    }
+    return body + "]";
+}
 
 struct Bed
 {
@@ -124,7 +140,6 @@ private slots:
     void learningAreasFailureStaysOnTab1AndRetryLoads()
     {
         Bed bed;
-        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", AREAS_ROUTE, FakeFault::Status(500).OnlyCall(1));
         bed.bed.Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/curriculum/version"),
                                 FakeFault::Status(500).OnlyCall(1));
         TamselPage* page = bed.Open();
@@ -212,6 +227,7 @@ private slots:
         QVERIFY(page);
         bed.ChooseScienceYear5(page);
         bed.bed.Service().Fault(FakeFamily::MainApi, "GET", COUNT_ROUTE, FakeFault::Status(500));
+        bed.dialogs.Answer(QString());
         TestSupport::Run(page->SearchAsync());
         QCOMPARE(page->BusyCountSearch(), 0);
         QVERIFY(bed.dialogs.WaitForCount(1));
@@ -219,6 +235,222 @@ private slots:
         QCOMPARE(bed.dialogs.Shown().at(0).Title, QStringLiteral("Oops!"));
         QCOMPARE(bed.dialogs.Shown().at(0).Text,
                  QStringLiteral("We had trouble fetching the requested resource, please try again."));
+    }
+
+    void onlyCommonryCounted()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        bed.ChooseScienceYear5(page);
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", COUNT_ROUTE,
+                                FakeFault::Body(CountsBody({{COMMONRY, 3}}), FakeResponse::JSON_TYPE));
+        TestSupport::Run(page->SearchAsync());
+        QCOMPARE(page->LibrariesSearchCount(), 0);
+        QCOMPARE(page->CommonrySearchCount(), 3);
+        QVERIFY(page->EmptyAllLibrarySearchResults());
+        QVERIFY(!page->HasNoSearchResults());
+        QCOMPARE(page->pivotSearchResultsSelectedIndex(), 1);
+        QVERIFY(!page->SelectedSearchLibrary());
+        // With the shared collection's page already shown, a second run starts its grid again.
+        TestSupport::Run(page->SearchAsync());
+        QCOMPARE(page->pivotSearchResultsSelectedIndex(), 1);
+        auto results = page->CommonrySearchResults();
+        QVERIFY(results->HasMoreItems());
+        TestSupport::Run(results->LoadMoreItemsAsync(0));
+        QVERIFY(results->size() > 0);
+        QCOMPARE(bed.dialogs.Shown().size(), 0);
+    }
+
+    void countsListAndOrder()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        bed.ChooseScienceYear5(page);
+        // A library counted 0 is listed; the shared collection and unknown ids are not added up.
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", COUNT_ROUTE,
+                                FakeFault::Body(CountsBody({{COMMONRY, 2}, {QUuid::createUuid().toString(QUuid::WithoutBraces), 7}, {HOME, 0}}),
+                                                FakeResponse::JSON_TYPE));
+        TestSupport::Run(page->SearchAsync());
+        QCOMPARE(page->LibrariesSearchCount(), 0);
+        QCOMPARE(page->CommonrySearchCount(), 2);
+        QCOMPARE(page->SearchLibraries().size(), 1);
+        QCOMPARE(page->SearchLibraries().at(0)->Id(), QUuid::fromString(HOME));
+        QVERIFY(!page->EmptyAllLibrarySearchResults());
+        // The year was sent, the strand and sub-strand as the empty id.
+        const auto targets = bed.bed.Log().Entries(FakeFamily::MainApi);
+        bool sent = false;
+        for (const auto& request : targets)
+            if (request.rawTarget.contains("videoCount")) {
+                QVERIFY(request.rawTarget.contains("/curriculum/00000000-0000-0000-0000-000000000000/years/"));
+                QVERIFY(request.rawTarget.contains("00000000-0000-0000-0000-000000000000"));
+                sent = true;
+            }
+        QVERIFY(sent);
+    }
+
+    void libraryOrderAndWhatIsAddedUp()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        bed.ChooseScienceYear5(page);
+        const QString school = QStringLiteral("5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51");
+        const QString additional = QStringLiteral("11111111-1111-4111-8111-111111111111");
+        const QString hostedOne = QStringLiteral("22222222-2222-4222-8222-222222222222");
+        const QString hostedTwo = QStringLiteral("33333333-3333-4333-8333-333333333333");
+        const QString workspace = QStringLiteral("44444444-4444-4444-8444-444444444444");
+        const auto library = [&school](const QString& id, const QString& name, int type) {
+            return QStringLiteral(R"({"Id":"%1","Name":"%2","Type":%3,"SchoolId":"%4"})")
+                .arg(id, name)
+                .arg(type)
+                .arg(school);
+        };
+        const QString libraries = QStringLiteral("[%1]").arg(QStringList{
+            library(additional, QStringLiteral("Extra"), 55), library(hostedOne, QStringLiteral("Hosted one"), 1),
+            library(HOME, QStringLiteral("Harbourside Library"), 0), library(hostedTwo, QStringLiteral("Hosted two"), 1),
+            library(COMMONRY, QStringLiteral("COMMONRY"), 3), library(workspace, QStringLiteral("My Workspace"), 2)}
+                                                                .join(QLatin1Char(',')));
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/customers/{schoolId}/libraries"),
+                                FakeFault::Body(libraries.toUtf8(), FakeResponse::JSON_TYPE));
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", COUNT_ROUTE,
+                                FakeFault::Body(CountsBody({{workspace, 4},
+                                                            {additional, 1},
+                                                            {hostedTwo, 2},
+                                                            {COMMONRY, 5},
+                                                            {hostedOne, 0},
+                                                            {HOME, 3}}),
+                                                FakeResponse::JSON_TYPE));
+        TestSupport::Run(page->SearchAsync());
+        QCOMPARE(bed.dialogs.Shown().size(), 0);
+        QCOMPARE(page->SearchLibraryNames(),
+                 (QStringList{QStringLiteral("Harbourside Library"), QStringLiteral("Hosted one"),
+                              QStringLiteral("Hosted two"), QStringLiteral("Extra")}));
+        QCOMPARE(page->LibrariesSearchCount(), 6);
+        QCOMPARE(page->CommonrySearchCount(), 5);
+        QCOMPARE(page->pivotSearchResultsSelectedIndex(), 0);
+        QCOMPARE(page->SelectedSearchLibrary()->Name(), QStringLiteral("Harbourside Library"));
+    }
+
+    void libraryGridPagesAndEmptyNotice()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        bed.ChooseScienceYear5(page);
+        TestSupport::Run(page->SearchAsync());
+        auto results = page->SelectedLibrarySearchResults();
+        TestSupport::Run(results->LoadMoreItemsAsync(0));
+        const auto first = results->size();
+        QVERIFY(first > 0);
+        // Another choice after the run: scrolling still loads the run's choice.
+        page->comboboxYears_Select(1);
+        TestSupport::Run(results->LoadMoreItemsAsync(0));
+        QVERIFY(results->size() > first);
+        while (results->HasMoreItems())
+            TestSupport::Run(results->LoadMoreItemsAsync(0));
+        // A later empty page shows no notice.
+        QVERIFY(!page->EmptySelectedLibrarySearchResults());
+        QCOMPARE(page->BusyCount(), 0);
+        QCOMPARE(bed.dialogs.Shown().size(), 0);
+    }
+
+    void aTimeOutIsAFailure()
+    {
+        Timing::SetScale(0.01);
+        {
+            Bed bed;
+            TamselPage* page = bed.Open();
+            QVERIFY(page);
+            bed.ChooseScienceYear5(page);
+            bed.bed.Service().Fault(FakeFamily::MainApi, "GET", COUNT_ROUTE,
+                                    FakeFault::Delay(std::chrono::milliseconds(2000)).OnlyCall(1));
+            bed.dialogs.Answer(QString());
+            bed.dialogs.Answer(QString());
+            TestSupport::Run(page->SearchAsync());
+            QVERIFY(bed.dialogs.WaitForCount(1));
+            QCOMPARE(bed.dialogs.Shown().at(0).Text, RUN_FAILED);
+            // In a result grid too.
+            TestSupport::Run(page->SearchAsync());
+            bed.bed.Service().Fault(FakeFamily::MainApi, "GET", VIDEOS_ROUTE,
+                                    FakeFault::Delay(std::chrono::milliseconds(2000)));
+            TestSupport::Run(page->SelectedLibrarySearchResults()->LoadMoreItemsAsync(0));
+            QVERIFY(bed.dialogs.WaitForCount(2));
+            QCOMPARE(bed.dialogs.Shown().at(1).Text, LIBRARY_FAILED);
+        }
+        Timing::SetScale(1.0);
+    }
+
+    void overlappingRunsDoNotMix()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        bed.ChooseScienceYear5(page);
+        TestSupport::Run(page->SearchAsync());
+        const int alone = page->LibrariesSearchCount();
+        const auto listed = page->SearchLibraries().size();
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", COUNT_ROUTE,
+                                FakeFault::Delay(std::chrono::milliseconds(400)).OnlyCall(1));
+        QSignalSpy finished(page, &TamselPage::SearchFinished);
+        page->buttonSearch_Click();
+        TestSupport::Run(page->SearchAsync());
+        QVERIFY(QTest::qWaitFor([&] { return finished.size() >= 2; }, 10000));
+        QCOMPARE(page->LibrariesSearchCount(), alone);
+        QCOMPARE(page->SearchLibraries().size(), listed);
+        QCOMPARE(page->BusyCountSearch(), 0);
+        QCOMPARE(bed.dialogs.Shown().size(), 0);
+    }
+
+    void aReplacedListStaysQuiet()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        bed.ChooseScienceYear5(page);
+        TestSupport::Run(page->SearchAsync());
+        auto old = page->SelectedLibrarySearchResults();
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", VIDEOS_ROUTE,
+                                FakeFault::Status(500).After(std::chrono::milliseconds(300)).OnlyCall(1));
+        auto loading = old->LoadMoreItemsAsync(0);
+        // A new run replaces the list while its page fails.
+        TestSupport::Run(page->SearchAsync());
+        TestSupport::Run(std::move(loading));
+        QTest::qWait(100);
+        QCOMPARE(bed.dialogs.Shown().size(), 0);
+        QVERIFY(!page->EmptySelectedLibrarySearchResults());
+        QVERIFY(page->SelectedLibrarySearchResults() != old);
+    }
+
+    void withoutSchoolNoCountRequest()
+    {
+        Bed bed;
+        UserLoginDetail teacher = bed.bed.Teacher();
+        teacher.User->SetSchoolId(std::nullopt);
+        bed.bed.Services().AppSettings().SetCachedUserLoginDetail(teacher);
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        bed.ChooseScienceYear5(page);
+        TestSupport::Run(page->SearchAsync());
+        QCOMPARE(bed.Count(COUNT_ROUTE), 0);
+        QVERIFY(page->HasNoSearchResults());
+        QVERIFY(page->EmptyAllLibrarySearchResults());
+    }
+
+    void narrowRunShowsResultsAndBackSteps()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        page->visualstategroupWindowWidth().GoToState(QStringLiteral("Narrow"));
+        bed.ChooseScienceYear5(page);
+        TestSupport::Run(page->SearchAsync());
+        QCOMPARE(page->pivotVirtualTamselSearchSelectedIndex(), 1);
+        QVERIFY(page->CanGoBack());
+        page->buttonBack_Click();
+        QCOMPARE(page->pivotVirtualTamselSearchSelectedIndex(), 0);
+        QVERIFY(!page->CanGoBack());
     }
 
     void openingAVideoHandsTheRecordToThePlayer()
