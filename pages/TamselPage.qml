@@ -39,10 +39,9 @@ Rectangle {
         id: tabsTamselContents
         anchors { left: parent.left; right: parent.right; top: header.bottom }
         currentIndex: root.page.PageIndex
-        onCurrentIndexChanged: root.page.PageIndex = currentIndex
-        TabButton { text: qsTr("Recently added") }
-        TabButton { text: qsTr("Learning areas") }
-        TabButton { text: qsTr("Curriculum") }
+        TabButton { text: qsTr("Recently added"); onClicked: root.page.PageIndex = 0 }
+        TabButton { text: qsTr("Learning areas"); onClicked: root.page.PageIndex = 1 }
+        TabButton { text: qsTr("Curriculum"); onClicked: root.page.PageIndex = 2 }
     }
 
     SwipeView {
@@ -52,7 +51,6 @@ Rectangle {
         clip: true
         interactive: false
         currentIndex: root.page.PageIndex
-        onCurrentIndexChanged: root.page.PageIndex = currentIndex
         Component.onCompleted: root.page.pivotTamselContents_SelectionChanged()
 
         CategoryOrVideoGridView {
@@ -90,19 +88,17 @@ Rectangle {
                 visible: root.narrow
                 height: visible ? implicitHeight : 0
                 currentIndex: root.page.pivotVirtualTamselSearchSelectedIndex
-                onCurrentIndexChanged: root.page.pivotVirtualTamselSearchSelectedIndex = currentIndex
-                TabButton { text: qsTr("Choose") }
-                TabButton { text: qsTr("Results") }
+                TabButton { text: qsTr("Choose"); onClicked: root.page.pivotVirtualTamselSearchSelectedIndex = 0 }
+                TabButton { text: qsTr("Results"); onClicked: root.page.pivotVirtualTamselSearchSelectedIndex = 1 }
             }
 
             SwipeView {
                 id: pivotVirtualTamselSearch
                 objectName: "pivotVirtualTamselSearch"
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: tabsVirtualTamselSearch.bottom }
-                interactive: root.narrow
+                interactive: false
                 clip: true
                 currentIndex: root.page.pivotVirtualTamselSearchSelectedIndex
-                onCurrentIndexChanged: root.page.pivotVirtualTamselSearchSelectedIndex = currentIndex
 
                 RowLayout {
                     spacing: 8
@@ -116,6 +112,8 @@ Rectangle {
                             Layout.fillWidth: true
                             model: root.page.SubjectNames
                             currentIndex: root.page.SelectedSubjectIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedSubjectIndex)
                             displayText: currentIndex < 0 ? qsTr("Subject") : currentText
                             onActivated: (index) => root.page.comboboxSubjects_Select(index)
                         }
@@ -125,6 +123,8 @@ Rectangle {
                             enabled: root.page.IsYearsComboBoxEnabled
                             model: root.page.YearNames
                             currentIndex: root.page.SelectedYearIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedYearIndex)
                             displayText: currentIndex < 0 ? qsTr("Year") : currentText
                             onActivated: (index) => root.page.comboboxYears_Select(index)
                         }
@@ -134,6 +134,8 @@ Rectangle {
                             enabled: root.page.IsStrandsComboBoxEnabled
                             model: root.page.StrandNames
                             currentIndex: root.page.SelectedStrandIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedStrandIndex)
                             displayText: currentIndex < 0 ? qsTr("Strand") : currentText
                             onActivated: (index) => root.page.comboboxStrands_Select(index)
                         }
@@ -143,6 +145,8 @@ Rectangle {
                             enabled: root.page.IsSubStrandsComboBoxEnabled
                             model: root.page.SubStrandNames
                             currentIndex: root.page.SelectedSubStrandIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedSubStrandIndex)
                             displayText: currentIndex < 0 ? qsTr("Sub-strand") : currentText
                             onActivated: (index) => root.page.comboboxSubStrands_Select(index)
                         }
@@ -210,9 +214,14 @@ Rectangle {
                     visible: !root.page.HasNoSearchResults
                     enabled: !root.page.HasNoTabHeaders
                     currentIndex: root.page.pivotSearchResultsSelectedIndex
-                    onCurrentIndexChanged: root.page.pivotSearchResultsSelectedIndex = currentIndex
-                    TabButton { text: qsTr("Libraries (%1)").arg(root.page.LibrariesSearchCount) }
-                    TabButton { text: qsTr("Commonry (%1)").arg(root.page.CommonrySearchCount) }
+                    TabButton {
+                        text: qsTr("Libraries (%1)").arg(root.page.LibrariesSearchCount)
+                        onClicked: root.page.pivotSearchResultsSelectedIndex = 0
+                    }
+                    TabButton {
+                        text: qsTr("Commonry (%1)").arg(root.page.CommonrySearchCount)
+                        onClicked: root.page.pivotSearchResultsSelectedIndex = 1
+                    }
                 }
 
                 StackLayout {
@@ -232,6 +241,8 @@ Rectangle {
                             visible: !root.page.EmptyAllLibrarySearchResults
                             model: root.page.SearchLibraryNames
                             currentIndex: root.page.SelectedSearchLibraryIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedSearchLibraryIndex)
                             onActivated: (index) => root.page.comboboxLibraries_Select(index)
                         }
                         Label {

@@ -80,7 +80,9 @@ private slots:
     {
         Warnings().clear();
         _bed = std::make_unique<DialogTestBed>();
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
+        UserLoginDetail teacher = _bed->Teacher();
+        teacher.User->SetHasCommonry(true);
+        _bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
         PageTestBed::RegisterPages(_bed->Context());
         PageRegistry::Register(&TamselPage::staticMetaObject, [this] { return new TamselPage(_bed->Context()); });
     }
@@ -105,6 +107,15 @@ private slots:
         auto* page = qobject_cast<TamselPage*>(frame->Content());
         QVERIFY(page);
         QTRY_COMPARE_WITH_TIMEOUT(page->PageIndex(), 2, 10000);
+        // The tabs have slid to the curriculum tab.
+        auto* tabs = qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("pivotTamselContents")));
+        QVERIFY(tabs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [tabs] {
+                auto* list = tabs->property("contentItem").value<QQuickItem*>();
+                return list && qAbs(list->property("contentX").toDouble() - 2 * tabs->width()) < 0.5;
+            }(),
+            10000);
         QTRY_VERIFY(page->RecentlyAddedVideos().size() > 0);
 
         // Subject and year by keyboard: Mathematics, then Science; the first year.
@@ -117,7 +128,9 @@ private slots:
         QQuickItem* years = One(window, QStringLiteral("comboboxYears"));
         QTRY_VERIFY(years->isEnabled());
         years->forceActiveFocus();
+        // Down, then Up: the first year, whichever entry the box showed.
         QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Up);
         QTRY_COMPARE(page->SelectedYear()->Name, QStringLiteral("Year 5"));
 
         QQuickItem* search = One(window, QStringLiteral("buttonSearch"));
@@ -127,16 +140,17 @@ private slots:
         QVERIFY(page->LibrariesSearchCount() > 0);
 
         // The library grid loads its second page as it fills and scrolls.
-        QTRY_VERIFY_WITH_TIMEOUT(Requests("/videos?page=2") >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(Requests("&page=2") >= 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(page->SelectedLibrarySearchResults()->size() > 2, 10000);
         QTRY_VERIFY(One(window, QStringLiteral("textblockTitle"), QStringLiteral("Plant Cells")));
         QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("TamselPage-results")));
 
         // The Commonry tab.
-        QQuickItem* tabs = One(window, QStringLiteral("pivotSearchResults"));
-        QVERIFY(tabs);
+        QQuickItem* commonryTab =
+            One(window, QString(), QStringLiteral("Commonry (%1)").arg(page->CommonrySearchCount()));
+        QVERIFY(commonryTab);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          tabs->mapToScene(QPointF(tabs->width() * 3 / 4, tabs->height() / 2)).toPoint());
+                          commonryTab->mapToScene(QPointF(20, commonryTab->height() / 2)).toPoint());
         QTRY_COMPARE(page->pivotSearchResultsSelectedIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(page->CommonrySearchResults()->size() > 0, 10000);
         QQuickItem* tile = nullptr;
@@ -160,7 +174,10 @@ private slots:
         // Narrow: the results are the second page of the choices.
         window->resize(600, 700);
         QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Narrow"));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(One(window, QStringLiteral("buttonSearch"))));
+        QTest::qWait(300);
+        QQuickItem* narrowSearch = One(window, QStringLiteral("buttonSearch"));
+        QVERIFY(narrowSearch && narrowSearch->isEnabled());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(narrowSearch));
         QTRY_COMPARE(page->pivotVirtualTamselSearchSelectedIndex(), 1);
         QTRY_VERIFY(page->CanGoBack());
         QTRY_VERIFY_WITH_TIMEOUT(page->BusyCountSearch() == 0, 10000);

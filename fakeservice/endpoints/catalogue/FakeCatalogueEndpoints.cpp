@@ -18,7 +18,6 @@ namespace {
 
 const QString SECTION = QStringLiteral("Catalogue");
 const QStringList PRIVATE_KEYS = {QStringLiteral("Views"), QStringLiteral("ProgrammeId")};
-const QString THUMBNAILS_PLACEHOLDER = QStringLiteral("{Thumbnails}");
 
 QList<QJsonObject> Objects(const QJsonValue& value, const char* what)
 {
@@ -176,12 +175,7 @@ std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeServ
 
 QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video) const
 {
-    QJsonObject published = FakeApi::Without(video, PRIVATE_KEYS);
-    const QString thumbnail = Text(published, "ThumbUrl");
-    if (thumbnail.startsWith(THUMBNAILS_PLACEHOLDER))
-        published.insert(QStringLiteral("ThumbUrl"), _service.BaseUrl(FakeFamily::Web) + QStringLiteral("/thumbs") +
-                                                         thumbnail.mid(THUMBNAILS_PLACEHOLDER.size()));
-    return published;
+    return FakeApi::WithServedThumbnail(_service, FakeApi::Without(video, PRIVATE_KEYS));
 }
 
 QJsonArray FakeCatalogueEndpoints::PublishedArray(const QList<QJsonObject>& videos) const

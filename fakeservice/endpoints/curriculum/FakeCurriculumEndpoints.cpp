@@ -81,9 +81,9 @@ QUuid FakeCurriculumEndpoints::CommonryLibrary() const
     return {};
 }
 
-QJsonObject FakeCurriculumEndpoints::Answer(const QJsonObject& video)
+QJsonObject FakeCurriculumEndpoints::Answer(const QJsonObject& video) const
 {
-    return FakeApi::Without(video, INTERNAL_KEYS);
+    return FakeApi::WithServedThumbnail(_service, FakeApi::Without(video, INTERNAL_KEYS));
 }
 
 bool FakeCurriculumEndpoints::LibraryOf(const FakeRequest& request, FakeResponse& response,
