@@ -8,6 +8,7 @@
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/SkyvaultPage.h"
 #include "pages/TamselPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
@@ -38,5 +39,6 @@ void PageTypes::Register()
     PageRegistry::Register(&UploadPage::staticMetaObject, [] { return new UploadPage(App::Context()); });
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
+    PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
     PageRegistry::Register(&TamselPage::staticMetaObject, [] { return new TamselPage(App::Context()); });
 }
