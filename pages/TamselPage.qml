@@ -158,30 +158,30 @@ Rectangle {
                         }
                         Item { Layout.fillHeight: true }
                     }
-                    Loader {
+                    Item {
                         id: gridVirtualTamselSearchResults
                         objectName: "gridVirtualTamselSearchResults"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        active: !root.narrow
-                        sourceComponent: gridSearchResults
                     }
                 }
 
-                Loader {
+                Item {
+                    id: gridVirtualTamselInfo
                     objectName: "gridVirtualTamselInfo"
-                    active: root.narrow
-                    sourceComponent: gridSearchResults
                 }
             }
         }
     }
 
-    Component {
-        id: gridSearchResults
+    // Wide: beside the choices; narrow: the second page of pivotVirtualTamselSearch.
+    Item {
+        parent: root.narrow ? gridVirtualTamselInfo : gridVirtualTamselSearchResults
+        anchors.fill: parent
 
         Item {
             objectName: "gridSearchResults"
+            anchors.fill: parent
 
             Label {
                 objectName: "gridTamselInfo"
