@@ -130,6 +130,9 @@ public:
     // Empties the deepest level's list and nothing else; InvalidOperationException without a level.
     void ClearContent();
 
+    // Item templates of a grid of categories and videos: the narrow or the wide set.
+    static void ApplyItemSet(QQuickItem* grid, bool narrow);
+
     Q_INVOKABLE void appbarbuttonRefresh_Click();
     Q_INVOKABLE void buttonBack_Click();
     Q_INVOKABLE void gridviewCategoriesAndVideos_ItemClick(QObject* clickedItem);
@@ -207,8 +210,6 @@ private:
 
     // Drill-down and the back step.
     void pivotSubfolderNavigationHistory_SelectionChanged();
-    // Item templates of a grid: the narrow or the wide set.
-    static void ApplyItemSet(QQuickItem* grid, bool narrow);
     QQuickItem* PivotItemAt(int index) const;
 
     static QCoro::Task<void> Arrive(QPointer<ContentsPage> page, NavigationMode mode, QString parameter);

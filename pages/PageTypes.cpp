@@ -13,6 +13,7 @@
 #include "pages/SearchPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SkyvaultPage.h"
+#include "pages/TamselPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
 #include "pages/VideoPlayerPage.h"
@@ -49,4 +50,5 @@ void PageTypes::Register()
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
     PageRegistry::Register(&LocalStoragePage::staticMetaObject, [] { return new LocalStoragePage(App::Context()); });
     PageRegistry::Register(&SearchPage::staticMetaObject, [] { return new SearchPage(App::Context()); });
+    PageRegistry::Register(&TamselPage::staticMetaObject, [] { return new TamselPage(App::Context()); });
 }

@@ -218,3 +218,17 @@ void Append(FakeSchool& school, const QString& name, const QJsonObject& object)
 }
 
 } // namespace FakeApi
+
+namespace FakeApi {
+
+QJsonObject WithServedThumbnail(const FakeService& service, QJsonObject record)
+{
+    static const QString placeholder = QStringLiteral("{Thumbnails}");
+    const QString thumbnail = Text(record, "ThumbUrl");
+    if (thumbnail.startsWith(placeholder))
+        record.insert(QStringLiteral("ThumbUrl"), service.BaseUrl(FakeFamily::Web) + QStringLiteral("/thumbs") +
+                                                      thumbnail.mid(placeholder.size()));
+    return record;
+}
+
+} // namespace FakeApi

@@ -74,6 +74,9 @@ template <class T> QList<T> Page(const QList<T>& items, qint32 page, qint32 size
 
 // A record's text, or its GUID (null when it holds none).
 QString Text(const QJsonObject& record, const char* key);
+// A seed record's "ThumbUrl" that starts with "{Thumbnails}" points at the service's own
+// pictures ("<web address>/thumbs/<name>.png") in the answer.
+QJsonObject WithServedThumbnail(const FakeService& service, QJsonObject record);
 QUuid Guid(const QJsonObject& record, const char* key);
 // The elements of an array as objects, an element of any other kind as an empty one.
 QList<QJsonObject> Objects(const QJsonValue& value);

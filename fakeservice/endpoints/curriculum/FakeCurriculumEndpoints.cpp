@@ -81,9 +81,9 @@ QUuid FakeCurriculumEndpoints::CommonryLibrary() const
     return {};
 }
 
-QJsonObject FakeCurriculumEndpoints::Answer(const QJsonObject& video)
+QJsonObject FakeCurriculumEndpoints::Answer(const QJsonObject& video) const
 {
-    return FakeApi::Without(video, INTERNAL_KEYS);
+    return FakeApi::WithServedThumbnail(_service, FakeApi::Without(video, INTERNAL_KEYS));
 }
 
 bool FakeCurriculumEndpoints::LibraryOf(const FakeRequest& request, FakeResponse& response,
@@ -184,7 +184,10 @@ void FakeCurriculumEndpoints::GetVideoCount(const FakeRequest& request, FakeResp
 {
     QUuid asked;
     Node node;
-    if (!LibraryOf(request, response, false, &asked) || !NodeOf(request, response, &node))
+    // The empty GUID asks for every library of the school at once.
+    const auto id = GuidParam(request, QStringLiteral("library"));
+    const bool everyLibrary = id && id->isNull();
+    if ((!everyLibrary && !LibraryOf(request, response, false, &asked)) || !NodeOf(request, response, &node))
         return;
     // Every library of the school that the user can search, the asked one first.
     QList<QJsonObject> libraries = _service.School().libraries;

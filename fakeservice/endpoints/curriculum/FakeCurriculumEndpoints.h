@@ -47,7 +47,7 @@ private:
     bool NodeOf(const FakeRequest& request, FakeResponse& response, Node* node);
     QList<QJsonObject> VideosAt(const QUuid& library, const Node& node) const;
     QUuid CommonryLibrary() const;
-    static QJsonObject Answer(const QJsonObject& video);
+    QJsonObject Answer(const QJsonObject& video) const;
 
     FakeService& _service;
     QJsonObject _tree;

@@ -1,0 +1,288 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pemberlux.Pages
+import Pemberlux.Components
+
+// The curriculum browser: the region's description, then three tabs: recently added videos,
+// the learning areas' load (with Retry), and the cascade with the search and its results.
+// Narrow windows show the results as the second page of pivotVirtualTamselSearch.
+Rectangle {
+    id: root
+    objectName: "gridRoot"
+    required property TamselPage page
+    readonly property bool narrow: root.page.WindowWidthState === "Narrow"
+    color: "white"
+
+    Component.onCompleted: root.page.GridRoot_Loaded()
+
+    RowLayout {
+        id: header
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+        spacing: 8
+        Button {
+            objectName: "buttonBack"
+            text: qsTr("Back")
+            visible: Converters.converterBoolToVisibility(root.page.CanGoBack) === true
+            onClicked: root.page.buttonBack_Click()
+        }
+        Label {
+            Layout.fillWidth: true
+            textFormat: Text.PlainText
+            text: root.page.TamselDescriptionRegionSpecific
+            font.pixelSize: 18
+            elide: Text.ElideRight
+        }
+    }
+
+    TabBar {
+        id: tabsTamselContents
+        anchors { left: parent.left; right: parent.right; top: header.bottom }
+        currentIndex: root.page.PageIndex
+        TabButton { text: qsTr("Recently added"); onClicked: root.page.PageIndex = 0 }
+        TabButton { text: qsTr("Learning areas"); onClicked: root.page.PageIndex = 1 }
+        TabButton { text: qsTr("Curriculum"); onClicked: root.page.PageIndex = 2 }
+    }
+
+    SwipeView {
+        id: pivotTamselContents
+        objectName: "pivotTamselContents"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: tabsTamselContents.bottom }
+        clip: true
+        interactive: false
+        currentIndex: root.page.PageIndex
+        Component.onCompleted: root.page.pivotTamselContents_SelectionChanged()
+
+        CategoryOrVideoGridView {
+            id: gridviewRecentlyAdded
+            objectName: "gridviewRecentlyAdded"
+            onWidthChanged: root.page.gridviewVideos_SizeChanged(this, width)
+            model: root.page.RecentlyAddedVideosModel
+            Component.onCompleted: {
+                root.page.gridviewVideos_Loaded(this);
+                root.page.gridviewVideos_SizeChanged(this, width);
+            }
+            onItemClick: (item) => root.page.gridviewVideos_ItemClick(item)
+        }
+
+        Item {
+            BusyIndicator {
+                anchors.centerIn: parent
+                running: root.page.PageIndex === 1
+            }
+            Button {
+                objectName: "buttonRetry"
+                anchors { horizontalCenter: parent.horizontalCenter; top: parent.verticalCenter; topMargin: 48 }
+                text: qsTr("Retry")
+                onClicked: root.page.buttonRetry_Click()
+            }
+        }
+
+        Item {
+            id: gridTamselSearchRoot
+            objectName: "gridTamselSearchRoot"
+
+            TabBar {
+                id: tabsVirtualTamselSearch
+                anchors { left: parent.left; right: parent.right; top: parent.top }
+                visible: root.narrow
+                height: visible ? implicitHeight : 0
+                currentIndex: root.page.pivotVirtualTamselSearchSelectedIndex
+                TabButton { text: qsTr("Choose"); onClicked: root.page.pivotVirtualTamselSearchSelectedIndex = 0 }
+                TabButton { text: qsTr("Results"); onClicked: root.page.pivotVirtualTamselSearchSelectedIndex = 1 }
+            }
+
+            SwipeView {
+                id: pivotVirtualTamselSearch
+                objectName: "pivotVirtualTamselSearch"
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: tabsVirtualTamselSearch.bottom }
+                interactive: false
+                clip: true
+                currentIndex: root.page.pivotVirtualTamselSearchSelectedIndex
+
+                RowLayout {
+                    spacing: 8
+                    ColumnLayout {
+                        Layout.preferredWidth: root.narrow ? -1 : 280
+                        Layout.fillWidth: root.narrow
+                        Layout.fillHeight: true
+                        Layout.margins: 8
+                        ComboBox {
+                            objectName: "comboboxSubjects"
+                            Layout.fillWidth: true
+                            model: root.page.SubjectNames
+                            currentIndex: root.page.SelectedSubjectIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedSubjectIndex)
+                            displayText: currentIndex < 0 ? qsTr("Subject") : currentText
+                            onActivated: (index) => root.page.comboboxSubjects_Select(index)
+                        }
+                        ComboBox {
+                            objectName: "comboboxYears"
+                            Layout.fillWidth: true
+                            enabled: root.page.IsYearsComboBoxEnabled
+                            model: root.page.YearNames
+                            currentIndex: root.page.SelectedYearIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedYearIndex)
+                            displayText: currentIndex < 0 ? qsTr("Year") : currentText
+                            onActivated: (index) => root.page.comboboxYears_Select(index)
+                        }
+                        ComboBox {
+                            objectName: "comboboxStrands"
+                            Layout.fillWidth: true
+                            enabled: root.page.IsStrandsComboBoxEnabled
+                            model: root.page.StrandNames
+                            currentIndex: root.page.SelectedStrandIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedStrandIndex)
+                            displayText: currentIndex < 0 ? qsTr("Strand") : currentText
+                            onActivated: (index) => root.page.comboboxStrands_Select(index)
+                        }
+                        ComboBox {
+                            objectName: "comboboxSubStrands"
+                            Layout.fillWidth: true
+                            enabled: root.page.IsSubStrandsComboBoxEnabled
+                            model: root.page.SubStrandNames
+                            currentIndex: root.page.SelectedSubStrandIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedSubStrandIndex)
+                            displayText: currentIndex < 0 ? qsTr("Sub-strand") : currentText
+                            onActivated: (index) => root.page.comboboxSubStrands_Select(index)
+                        }
+                        Button {
+                            objectName: "buttonSearch"
+                            text: qsTr("Search")
+                            enabled: root.page.IsSearchButtonEnabled
+                            onClicked: root.page.buttonSearch_Click()
+                        }
+                        Item { Layout.fillHeight: true }
+                    }
+                    Item {
+                        id: gridVirtualTamselSearchResults
+                        objectName: "gridVirtualTamselSearchResults"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                    }
+                }
+
+                Item {
+                    id: gridVirtualTamselInfo
+                    objectName: "gridVirtualTamselInfo"
+                }
+            }
+        }
+    }
+
+    // Wide: beside the choices; narrow: the second page of pivotVirtualTamselSearch.
+    Item {
+        parent: root.narrow ? gridVirtualTamselInfo : gridVirtualTamselSearchResults
+        anchors.fill: parent
+
+        Item {
+            objectName: "gridSearchResults"
+            anchors.fill: parent
+
+            Label {
+                objectName: "gridTamselInfo"
+                anchors.centerIn: parent
+                visible: !root.page.IsContentReady
+                text: qsTr("Choose a subject and a year, then search.")
+                color: "#5a5a5a"
+            }
+
+            ColumnLayout {
+                anchors.fill: parent
+                visible: root.page.IsContentReady
+
+                RowLayout {
+                    visible: root.page.BusyCountSearch > 0
+                    Layout.fillWidth: true
+                    BusyIndicator { running: root.page.BusyCountSearch > 0 }
+                    Label { text: qsTr("Searching…") }
+                }
+
+                Label {
+                    visible: root.page.BusyCountSearch === 0 && root.page.HasNoSearchResults
+                    text: qsTr("No videos match this choice.")
+                }
+
+                TabBar {
+                    id: tabsSearchResults
+                    objectName: "pivotSearchResults"
+                    Layout.fillWidth: true
+                    visible: !root.page.HasNoSearchResults
+                    enabled: !root.page.HasNoTabHeaders
+                    currentIndex: root.page.pivotSearchResultsSelectedIndex
+                    TabButton {
+                        text: qsTr("Libraries (%1)").arg(root.page.LibrariesSearchCount)
+                        onClicked: root.page.pivotSearchResultsSelectedIndex = 0
+                    }
+                    TabButton {
+                        text: qsTr("Commonry (%1)").arg(root.page.CommonrySearchCount)
+                        onClicked: root.page.pivotSearchResultsSelectedIndex = 1
+                    }
+                }
+
+                StackLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    visible: !root.page.HasNoSearchResults
+                    currentIndex: root.page.pivotSearchResultsSelectedIndex
+
+                    ColumnLayout {
+                        Label {
+                            visible: root.page.EmptyAllLibrarySearchResults
+                            text: qsTr("None of your libraries has videos for this choice.")
+                        }
+                        ComboBox {
+                            objectName: "comboboxLibraries"
+                            Layout.fillWidth: true
+                            visible: !root.page.EmptyAllLibrarySearchResults
+                            model: root.page.SearchLibraryNames
+                            currentIndex: root.page.SelectedSearchLibraryIndex
+                            // A new model makes the box show its first entry: it shows the page's choice again.
+                            onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedSearchLibraryIndex)
+                            onActivated: (index) => root.page.comboboxLibraries_Select(index)
+                        }
+                        Label {
+                            visible: root.page.EmptySelectedLibrarySearchResults
+                            text: qsTr("This library has no videos for this choice.")
+                        }
+                        CategoryOrVideoGridView {
+                            objectName: "gridviewSelectedLibrarySearchVideos"
+                            onWidthChanged: root.page.gridviewVideos_SizeChanged(this, width)
+                            Component.onCompleted: { root.page.gridviewVideos_Loaded(this); root.page.gridviewVideos_SizeChanged(this, width) }
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            visible: !root.page.EmptySelectedLibrarySearchResults
+                            model: root.page.SelectedLibrarySearchResultsModel
+                            onItemClick: (item) => root.page.gridviewVideos_ItemClick(item)
+                        }
+                    }
+                    ColumnLayout {
+                        Label {
+                            visible: root.page.EmptyCommonrySearchResults
+                            text: qsTr("The Commonry has no videos for this choice.")
+                        }
+                        CategoryOrVideoGridView {
+                            objectName: "gridviewCommonrySearchVideos"
+                            onWidthChanged: root.page.gridviewVideos_SizeChanged(this, width)
+                            Component.onCompleted: { root.page.gridviewVideos_Loaded(this); root.page.gridviewVideos_SizeChanged(this, width) }
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            visible: !root.page.EmptyCommonrySearchResults
+                            model: root.page.CommonrySearchResultsModel
+                            onItemClick: (item) => root.page.gridviewVideos_ItemClick(item)
+                        }
+                    }
+                }
+                BusyIndicator {
+                    Layout.alignment: Qt.AlignHCenter
+                    running: Converters.converterCountToBool(root.page.BusyCount) === true
+                    visible: running
+                }
+            }
+        }
+    }
+}
