@@ -6,6 +6,7 @@
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
+#include "pages/PemberluxTVPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SkyvaultPage.h"
@@ -39,4 +40,5 @@ void PageTypes::Register()
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
+    PageRegistry::Register(&PemberluxTVPage::staticMetaObject, [] { return new PemberluxTVPage(App::Context()); });
 }

@@ -6,6 +6,7 @@
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/PemberluxTVPage.h"
 #include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
@@ -40,4 +41,5 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ContentsPage::staticMetaObject, [shared] { return new ContentsPage(*shared); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [shared] { return new SkyvaultPage(*shared); });
+    PageRegistry::Register(&PemberluxTVPage::staticMetaObject, [shared] { return new PemberluxTVPage(*shared); });
 }
