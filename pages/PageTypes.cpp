@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
+#include "pages/LocalStoragePage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/PemberluxTVPage.h"
@@ -41,4 +42,5 @@ void PageTypes::Register()
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
     PageRegistry::Register(&PemberluxTVPage::staticMetaObject, [] { return new PemberluxTVPage(App::Context()); });
+    PageRegistry::Register(&LocalStoragePage::staticMetaObject, [] { return new LocalStoragePage(App::Context()); });
 }

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -28,44 +29,59 @@
 namespace {
 
 constexpr auto DEMO_CLIP = "demo-clip.mp4";
+constexpr auto DEMO_THUMBNAIL = "demo-thumbnail.png";
+// The seed video whose media the demo serves slowly, so that a download of it started from
+// the library stays running long enough to be paused, resumed and stopped.
+constexpr auto SLOW_VIDEO = "HB1004";
+constexpr qint64 SLOW_VIDEO_BYTES_PER_SECOND = 2048;
+// The seed's addresses on the web-player host begin with this.
+constexpr auto WEB_PLAYER_BASE = "{WebPlayer}";
 
-// A short test clip, made once per media folder. Without ffmpeg there is simply none.
+// Runs ffmpeg to make `output` once; without ffmpeg there is simply none. Renamed into place
+// only when whole, so a cut run never leaves half a file under the real name.
+void MakeWithFfmpeg(const QString& output, const QStringList& inputArguments)
+{
+    if (QFileInfo::exists(output))
+        return;
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (ffmpeg.isEmpty())
+        return;
+    const QString partial = QFileInfo(output).path() + QStringLiteral("/part.") + QFileInfo(output).fileName();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(ffmpeg, QStringList{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                      QStringLiteral("-y")} +
+                              inputArguments + QStringList{partial});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "ffmpeg could not make %s: %s\n", qPrintable(output), process.readAll().constData());
+        QFile::remove(partial);
+        return;
+    }
+    if (!QFile::rename(partial, output))
+        QFile::remove(partial);
+}
+
+// A short test clip and a thumbnail, made once per media folder.
 void GenerateMedia(const QString& folder)
 {
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "Cannot create the media folder %s\n", qPrintable(folder));
         return;
     }
-    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
-    if (QFileInfo::exists(clip))
-        return;
-    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
-    if (ffmpeg.isEmpty())
-        return;
-    const QString partial = clip + QStringLiteral(".part.mp4");
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(ffmpeg,
-                  {QStringLiteral("-nostdin"),   QStringLiteral("-loglevel"),
-                   QStringLiteral("error"),      QStringLiteral("-y"),
-                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
-                   QStringLiteral("-i"),         QStringLiteral("testsrc=duration=3:size=320x240:rate=25"),
-                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
-                   QStringLiteral("-i"),         QStringLiteral("sine=frequency=440:duration=3"),
-                   QStringLiteral("-c:v"),       QStringLiteral("libx264"),
-                   QStringLiteral("-pix_fmt"),   QStringLiteral("yuv420p"),
-                   QStringLiteral("-c:a"),       QStringLiteral("aac"),
-                   QStringLiteral("-shortest"),  QStringLiteral("-movflags"),
-                   QStringLiteral("+faststart"), partial});
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
-        std::fprintf(stderr, "ffmpeg could not make the demo clip: %s\n", process.readAll().constData());
-        QFile::remove(partial);
-        return;
-    }
-    // Renamed only when whole, so a cut run never leaves half a clip under the real name.
-    if (!QFile::rename(partial, clip))
-        QFile::remove(partial);
+    MakeWithFfmpeg(QDir(folder).filePath(QLatin1String(DEMO_CLIP)),
+                   {QStringLiteral("-f"),         QStringLiteral("lavfi"),
+                    QStringLiteral("-i"),         QStringLiteral("testsrc=duration=3:size=320x240:rate=25"),
+                    QStringLiteral("-f"),         QStringLiteral("lavfi"),
+                    QStringLiteral("-i"),         QStringLiteral("sine=frequency=440:duration=3"),
+                    QStringLiteral("-c:v"),       QStringLiteral("libx264"),
+                    QStringLiteral("-pix_fmt"),   QStringLiteral("yuv420p"),
+                    QStringLiteral("-c:a"),       QStringLiteral("aac"),
+                    QStringLiteral("-shortest"),  QStringLiteral("-movflags"),
+                    QStringLiteral("+faststart")});
+    MakeWithFfmpeg(QDir(folder).filePath(QLatin1String(DEMO_THUMBNAIL)),
+                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("testsrc=size=320x180"), QStringLiteral("-frames:v"), QStringLiteral("1")});
 }
 
 // Each file of the media folder, on both media hosts.
@@ -81,6 +97,39 @@ void ServeMedia(FakeService& service, const QString& folder)
     const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
     if (QFileInfo::exists(clip))
         FakeWebPlayerEndpoints::ServeMedia(service, clip);
+}
+
+// The videos' thumbnails from the local service: a download fetches its video's thumbnail
+// first, and no request of the demo leaves the machine.
+void ServeThumbnails(FakeService& service, FakeWebPlayerEndpoints& webPlayer, const QString& thumbnail)
+{
+    auto lock = service.LockState();
+    for (QJsonObject& video : webPlayer.videos) {
+        const QString path =
+            QStringLiteral("/thumbs/%1.png").arg(video.value(QLatin1String("TrackingCode")).toString());
+        video.insert(QStringLiteral("WebPlayerThumbnail"),
+                     QJsonObject{{QStringLiteral("SmallThumbUrl"), QLatin1String(WEB_PLAYER_BASE) + path}});
+        service.ServeFile(FakeFamily::WebPlayer, path, thumbnail, "image/png");
+    }
+}
+
+// Every media address of the slow video plays the clip at its rate limit.
+void SlowDownOneVideo(FakeService& service, const FakeWebPlayerEndpoints& webPlayer, const QString& clip)
+{
+    const QJsonObject* video = webPlayer.FindVideo(QLatin1String(SLOW_VIDEO));
+    if (!video)
+        return;
+    for (const QJsonValue& chapter : video->value(QLatin1String("Chapters")).toArray()) {
+        const QJsonObject resolutions = chapter.toObject().value(QLatin1String("Resolutions")).toObject();
+        for (const QJsonValue& slot : resolutions) {
+            const QString url = slot.toObject().value(QLatin1String("Url")).toString();
+            if (!url.startsWith(QLatin1String(WEB_PLAYER_BASE)))
+                continue;
+            const QString path = url.mid(int(qstrlen(WEB_PLAYER_BASE)));
+            service.ServeFile(FakeFamily::WebPlayer, path, clip, "video/mp4");
+            service.MediaFault(FakeFamily::WebPlayer, path, FakeMediaFileFault::RateLimit(SLOW_VIDEO_BYTES_PER_SECOND));
+        }
+    }
 }
 
 // The school's cache device and the videos' alternative server, both serving the demo clip
@@ -211,6 +260,11 @@ int main(int argc, char* argv[])
         if (parser.isSet(media)) {
             GenerateMedia(parser.value(media));
             ServeMedia(service, parser.value(media));
+            const QDir folder(parser.value(media));
+            if (QFileInfo::exists(folder.filePath(QLatin1String(DEMO_THUMBNAIL))))
+                ServeThumbnails(service, *endpoints.webPlayer, folder.filePath(QLatin1String(DEMO_THUMBNAIL)));
+            if (QFileInfo::exists(folder.filePath(QLatin1String(DEMO_CLIP))))
+                SlowDownOneVideo(service, *endpoints.webPlayer, folder.filePath(QLatin1String(DEMO_CLIP)));
         }
         FakeServiceOptions options;
         options.tls = parser.isSet(tls);

@@ -2,6 +2,7 @@
 
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
+#include "pages/LocalStoragePage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
@@ -42,4 +43,5 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [shared] { return new SkyvaultPage(*shared); });
     PageRegistry::Register(&PemberluxTVPage::staticMetaObject, [shared] { return new PemberluxTVPage(*shared); });
+    PageRegistry::Register(&LocalStoragePage::staticMetaObject, [shared] { return new LocalStoragePage(*shared); });
 }
