@@ -9,6 +9,7 @@
 #include "pages/MainPage.h"
 #include "pages/PromoPage.h"
 #include "pages/PlaylistsPage.h"
+#include "pages/PemberluxTVPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SearchPage.h"
 #include "pages/SettingsPage.h"
@@ -48,6 +49,7 @@ void PageTypes::Register()
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
     PageRegistry::Register(&PlaylistsPage::staticMetaObject, [] { return new PlaylistsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
+    PageRegistry::Register(&PemberluxTVPage::staticMetaObject, [] { return new PemberluxTVPage(App::Context()); });
     PageRegistry::Register(&LocalStoragePage::staticMetaObject, [] { return new LocalStoragePage(App::Context()); });
     PageRegistry::Register(&SearchPage::staticMetaObject, [] { return new SearchPage(App::Context()); });
     PageRegistry::Register(&TamselPage::staticMetaObject, [] { return new TamselPage(App::Context()); });

@@ -13,6 +13,7 @@
 #include "platform/system/Tasks.h"
 #include "platform/system/WebAddress.h"
 #include "platform/ui/BusyScope.h"
+#include "platform/ui/Frame.h"
 #include "services/SkyvaultServices.h"
 
 #include <QCollator>
@@ -692,3 +693,15 @@ void SkyvaultPage::gridviewByChannels_SizeChanged(double width)
     if (width > 0)
         UtilityFuncs::ComputeGridViewItemWidthHeight(_channelsItemsPanel, width, CHANNELS_RATIO);
 }
+
+bool SkyvaultPage::HasPXTV() const
+{
+    return _userLoginDetail && _userLoginDetail->User && _userLoginDetail->User->HasPXTV();
+}
+
+void SkyvaultPage::buttonPemberluxTV_Click()
+{
+    if (Frame* frame = GetFrame())
+        frame->Navigate(QStringLiteral("PemberluxTVPage"));
+}
+

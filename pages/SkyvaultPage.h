@@ -77,6 +77,8 @@ class SkyvaultPage : public Page
     Q_PROPERTY(int listboxProgramsStartingWithSelectedIndex READ ListboxProgramsStartingWithSelectedIndex WRITE
                    SetListboxProgramsStartingWithSelectedIndex NOTIFY ListboxProgramsStartingWithSelectedIndexChanged)
     Q_PROPERTY(QString WindowWidthState READ WindowWidthState NOTIFY WindowWidthStateChanged)
+    // buttonPemberluxTV, the way into the television catalogue, shows for users who have it.
+    Q_PROPERTY(bool HasPXTV READ HasPXTV CONSTANT)
     Q_PROPERTY(ItemsPanel* ChannelsItemsPanel READ ChannelsItemsPanel CONSTANT)
 
 public:
@@ -151,6 +153,9 @@ public:
     Q_INVOKABLE void imageAustraliaRegions_Loaded();
     Q_INVOKABLE void buttonDone_Click();
     Q_INVOKABLE void buttonChangeRegion_Click();
+    // Opens the television catalogue in this page's frame; Back returns here as it was.
+    Q_INVOKABLE void buttonPemberluxTV_Click();
+    bool HasPXTV() const;
     Q_INVOKABLE void buttonBackToChannels_Click();
     Q_INVOKABLE void buttonBack_Click() { Page::buttonBack_Click(); }
     QCoro::Task<void> pivotContents_SelectionChanged();

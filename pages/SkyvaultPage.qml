@@ -189,6 +189,12 @@ Rectangle {
                     }
                     onClicked: root.page.buttonChangeRegion_Click()
                 }
+                Button {
+                    objectName: "buttonPemberluxTV"
+                    visible: root.page.HasPXTV
+                    text: "TV catalogue"
+                    onClicked: root.page.buttonPemberluxTV_Click()
+                }
             }
         }
 

@@ -8,6 +8,7 @@
 #include "fakeservice/core/FakeRouteCounter.h"
 #include "pages/ErrorPage.h"
 #include "pages/SkyvaultChannelDays.h"
+#include "pages/PemberluxTVPage.h"
 #include "pages/SkyvaultPage.h"
 #include "platform/system/Timing.h"
 #include "platform/ui/Frame.h"
@@ -248,6 +249,41 @@ private slots:
         QCOMPARE(_bed->Log().Count(), before);
         QCOMPARE(page->SelectedRegionMostPopular().size(), 18);
         QCOMPARE(page->PivotContentsSelectedIndex(), 1);
+    }
+
+    void catalogueWayInFollowsHasPXTV_data()
+    {
+        QTest::addColumn<bool>("hasPXTV");
+        QTest::newRow("with the catalogue") << true;
+        QTest::newRow("without it") << false;
+    }
+    void catalogueWayInFollowsHasPXTV()
+    {
+        QFETCH(bool, hasPXTV);
+        UserLoginDetail teacher = _bed->Teacher();
+        teacher.User->SetHasPXTV(hasPXTV);
+        AppSettings().SetCachedUserLoginDetail(teacher);
+        SkyvaultPage* page = OpenNewZealand();
+        QVERIFY(page);
+        QCOMPARE(page->HasPXTV(), hasPXTV);
+        if (!hasPXTV)
+            return;
+        QString opened;
+        QVariant handed;
+        _frame->Navigating.Subscribe([&opened, &handed](Frame*, NavigatingCancelEventArgs& e) {
+            opened = e.SourcePageTypeName();
+            handed = e.Parameter;
+        });
+        page->buttonPemberluxTV_Click();
+        QCOMPARE(opened, QStringLiteral("PemberluxTVPage"));
+        QVERIFY(!handed.isValid());
+        QVERIFY(_frame->Content() != page);
+        QVERIFY(qobject_cast<PemberluxTVPage*>(_frame->Content()));
+        _frame->GoBack();
+        // Back finds the recorded-television page as it was.
+        QCOMPARE(_frame->Content(), page);
+        QCOMPARE(page->PivotContentsSelectedIndex(), 1);
+        QCOMPARE(page->SelectedRegionMostPopular().size(), 18);
     }
 
     void savedKeyPerUserAndRegion()

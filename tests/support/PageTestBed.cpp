@@ -8,6 +8,7 @@
 #include "pages/PromoPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/PemberluxTVPage.h"
 #include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
@@ -45,5 +46,6 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ContentsPage::staticMetaObject, [shared] { return new ContentsPage(*shared); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [shared] { return new SkyvaultPage(*shared); });
+    PageRegistry::Register(&PemberluxTVPage::staticMetaObject, [shared] { return new PemberluxTVPage(*shared); });
     PageRegistry::Register(&LocalStoragePage::staticMetaObject, [shared] { return new LocalStoragePage(*shared); });
 }

@@ -1,0 +1,333 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Pemberlux.Pages
+import Pemberlux.Components
+
+// The television catalogue: featured programmes, topics, subjects and curators. The three
+// list tabs have two inner pages: the list, and the chosen item's programmes.
+Rectangle {
+    id: root
+
+    required property PemberluxTVPage page
+    readonly property bool narrow: root.page.ProgrammesItemTemplate === "PemberluxTVItemTemplate_Narrow"
+
+    objectName: "rootGrid"
+    color: "#f4f6f8"
+    Component.onCompleted: root.page.rootGrid_Loaded()
+
+    // A programme's tile, wide or narrow.
+    component ProgrammeTile: Rectangle {
+        id: tile
+
+        required property var item
+        required property int index
+
+        width: GridView.view ? GridView.view.cellWidth - 8 : 160
+        height: GridView.view ? GridView.view.cellHeight - 8 : 200
+        color: tileArea.containsMouse ? "#e4ebf2" : "white"
+        border.color: "#d6d6d6"
+
+        Column {
+            anchors.fill: parent
+            anchors.margins: 8
+            spacing: 4
+
+            Label {
+                width: parent.width
+                text: tile.item.Title
+                textFormat: Text.PlainText
+                font.bold: true
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                maximumLineCount: 3
+            }
+            Label {
+                width: parent.width
+                text: tile.item.ChannelName
+                textFormat: Text.PlainText
+                color: "#5a5a5a"
+                elide: Text.ElideRight
+            }
+            Label {
+                width: parent.width
+                visible: !root.narrow
+                text: tile.item.Description
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                maximumLineCount: 4
+                color: "#3e4c59"
+            }
+        }
+        MouseArea {
+            id: tileArea
+
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.LeftButton | Qt.RightButton
+            onClicked: mouse => {
+                if (mouse.button === Qt.RightButton)
+                    commands.popup();
+                else
+                    root.page.gridviewProgrammes_ItemClick(tile.item);
+            }
+        }
+        Menu {
+            id: commands
+
+            MenuItem {
+                text: "Share"
+                onTriggered: tile.item.ShareCommand.Execute(tile.item)
+            }
+            MenuItem {
+                objectName: "menuAddToWorkspace"
+                text: "Add to Workspace"
+                onTriggered: tile.item.AddToWorkspaceCommand.Execute(tile.item)
+            }
+            MenuItem {
+                text: "Download"
+                onTriggered: tile.item.DownloadCommand.Execute(tile.item)
+            }
+        }
+    }
+
+    // A grid of programmes that asks for more as it scrolls to its end.
+    component ProgrammesGrid: GridView {
+        id: grid
+
+        signal widthReported(real newWidth)
+
+        clip: true
+        cellWidth: root.narrow ? width : Math.max(160, width / Math.max(1, Math.floor(width / 200)))
+        cellHeight: root.narrow ? 96 : cellWidth * 1.25
+        delegate: ProgrammeTile {}
+        onWidthChanged: grid.widthReported(grid.width)
+        ScrollBar.vertical: ScrollBar {}
+    }
+
+    // A list of topics or subjects.
+    component NamedList: ListView {
+        id: list
+
+        signal chosen(int index)
+
+        clip: true
+        delegate: ItemDelegate {
+            id: entry
+
+            required property var item
+            required property int index
+
+            width: ListView.view.width
+            contentItem: Column {
+                spacing: 2
+
+                Label {
+                    text: entry.item.Name
+                    textFormat: Text.PlainText
+                    font.bold: true
+                }
+                Label {
+                    width: parent.width
+                    visible: entry.item.Description.length > 0
+                    text: entry.item.Description
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    color: "#5a5a5a"
+                }
+            }
+            onClicked: list.chosen(entry.index)
+        }
+        ScrollBar.vertical: ScrollBar {}
+    }
+
+    // The head of a chosen item's page: its back button and name.
+    component ChosenHeader: RowLayout {
+        id: header
+
+        property string name
+        property string description
+        signal back
+
+        Layout.fillWidth: true
+        spacing: 8
+
+        Button {
+            text: "\u2190"
+            onClicked: header.back()
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+
+            Label {
+                text: header.name
+                textFormat: Text.PlainText
+                font.bold: true
+                font.pixelSize: 18
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: header.description.length > 0
+                text: header.description
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+
+    component EmptyNotice: Label {
+        text: "There are no programmes here yet."
+        textFormat: Text.PlainText
+        color: "#5a5a5a"
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+
+        TabBar {
+            id: tabs
+
+            objectName: "pivotContents"
+            Layout.fillWidth: true
+            currentIndex: root.page.selectedTabIndex
+            onCurrentIndexChanged: root.page.selectedTabIndex = currentIndex
+
+            TabButton { text: "Featured" }
+            TabButton { text: "Topics" }
+            TabButton { text: "Subjects" }
+            TabButton { text: "Curators" }
+        }
+
+        SwipeView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            interactive: false
+            currentIndex: Math.max(0, root.page.selectedTabIndex)
+            onCurrentIndexChanged: root.page.selectedTabIndex = currentIndex
+
+            Item {
+                objectName: "pivotitemFeatured"
+
+                ProgrammesGrid {
+                    objectName: "gridviewFeatured"
+                    anchors.fill: parent
+                    model: root.page.FeaturedItems
+                    onWidthReported: newWidth => root.page.gridviewFeatured_SizeChanged(this, newWidth)
+                }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    running: root.page.BusyCountFeatured > 0
+                }
+            }
+
+            StackLayout {
+                objectName: "pivotByTopics"
+                currentIndex: root.page.pivotByTopicsSelectedIndex
+
+                NamedList {
+                    objectName: "listviewByTopics"
+                    model: root.page.ByTopics
+                    onChosen: index => root.page.listviewByTopics_ItemClick(index)
+                }
+                ColumnLayout {
+                    ChosenHeader {
+                        objectName: "buttonBackToTopics"
+                        name: root.page.SelectedTopic ? root.page.SelectedTopic.Name : ""
+                        description: root.page.SelectedTopic ? root.page.SelectedTopic.Description : ""
+                        onBack: root.page.buttonBackToTopics_Click()
+                    }
+                    EmptyNotice { visible: root.page.EmptySelectedTopicVideos }
+                    ProgrammesGrid {
+                        objectName: "gridviewSelectedTopicVideos"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        visible: !root.page.EmptySelectedTopicVideos
+                        model: root.page.SelectedTopicVideos
+                        onWidthReported: newWidth => root.page.gridviewSelectedTopicVideos_SizeChanged(this, newWidth)
+                    }
+                }
+            }
+
+            StackLayout {
+                objectName: "pivotBySubjects"
+                currentIndex: root.page.pivotBySubjectsSelectedIndex
+
+                NamedList {
+                    objectName: "listviewBySubjects"
+                    model: root.page.BySubjects
+                    onChosen: index => root.page.listviewBySubjects_ItemClick(index)
+                }
+                ColumnLayout {
+                    ChosenHeader {
+                        objectName: "buttonBackToSubjects"
+                        name: root.page.SelectedSubject ? root.page.SelectedSubject.Name : ""
+                        description: root.page.SelectedSubject ? root.page.SelectedSubject.Description : ""
+                        onBack: root.page.buttonBackToSubjects_Click()
+                    }
+                    EmptyNotice { visible: root.page.EmptySelectedSubjectVideos }
+                    ProgrammesGrid {
+                        objectName: "gridviewSelectedSubjectVideos"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        visible: !root.page.EmptySelectedSubjectVideos
+                        model: root.page.SelectedSubjectVideos
+                        onWidthReported: newWidth => root.page.gridviewSelectedSubjectVideos_SizeChanged(this, newWidth)
+                    }
+                }
+            }
+
+            StackLayout {
+                objectName: "pivotByCurators"
+                currentIndex: root.page.pivotByCuratorsSelectedIndex
+
+                ListView {
+                    id: curators
+
+                    objectName: "listviewByCurators"
+                    clip: true
+                    model: root.page.ByCurators
+                    delegate: ItemDelegate {
+                        id: curator
+
+                        required property var item
+                        required property int index
+
+                        width: ListView.view.width
+                        text: curator.item.FirstName + " " + curator.item.LastName
+                        onClicked: root.page.listviewByCurators_ItemClick(curator.index)
+                    }
+                }
+                ColumnLayout {
+                    ChosenHeader {
+                        objectName: "buttonBackToCurators"
+                        name: root.page.SelectedCurator ? root.page.SelectedCurator.FirstName : ""
+                        onBack: root.page.buttonBackToCurators_Click()
+                    }
+                    TextEdit {
+                        objectName: "richtextblockBio"
+                        Layout.fillWidth: true
+                        readOnly: true
+                        wrapMode: TextEdit.Wrap
+                        textFormat: TextEdit.PlainText
+                        visible: root.page.SelectedCurator ? root.page.SelectedCurator.Bio.length > 0 : false
+                        RichTextBlockDirectHTMLExtension.html: root.page.SelectedCurator ? root.page.SelectedCurator.Bio : ""
+                    }
+                    EmptyNotice { visible: root.page.EmptySelectedCuratorVideos }
+                    ProgrammesGrid {
+                        objectName: "gridviewSelectedCuratorVideos"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        visible: !root.page.EmptySelectedCuratorVideos
+                        model: root.page.SelectedCuratorVideos
+                        onWidthReported: newWidth => root.page.gridviewSelectedCuratorVideos_SizeChanged(this, newWidth)
+                    }
+                }
+            }
+        }
+    }
+}
