@@ -180,7 +180,6 @@ QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video) const
         published.insert(QStringLiteral("ThumbUrl"),
                          FakeThumbnails::Address(Text(published, "ThumbUrl"), _service.BaseUrl(FakeFamily::Web)));
     return published;
-    return FakeApi::WithServedThumbnail(_service, FakeApi::Without(video, PRIVATE_KEYS));
 }
 
 QJsonArray FakeCatalogueEndpoints::PublishedArray(const QList<QJsonObject>& videos) const
