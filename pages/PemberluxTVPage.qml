@@ -24,8 +24,10 @@ Rectangle {
         required property var item
         required property int index
 
-        width: GridView.view ? GridView.view.cellWidth - 8 : 160
-        height: GridView.view ? GridView.view.cellHeight - 8 : 200
+        readonly property GridView grid: tile.GridView.view as GridView
+
+        width: tile.grid ? tile.grid.cellWidth - 8 : 160
+        height: tile.grid ? tile.grid.cellHeight - 8 : 200
         color: tileArea.containsMouse ? "#e4ebf2" : "white"
         border.color: "#d6d6d6"
 

@@ -540,20 +540,18 @@ private slots:
         Bed bed;
         PemberluxTVPage* page = bed.Open();
         QVERIFY(page);
-        QString failedType;
-        bed.frame->NavigationFailed.Subscribe([&failedType](Frame*, NavigationFailedEventArgs& e) {
-            failedType = e.SourcePageTypeName;
-            e.Handled = true;
-        });
+        QString target;
         std::shared_ptr<VideoPlayerPageParams> params;
-        bed.frame->Navigating.Subscribe([&params](Frame*, NavigatingCancelEventArgs& e) {
+        // The hand-over is read and the navigation stopped there, so the player never starts.
+        bed.frame->Navigating.Subscribe([&params, &target](Frame*, NavigatingCancelEventArgs& e) {
             params = e.Parameter.value<std::shared_ptr<VideoPlayerPageParams>>();
+            target = e.SourcePageTypeName();
+            e.Cancel = true;
         });
         const TVProgrammesData programme = page->FeaturedItems().at(0);
         page->gridviewProgrammes_ItemClick(QVariant::fromValue(programme));
         QVERIFY(params);
-        // Until the player is registered the frame reports the failure.
-        QCOMPARE(failedType, QStringLiteral("VideoPlayerPage"));
+        QCOMPARE(target, QStringLiteral("VideoPlayerPage"));
         QCOMPARE(params->TypeParam, VideoPlayerPageParams::ParamType::TvProgrammesData);
         const auto written = JsonMapper::Deserialize<TVProgrammesData>(params->Param.toUtf8());
         QCOMPARE(written.Id, programme.Id);

@@ -750,16 +750,16 @@ private slots:
         PlaylistsPage* page = bed.Open();
         QVERIFY(page);
         QVariant handed;
-        bed.frame->Navigating.Subscribe([&handed](Frame*, NavigatingCancelEventArgs& e) { handed = e.Parameter; });
-        QString failedType;
-        bed.frame->NavigationFailed.Subscribe([&failedType](Frame*, NavigationFailedEventArgs& e) {
-            failedType = e.SourcePageTypeName;
-            e.Handled = true;
+        QString target;
+        // The hand-over is read and the navigation stopped there, so the player never starts.
+        bed.frame->Navigating.Subscribe([&handed, &target](Frame*, NavigatingCancelEventArgs& e) {
+            handed = e.Parameter;
+            target = e.SourcePageTypeName();
+            e.Cancel = true;
         });
         const auto video = page->SelectedPlaylistVideos().at(1);
         page->gridviewPlaylistVideos_ItemClick(video.get());
-        // Until the player is registered the frame reports the failure.
-        QCOMPARE(failedType, QStringLiteral("VideoPlayerPage"));
+        QCOMPARE(target, QStringLiteral("VideoPlayerPage"));
         const auto params = handed.value<std::shared_ptr<VideoPlayerPageParams>>();
         QVERIFY(params);
         QCOMPARE(params->TypeParam, VideoPlayerPageParams::ParamType::Video);

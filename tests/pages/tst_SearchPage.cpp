@@ -100,6 +100,13 @@ struct Bed
             navigations.append(QStringLiteral("failed:") + e.SourcePageTypeName);
             e.Handled = true;
         });
+        // The hand-over to the player is recorded and stopped there, so the player never starts.
+        frame->Navigating.Subscribe(frame, [this](Frame*, NavigatingCancelEventArgs& e) {
+            if (e.SourcePageTypeName() != QLatin1String("VideoPlayerPage"))
+                return;
+            navigations.append(QStringLiteral("to:VideoPlayerPage"));
+            e.Cancel = true;
+        });
     }
     ~Bed()
     {
@@ -230,9 +237,11 @@ private slots:
         QCOMPARE(page->SearchHistory(), QStringList{"the"});
         QCOMPARE(page->SearchTabs().at(page->SelectedSearchTab()).Tag, selectedTag);
         QCOMPARE(page->SelectedLibrary() ? page->SelectedLibrary()->Name() : QString(), library);
-        // Home first, then the hosted collection; never the shared collection or the workspace.
-        QCOMPARE(page->Libraries().size(), 2);
+        // Home first, then the hosted collection, then the additional library; never the shared
+        // collection or the workspace.
+        QCOMPARE(page->Libraries().size(), 3);
         QCOMPARE(page->Libraries().at(0)->Name(), QStringLiteral("Harbourside Library"));
+        QCOMPARE(page->Libraries().at(2)->Name(), QStringLiteral("Harbourside Film Archive"));
         QVERIFY(bed.dialogs.Shown().isEmpty());
     }
 
@@ -585,10 +594,10 @@ private slots:
         bed.bed.Service().Fault(FakeFamily::MainApi, "GET", SKYV_SEARCH_ROUTE, FakeFault::Delay(400ms));
         page->SetSkyvaultSearchTypeIndex(2);
         QTRY_COMPARE(page->BusyCountSkyvault(), 1);
-        // A library hit goes to the player (not registered here: the hand-over fails).
+        // A library hit goes to the player.
         QCOMPARE(bed.Load(page->SelectedLibrarySearchResults()), QStringList{"Great Barrier Reef"});
         page->gridviewLibrarySearchResults_ItemClick(page->SelectedLibrarySearchResults().at(0).get());
-        QCOMPARE(bed.navigations, QStringList{"failed:VideoPlayerPage"});
+        QCOMPARE(bed.navigations, QStringList{"to:VideoPlayerPage"});
         bed.Settle();
         QCOMPARE(page->SkyvSearchResults().size(), 2);
         // Back to the page before: a running search ends silently.
@@ -628,7 +637,7 @@ private slots:
             QCOMPARE(params->ParentShareVideoDialog.data(), page->contentdialogShareVideo());
             QCOMPARE(params->ParentAddToPlaylistDialog.data(), page->contentdialogAddToPlaylist());
         }
-        QCOMPARE(bed.navigations, (QStringList{"failed:VideoPlayerPage", "failed:VideoPlayerPage"}));
+        QCOMPARE(bed.navigations, (QStringList{"to:VideoPlayerPage", "to:VideoPlayerPage"}));
     }
 
     void widthStatesSwapEveryGrid()

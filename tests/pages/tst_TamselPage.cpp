@@ -462,11 +462,11 @@ private slots:
         QVERIFY(page->RecentlyAddedVideos().size() > 0);
         QVariant parameter;
         QString target;
-        bed.frame->Navigating.Subscribe(
-            [&parameter](Frame*, NavigatingCancelEventArgs& e) { parameter = e.Parameter; });
-        bed.frame->NavigationFailed.Subscribe([&target](Frame*, NavigationFailedEventArgs& e) {
-            target = e.SourcePageTypeName;
-            e.Handled = true;
+        // The hand-over is read and the navigation stopped there, so the player never starts.
+        bed.frame->Navigating.Subscribe([&parameter, &target](Frame*, NavigatingCancelEventArgs& e) {
+            parameter = e.Parameter;
+            target = e.SourcePageTypeName();
+            e.Cancel = true;
         });
         page->gridviewVideos_ItemClick(page->RecentlyAddedVideos().at(0).get());
         QCOMPARE(target, QStringLiteral("VideoPlayerPage"));

@@ -157,15 +157,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tile = One(window, QStringLiteral("textblockTitle"), QStringLiteral("Animal Adaptations")),
                                  10000);
 
-        // A video opens the player (by its type name; until it is registered the frame says so).
-        QString failedType;
-        frame->NavigationFailed.Subscribe([&failedType](Frame*, NavigationFailedEventArgs& e) {
-            failedType = e.SourcePageTypeName;
-            e.Handled = true;
+        // A video opens the player; the navigation is stopped at the hand-over, so the page stays.
+        QString target;
+        frame->Navigating.Subscribe([&target](Frame*, NavigatingCancelEventArgs& e) {
+            target = e.SourcePageTypeName();
+            e.Cancel = true;
         });
         const qsizetype before = _bed->Log().Entries(FakeFamily::MainApi).size();
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(tile));
-        QTRY_COMPARE(failedType, QStringLiteral("VideoPlayerPage"));
+        QTRY_COMPARE(target, QStringLiteral("VideoPlayerPage"));
         QCOMPARE(frame->Content(), page);
         QCOMPARE(page->pivotSearchResultsSelectedIndex(), 1);
         QVERIFY(page->CommonrySearchResults()->size() > 0);
