@@ -2,6 +2,7 @@
 
 #include "components/ComponentsModule.h"
 #include "core/App.h"
+#include "pages/CameraPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
@@ -31,4 +32,5 @@ void PageTypes::Register()
     PageRegistry::Register(&ErrorPage::staticMetaObject, [] { return new ErrorPage(App::Context()); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
+    PageRegistry::Register(&CameraPage::staticMetaObject, [] { return new CameraPage(App::Context()); });
 }

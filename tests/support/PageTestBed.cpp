@@ -1,5 +1,6 @@
 #include "tests/support/PageTestBed.h"
 
+#include "pages/CameraPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
@@ -32,4 +33,5 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ErrorPage::staticMetaObject, [shared] { return new ErrorPage(*shared); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+    PageRegistry::Register(&CameraPage::staticMetaObject, [shared] { return new CameraPage(*shared); });
 }
