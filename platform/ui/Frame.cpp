@@ -1,6 +1,7 @@
 #include "platform/ui/Frame.h"
 
 #include "platform/system/Errors.h"
+#include "platform/ui/FrameTapRouter.h"
 
 #include <QFile>
 #include <QQmlComponent>
@@ -29,6 +30,7 @@ Frame::~Frame()
 {
     // Pages are children of the frame; their QML items are children of the pages.
     ++_navigationId;
+    FrameTapRouter::Instance().Untrack(this);
 }
 
 bool Frame::Navigate(const QMetaObject* sourcePageType, const QVariant& parameter)
@@ -281,6 +283,10 @@ void Frame::SetHost(QQuickItem* host, QQmlEngine* engine)
 {
     _host = host;
     _engine = engine;
+    if (host)
+        FrameTapRouter::Instance().Track(this);
+    else
+        FrameTapRouter::Instance().Untrack(this);
     QList<Page*> pages = CachedPages();
     if (_content)
         pages.append(_content);

@@ -3,6 +3,15 @@
 // page cache (NavigationCacheMode of each page, CacheSize for the Enabled ones) and the
 // navigation events. A frame works headless; given a host item it also lays out each page's
 // QML (<PageSourceBase><ClassName>.qml, with the page object as `page`) inside that item.
+//
+// Tapped: a tap (mouse, touch or pen) anywhere on the page the frame shows in its host, also
+// on an element of the page that handles the click itself, which sees it first. It carries
+// where (window coordinates; GetPosition maps them into an item) and the pointer's kind.
+// Taps go to the innermost frame first (a page's inner frame, then the root frame); a
+// handler that sets Handled keeps the tap from the frames further out. Dialogs and pop-ups
+// lie above the pages: taps on them reach no frame. Headless tests raise it themselves:
+//     TappedRoutedEventArgs tap;
+//     frame.Tapped.Invoke(&frame, tap);
 #include "platform/ui/Event.h"
 #include "platform/ui/NavigatingCancelEventArgs.h"
 #include "platform/ui/NavigationEventArgs.h"
@@ -10,6 +19,7 @@
 #include "platform/ui/Page.h"
 #include "platform/ui/PageRegistry.h"
 #include "platform/ui/PageStackEntry.h"
+#include "platform/ui/TappedRoutedEventArgs.h"
 
 #include <QColor>
 #include <QList>
@@ -82,6 +92,8 @@ public:
     Event<Frame*, NavigatingCancelEventArgs&> Navigating;
     Event<Frame*, const NavigationEventArgs&> Navigated;
     Event<Frame*, NavigationFailedEventArgs&> NavigationFailed;
+    // Only while the frame has a host.
+    Event<Frame*, TappedRoutedEventArgs&> Tapped;
 
 signals:
     void ContentChanged();
