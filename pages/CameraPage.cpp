@@ -8,6 +8,7 @@
 #include "pages/MainPage.h"
 #include "platform/capture/CaptureElement.h"
 #include "platform/capture/MediaCapture.h"
+#include "platform/media/DisplayRequest.h"
 #include "platform/media/SoundEffect.h"
 #include "platform/storage/UniqueFile.h"
 #include "platform/system/Errors.h"
@@ -95,6 +96,7 @@ CameraPage::CameraPage(AppContext& context, QObject* parent)
 {
     SetNavigationCacheMode(NavigationCacheMode::Disabled);
     _recordTime = StartRecordTime;
+    connect(_recordings.get(), &ObservableCollectionBase::countChanged, this, &CameraPage::RecordingsCountChanged);
     // The window stands in for the transport controls: minimised, their sound level is muted.
     _systemMediaControls = WindowHost::Current();
 }
@@ -257,6 +259,8 @@ QCoro::Task<void> CameraPage::NavigatedTo(quint64 visit)
         co_await GoBack();
         co_return;
     }
+    _displayRequest = std::make_unique<DisplayRequest>();
+    _displayRequest->RequestActive();
     co_await EnumerateCameras();
     if (Left(page, visit))
         co_return;
@@ -277,6 +281,10 @@ void CameraPage::OnNavigatedFrom(const NavigationEventArgs& e)
     if (_applicationView)
         _applicationView->ExitFullScreenMode();
     DisplayInformation::SetAutoRotationPreferences(_previousDisplayOrientationsSettings);
+    if (_displayRequest) {
+        _displayRequest->RequestRelease();
+        _displayRequest.reset();
+    }
     disconnect(_systemMediaControlsConnection);
     Tasks::RunDetached(LeaveCamera(), QStringLiteral("releasing the camera"));
 }
@@ -433,9 +441,16 @@ void CameraPage::EnumerateMediaCaptureDeviceCapabilities()
         {1080, RecordingResolutions::_1080p}, {720, RecordingResolutions::_720p}, {480, RecordingResolutions::_480p}};
     for (const auto& [height, resolution] : levels)
         if (offers(height))
-            _supportedResolutions->Add(new SupportedResolution(resolution, false, this));
+            AddResolution(resolution, false);
     if (_supportedResolutions->isEmpty())
-        _supportedResolutions->Add(new SupportedResolution(RecordingResolutions::_480p, true, this));
+        AddResolution(RecordingResolutions::_480p, true);
+}
+
+void CameraPage::AddResolution(RecordingResolutions resolution, bool isSelected)
+{
+    auto* entry = new SupportedResolution(resolution, isSelected, this);
+    connect(entry, &SupportedResolution::Clicked, this, &CameraPage::togglemenuflyoutResolution_Click);
+    _supportedResolutions->Add(entry);
 }
 
 CameraPage::SupportedResolution* CameraPage::FindBestResolutionMatch(RecordingResolutions preferredResolution,
@@ -625,7 +640,8 @@ QCoro::Task<void> CameraPage::StartCameraRecord()
             _recordings->Add(path);
             _timespanRecord = std::chrono::seconds(0);
             _timerRecordTime = std::make_unique<QTimer>();
-            _timerRecordTime->setInterval(Timing::Scaled(std::chrono::seconds(1)));
+            // The clock shows real seconds: its interval is not a delay to scale.
+            _timerRecordTime->setInterval(std::chrono::seconds(1));
             connect(_timerRecordTime.get(), &QTimer::timeout, this, &CameraPage::_timerRecordTime_Tick);
             _timerRecordTime->start();
             SetRecordTime(StartRecordTime);

@@ -5,8 +5,8 @@
 // its back button (or the system back request) returns to the main page and opens the upload
 // page with the files recorded during the visit.
 //
-// While shown it takes the window full screen, asks for landscape rotation, and releases the
-// camera while the window is minimised. Every step that waits checks on resuming that the
+// While shown it takes the window full screen, asks for landscape rotation, keeps the screen
+// on, and releases the camera while the window is minimised. Every step that waits checks on resuming that the
 // visit it belongs to still goes on; otherwise it releases what it made and stops.
 #include "foundation/ObservableCollection.h"
 #include "pages/SupportedResolution.h"
@@ -30,6 +30,7 @@ class BackRequestedEventArgs;
 class CaptureElement;
 Q_MOC_INCLUDE("platform/capture/CaptureElement.h")
 class DisplayInformation;
+class DisplayRequest;
 class MediaCapture;
 struct MediaCaptureFailedEventArgs;
 class SoundEffect;
@@ -61,8 +62,10 @@ class CameraPage : public Page
     Q_PROPERTY(double Brightness READ Brightness WRITE SetBrightness NOTIFY BrightnessChanged)
     Q_PROPERTY(double Contrast READ Contrast WRITE SetContrast NOTIFY ContrastChanged)
     Q_PROPERTY(double WhiteBalance READ WhiteBalance WRITE SetWhiteBalance NOTIFY WhiteBalanceChanged)
-    Q_PROPERTY(ObservableCollectionBase* SupportedResolutions READ SupportedResolutionsModel CONSTANT)
-    Q_PROPERTY(ObservableCollectionBase* Recordings READ RecordingsModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* SupportedResolutions READ SupportedResolutionsModel CONSTANT)
+    Q_PROPERTY(QAbstractListModel* Recordings READ RecordingsModel CONSTANT)
+    // The number of Recordings, for the recorded-count text.
+    Q_PROPERTY(int RecordingsCount READ RecordingsCount NOTIFY RecordingsCountChanged)
     Q_PROPERTY(CaptureElement* captureelementCamera READ captureelementCamera CONSTANT)
 
 public:
@@ -99,6 +102,7 @@ public:
     ObservableCollectionBase* SupportedResolutionsModel() const { return _supportedResolutions.get(); }
     ObservableCollection<QString>& Recordings() { return *_recordings; }
     ObservableCollectionBase* RecordingsModel() const { return _recordings.get(); }
+    int RecordingsCount() const { return int(_recordings->size()); }
     CaptureElement* captureelementCamera() const { return _captureelementCamera.get(); }
     MediaCapture* MediaCaptureDevice() const { return _mediaCaptureDevice.get(); }
     SoundEffect& mediaelementSoundEffects() const { return *_mediaelementSoundEffects; }
@@ -153,6 +157,7 @@ signals:
     void BrightnessChanged();
     void ContrastChanged();
     void WhiteBalanceChanged();
+    void RecordingsCountChanged();
     void WorkDone();
 
 protected:
@@ -174,6 +179,7 @@ private:
     // Whether the visit is over or the page gone.
     static bool Left(const QPointer<CameraPage>& page, quint64 visit) { return !page || page->_visit != visit; }
     bool CanRunSound() const;
+    void AddResolution(RecordingResolutions resolution, bool isSelected);
     void ReadControl(int which);
     double ControlValue(int which) const;
     void SetControlValue(int which, double value);
@@ -202,6 +208,7 @@ private:
     std::unique_ptr<CaptureElement> _captureelementCamera;
     std::unique_ptr<SoundEffect> _mediaelementSoundEffects;
     std::unique_ptr<MediaCapture> _mediaCaptureDevice;
+    std::unique_ptr<DisplayRequest> _displayRequest;
     DisplayInformation* _displayInfo = nullptr;
     QPointer<WindowHost> _applicationView;
     int _previousDisplayOrientationsSettings = 0;

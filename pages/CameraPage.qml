@@ -41,7 +41,7 @@ Rectangle {
     }
 
     Column {
-        anchors { left: parent.left; bottom: parent.bottom; margins: 16 }
+        anchors { left: parent.left; bottom: appbarControls.top; margins: 16 }
         spacing: 4
         Text {
             objectName: "textblockRecordTime"
@@ -51,7 +51,7 @@ Rectangle {
         }
         Text {
             objectName: "textblockRecorded"
-            text: "Recorded: " + Converters.converterVideoCountToString(root.page.Recordings.count)
+            text: "Recorded: " + Converters.converterVideoCountToString(root.page.RecordingsCount)
             color: "white"
             font.pixelSize: 14
         }
@@ -129,15 +129,15 @@ Rectangle {
                         delegate: MenuItem {
                             id: togglemenuflyoutResolution
                             required property SupportedResolution item
-                            objectName: "togglemenuflyoutResolution_" + item.Name
-                            text: item.Name
+                            objectName: "togglemenuflyoutResolution_" + togglemenuflyoutResolution.item.Name
+                            text: togglemenuflyoutResolution.item.Name
                             checkable: true
-                            checked: item.IsSelected
-                            onToggled: item.isSelected = checked
+                            checked: togglemenuflyoutResolution.item.IsSelected
+                            onToggled: togglemenuflyoutResolution.item.isSelected = checked
                             onTriggered: {
-                                root.page.togglemenuflyoutResolution_Click(item)
-                                checked = Qt.binding(() => togglemenuflyoutResolution.item.IsSelected)
-                                resolutionsMenu.close()
+                                togglemenuflyoutResolution.item.Click()
+                                togglemenuflyoutResolution.checked = Qt.binding(() => togglemenuflyoutResolution.item.IsSelected)
+                                togglemenuflyoutResolution.menu.dismiss()
                             }
                         }
                     }
@@ -156,10 +156,13 @@ Rectangle {
 
     component SliderPopup: Popup {
         id: popup
-        property alias slider: slider
         property string title
-        x: (root.width - width) / 2
-        y: root.height - height - 72
+        property string sliderName
+        property real from
+        property real to
+        property real stepSize
+        property real value
+        signal moved(real value)
         width: 360
         padding: 12
         Column {
@@ -167,40 +170,51 @@ Rectangle {
             width: parent.width
             Label { text: popup.title }
             Slider {
-                id: slider
+                objectName: popup.sliderName
                 width: parent.width
+                from: popup.from
+                to: popup.to
+                stepSize: popup.stepSize
+                value: popup.value
+                onMoved: popup.moved(value)
             }
         }
     }
 
     SliderPopup {
         id: brightnessPopup
+        x: (root.width - width) / 2
+        y: root.height - height - 72
         title: "Brightness"
-        slider.objectName: "sliderBrightness"
-        slider.from: root.page.BrightnessMinimum
-        slider.to: root.page.BrightnessMaximum
-        slider.stepSize: root.page.BrightnessStep
-        slider.value: root.page.Brightness
-        slider.onMoved: root.page.sliderBrightness_ValueChanged(slider.value)
+        sliderName: "sliderBrightness"
+        from: root.page.BrightnessMinimum
+        to: root.page.BrightnessMaximum
+        stepSize: root.page.BrightnessStep
+        value: root.page.Brightness
+        onMoved: (value) => root.page.sliderBrightness_ValueChanged(value)
     }
     SliderPopup {
         id: contrastPopup
+        x: (root.width - width) / 2
+        y: root.height - height - 72
         title: "Contrast"
-        slider.objectName: "sliderContrast"
-        slider.from: root.page.ContrastMinimum
-        slider.to: root.page.ContrastMaximum
-        slider.stepSize: root.page.ContrastStep
-        slider.value: root.page.Contrast
-        slider.onMoved: root.page.sliderContrast_ValueChanged(slider.value)
+        sliderName: "sliderContrast"
+        from: root.page.ContrastMinimum
+        to: root.page.ContrastMaximum
+        stepSize: root.page.ContrastStep
+        value: root.page.Contrast
+        onMoved: (value) => root.page.sliderContrast_ValueChanged(value)
     }
     SliderPopup {
         id: whiteBalancePopup
+        x: (root.width - width) / 2
+        y: root.height - height - 72
         title: "White balance"
-        slider.objectName: "sliderWhiteBalance"
-        slider.from: root.page.WhiteBalanceMinimum
-        slider.to: root.page.WhiteBalanceMaximum
-        slider.stepSize: root.page.WhiteBalanceStep
-        slider.value: root.page.WhiteBalance
-        slider.onMoved: root.page.sliderWhiteBalance_ValueChanged(slider.value)
+        sliderName: "sliderWhiteBalance"
+        from: root.page.WhiteBalanceMinimum
+        to: root.page.WhiteBalanceMaximum
+        stepSize: root.page.WhiteBalanceStep
+        value: root.page.WhiteBalance
+        onMoved: (value) => root.page.sliderWhiteBalance_ValueChanged(value)
     }
 }

@@ -1,6 +1,6 @@
 #include "pages/SupportedResolution.h"
 
-#include "platform/system/Errors.h"
+#include "core/UtilityFuncs.h"
 
 SupportedResolution::SupportedResolution(RecordingResolutions resolution, bool isSelected, QObject* parent)
     : QObject(parent), _resolution(resolution), _name(EnumToString(resolution)), _isSelected(isSelected)
@@ -9,15 +9,8 @@ SupportedResolution::SupportedResolution(RecordingResolutions resolution, bool i
 
 QString SupportedResolution::EnumToString(RecordingResolutions resolution)
 {
-    switch (resolution) {
-    case RecordingResolutions::_480p:
-        return QStringLiteral("480p");
-    case RecordingResolutions::_720p:
-        return QStringLiteral("720p");
-    case RecordingResolutions::_1080p:
-        return QStringLiteral("1080p");
-    }
-    throw NotSupportedException(QStringLiteral("State error: Unknown resolution"));
+    // Throws "State error: Unknown resolution" for a value outside the three.
+    return QString::number(UtilityFuncs::RecordingResolutionToVideoHeight(resolution)) + QLatin1Char('p');
 }
 
 void SupportedResolution::SetResolution(RecordingResolutions resolution)

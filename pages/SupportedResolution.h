@@ -26,9 +26,13 @@ public:
     bool IsSelected() const { return _isSelected; }
     void SetIsSelected(bool isSelected);
 
+    // The menu item of the entry was clicked; the page handles it.
+    Q_INVOKABLE void Click() { emit Clicked(this); }
+
 signals:
     void PropertyChanged(const QString& propertyName);
     void IsSelectedChanged();
+    void Clicked(SupportedResolution* entry);
 
 private:
     RecordingResolutions _resolution;

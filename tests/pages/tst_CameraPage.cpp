@@ -15,6 +15,7 @@
 #include "services/UploadServices.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/PageTestBed.h"
+#include "tests/support/TestSessionBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -64,6 +65,8 @@ class TestCameraPage : public QObject
 {
     Q_OBJECT
 
+    TestSessionBus _bus;
+    ScreenSaverStandIn _screenSaver;
     std::unique_ptr<PageTestBed> _bed;
     std::unique_ptr<FakeWindowHost> _window;
     std::unique_ptr<FakeCaptureBackend> _cameras;
@@ -96,8 +99,15 @@ class TestCameraPage : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(_bus.Start());
+        QVERIFY(_screenSaver.Register(_bus.Connect(QStringLiteral("screensaver"))));
+    }
+
     void init()
     {
+        _screenSaver.Inhibits.clear();
         _bed = std::make_unique<PageTestBed>();
         UserLoginDetail record;
         record.User = std::make_shared<OnlineUser>();
@@ -202,10 +212,10 @@ private slots:
         Idle(page);
         QCOMPARE(Names(*page), (QStringList{"1080p", "720p*", "480p"}));
         QVERIFY(_cameras->Log.isEmpty());
-        // Another entry: the others are cleared and the camera takes its format.
+        // Another entry, clicked in its menu item: the others are cleared and the camera takes its format.
         CameraPage::SupportedResolution* other = page->SupportedResolutions().at(2);
         other->SetIsSelected(true);
-        page->togglemenuflyoutResolution_Click(other);
+        other->Click();
         Idle(page);
         QCOMPARE(Names(*page), (QStringList{"1080p", "720p", "480p*"}));
         QCOMPARE(_cameras->Log, (QStringList{"format preview 480", "format record 480"}));
@@ -281,6 +291,8 @@ private slots:
         QCOMPARE(_handOvers, (QStringList{QStringLiteral("[]"), QStringLiteral("UploadPage")}));
         QCOMPARE(_cameras->CapturesCreated(), 0);
         QCOMPARE(_content->BackStackDepth(), 0);
+        QTest::qWait(50);
+        QVERIFY(_screenSaver.Inhibits.isEmpty());
     }
 
     void initialisationFailures_data()
@@ -402,15 +414,14 @@ private slots:
         QCOMPARE(page->Recordings().size(), 1);
         QCOMPARE(_sound->Played, QStringList{QStringLiteral("qrc:/Assets/StartRecord.wav")});
         QVERIFY(_cameras->LastCapture()->Recording());
-        // The clock ticks once a (scaled) second.
-        QTRY_COMPARE(page->RecordTime(), QStringLiteral("00:00:01"));
-        QTRY_COMPARE(page->RecordTime(), QStringLiteral("00:00:02"));
+        // The clock ticks once a second.
+        QTRY_COMPARE_WITH_TIMEOUT(page->RecordTime(), QStringLiteral("00:00:01"), 3000);
         page->imageRecordButton_Tapped();
         Idle(page);
         QVERIFY(!page->IsRecording());
-        const QString kept = page->RecordTime();
-        QTest::qWait(int(Timing::Scaled(std::chrono::seconds(2)).count()));
-        QCOMPARE(page->RecordTime(), kept);
+        // Stopped, the clock keeps its last value.
+        QTest::qWait(1100);
+        QCOMPARE(page->RecordTime(), QStringLiteral("00:00:01"));
         QCOMPARE(_sound->Played.last(), QStringLiteral("qrc:/Assets/StopRecord.wav"));
         QCOMPARE(RecordedFiles().size(), 1);
         QCOMPARE(QFileInfo(page->Recordings().at(0)).size(), qint64(14));
@@ -576,6 +587,7 @@ private slots:
         DisplayInformation::SetAutoRotationPreferences(int(DisplayOrientations::Portrait));
         CameraPage* page = Open();
         QVERIFY(_window->IsFullScreenMode());
+        QTRY_COMPARE(_screenSaver.ActiveCount(), 1);
         QCOMPARE(DisplayInformation::AutoRotationPreferences(),
                  int(DisplayOrientations::Landscape) | int(DisplayOrientations::LandscapeFlipped));
         DisplayInformation* display = DisplayInformation::GetForCurrentView();
@@ -591,6 +603,7 @@ private slots:
         QTRY_COMPARE(_root->SourcePageType(), &MainPage::staticMetaObject);
         QVERIFY(!_window->IsFullScreenMode());
         QCOMPARE(DisplayInformation::AutoRotationPreferences(), int(DisplayOrientations::Portrait));
+        QTRY_COMPARE(_screenSaver.ActiveCount(), 0);
         DisplayInformation::SetAutoRotationPreferences(0);
     }
 

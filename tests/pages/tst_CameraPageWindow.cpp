@@ -13,6 +13,7 @@
 #include "platform/capture/MediaCapture.h"
 #include "platform/storage/InMemoryProtectedStore.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ItemFinder.h"
 #include "platform/ui/PageRegistry.h"
 #include "platform/ui/QuickWindowHost.h"
 #include "services/AppServices.h"
@@ -20,6 +21,7 @@
 #include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 #include "tests/support/VirtualCameras.h"
 
 #include <QDir>
@@ -33,55 +35,9 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+using namespace WindowTestSupport;
+
 namespace {
-
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch())
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
-QQuickItem* Item(Page* page, const char* name)
-{
-    return qobject_cast<QQuickItem*>(page->FindName(QString::fromLatin1(name)));
-}
-
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
-
-void Type(QQuickWindow* window, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
 
 bool Reddish(const QColor& colour)
 {
@@ -102,7 +58,11 @@ class TestCameraPageWindow : public QObject
 private slots:
     void initTestCase()
     {
-        Previous() = qInstallMessageHandler(&Collect);
+        // Qt's GStreamer video sink waits a second for the UI thread when a camera's format
+        // changes; on a loaded machine it says so, and the frames come all the same.
+        WindowTestSupport::CollectWarnings([](const QString& message) {
+            return message == QLatin1String("Failed to start video surface due to main thread blocked.");
+        });
         PageTypes::Register();
     }
 
@@ -172,7 +132,7 @@ private slots:
         QTRY_COMPARE(frame->SourcePageType(), &MainPage::staticMetaObject);
 
         // The main page's record entry opens the camera page in the root frame.
-        _context->AppSettings().SetCameraRecordingQuality(RecordingResolutions::_1080p);
+        _context->AppSettings().SetCameraRecordingQuality(RecordingResolutions::_720p);
         QVERIFY(frame->Navigate<CameraPage>());
         auto* page = qobject_cast<CameraPage*>(frame->Content());
         QTRY_VERIFY(page->VisualRoot() && page->VisualRoot()->isVisible());
@@ -181,17 +141,22 @@ private slots:
         QVideoSink* sink = page->captureelementCamera()->VideoSink();
         QVERIFY(sink);
         QTRY_VERIFY_WITH_TIMEOUT(sink->videoFrame().isValid(), 10000);
-        // The front camera is red, at the stored 1080 lines.
-        QTRY_VERIFY_WITH_TIMEOUT(Reddish(host.Window()->grabWindow().pixelColor(480, 200)), 10000);
+        // The front camera is red, at the stored 720 lines.
+        QTRY_VERIFY_WITH_TIMEOUT(Reddish(sink->videoFrame().toImage().pixelColor(640, 360)), 10000);
+        QTest::qWait(200);
+        QVERIFY(Reddish(host.Window()->grabWindow().pixelColor(480, 200)));
         QCOMPARE(page->SupportedResolutions().size(), 2);
         QVERIFY(page->SupportedResolutions().at(0)->IsSelected());
-        QTRY_COMPARE_WITH_TIMEOUT(sink->videoFrame().size().height(), 1080, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(sink->videoFrame().size().height(), 720, 10000);
         Keep(host.Window(), QStringLiteral("CameraPage-preview"));
 
         // Picks 480p from the menu.
         Click(host.Window(), Item(page, "appbarbuttonResolutions"));
         QQuickItem* item480 = nullptr;
-        QTRY_VERIFY((item480 = Item(page, "togglemenuflyoutResolution_480p")) && item480->isVisible());
+        // The menu is laid out in the window's overlay.
+        QTRY_VERIFY((item480 = qobject_cast<QQuickItem*>(ItemFinder::FindByName(
+                         host.Window()->contentItem(), QStringLiteral("togglemenuflyoutResolution_480p")))) &&
+                    item480->isVisible());
         QTRY_VERIFY(item480->height() > 0);
         QTest::qWait(300);
         Click(host.Window(), item480);
@@ -226,7 +191,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    VirtualCameras::Install("Front:1920x1080+640x480:red;Back:1280x720:blue");
+    VirtualCameras::Install("Front:1280x720+640x480:red;Back:1280x720:blue");
     QGuiApplication application(argc, argv);
     App::SetProtectedStore(std::make_shared<InMemoryProtectedStore>());
     TestCameraPageWindow test;

@@ -22,6 +22,7 @@
 #include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -30,59 +31,9 @@
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
+using namespace WindowTestSupport;
+
 namespace {
-
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    // The audio backend's complaint that the machine has no sound server, and the web
-    // engine's own about a type of its QML module, are not ours.
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch() &&
-        !message.endsWith(QLatin1String(" is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type.")))
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
-QQuickItem* Item(Page* page, const char* name)
-{
-    return qobject_cast<QQuickItem*>(page->FindName(QString::fromLatin1(name)));
-}
-
-// Each character as its own key press and release.
-void Type(QQuickWindow* window, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
 
 // The application's window with a root frame, the current window while it lives.
 struct ShellWindow
@@ -135,7 +86,11 @@ class TestPagesWindow : public QObject
 private slots:
     void initTestCase()
     {
-        Previous() = qInstallMessageHandler(&Collect);
+        // The web engine's own complaint about a type of its QML module is not ours.
+        WindowTestSupport::CollectWarnings([](const QString& message) {
+            return message.endsWith(QLatin1String(
+                " is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type."));
+        });
         PageTypes::Register();
     }
 

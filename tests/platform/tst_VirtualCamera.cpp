@@ -64,6 +64,27 @@ QJsonObject Probe(const QString& path)
     return result;
 }
 
+// The default camera previewing at 480 lines and recording into a new file of the folder;
+// empty when a step failed. Stopping a recording that does not run fails first.
+QString StartRecording(QtMediaCapture& capture, const QTemporaryDir& folder)
+{
+    const QString path = folder.filePath(QStringLiteral("clip.mp4"));
+    QFile made(path);
+    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {};
+    made.close();
+    TestSupport::Run(capture.InitializeAsync({}));
+    TestSupport::Run(capture.SetMediaStreamPropertiesAsync(MediaStreamType::VideoRecord, FormatOfHeight(capture, 480)));
+    TestSupport::Run(capture.StartPreviewAsync());
+    try {
+        TestSupport::Run(capture.StopRecordAsync());
+        return {};
+    } catch (const InvalidOperationException&) {
+    }
+    TestSupport::Run(capture.StartRecordToStorageFileAsync(MediaEncodingProfile::CreateMp4(VideoEncodingQuality::Auto), path));
+    return path;
+}
+
 } // namespace
 
 class TestVirtualCamera : public QObject
@@ -122,16 +143,9 @@ private slots:
     void recordingDecodes()
     {
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("clip.mp4"));
-        QFile made(path);
-        QVERIFY(made.open(QIODevice::WriteOnly | QIODevice::NewOnly));
-        made.close();
         QtMediaCapture capture;
-        TestSupport::Run(capture.InitializeAsync({}));
-        TestSupport::Run(capture.SetMediaStreamPropertiesAsync(MediaStreamType::VideoRecord, FormatOfHeight(capture, 480)));
-        TestSupport::Run(capture.StartPreviewAsync());
-        QVERIFY_THROWS_EXCEPTION(InvalidOperationException, TestSupport::Run(capture.StopRecordAsync()));
-        TestSupport::Run(capture.StartRecordToStorageFileAsync(MediaEncodingProfile::CreateMp4(VideoEncodingQuality::Auto), path));
+        const QString path = StartRecording(capture, folder);
+        QVERIFY(!path.isEmpty());
         // A new format would break the file.
         QVERIFY_THROWS_EXCEPTION(InvalidOperationException,
                                  TestSupport::Run(capture.SetMediaStreamPropertiesAsync(
@@ -150,15 +164,9 @@ private slots:
     void stoppingThePreviewWhileRecordingKeepsTheFile()
     {
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("clip.mp4"));
-        QFile made(path);
-        QVERIFY(made.open(QIODevice::WriteOnly | QIODevice::NewOnly));
-        made.close();
         QtMediaCapture capture;
-        TestSupport::Run(capture.InitializeAsync({}));
-        TestSupport::Run(capture.SetMediaStreamPropertiesAsync(MediaStreamType::VideoRecord, FormatOfHeight(capture, 480)));
-        TestSupport::Run(capture.StartPreviewAsync());
-        TestSupport::Run(capture.StartRecordToStorageFileAsync(MediaEncodingProfile::CreateMp4(VideoEncodingQuality::Auto), path));
+        const QString path = StartRecording(capture, folder);
+        QVERIFY(!path.isEmpty());
         QTest::qWait(1000);
         // The page stops the preview first, then the recording.
         TestSupport::Run(capture.StopPreviewAsync());
