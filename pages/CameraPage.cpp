@@ -286,16 +286,36 @@ void CameraPage::OnNavigatedFrom(const NavigationEventArgs& e)
         _displayRequest.reset();
     }
     disconnect(_systemMediaControlsConnection);
-    Tasks::RunDetached(LeaveCamera(), QStringLiteral("releasing the camera"));
+    // StopCamera, then UninitializeMediaDevice, with the camera in the releasing step's hands.
+    SetCameraInitialized(false);
+    SetIsRecording(false);
+    if (_timerRecordTime) {
+        _timerRecordTime->stop();
+        _timerRecordTime.reset();
+    }
+    _captureelementCamera->SetSource(nullptr);
+    Tasks::RunDetached(LeaveCamera(QPointer<CameraPage>(this), std::move(_mediaCaptureDevice)),
+                       QStringLiteral("releasing the camera"));
 }
 
-QCoro::Task<void> CameraPage::LeaveCamera()
+QCoro::Task<void> CameraPage::LeaveCamera(QPointer<CameraPage> page, std::unique_ptr<MediaCapture> device)
 {
-    QPointer<CameraPage> page(this);
-    co_await StopCamera();
-    if (!page)
+    // The page may go before the camera has stopped: the camera is held here until its
+    // recording has ended into its file.
+    if (!device)
         co_return;
-    co_await UninitializeMediaDevice();
+    try {
+        co_await device->StopPreviewAsync();
+    } catch (const std::exception&) {
+    }
+    bool stopped = false;
+    try {
+        co_await device->StopRecordAsync();
+        stopped = true;
+    } catch (const std::exception&) {
+    }
+    if (page && stopped && !device->MediaCaptureSettings().CameraSoundRequiredForRegion)
+        page->_mediaelementSoundEffects->SetSource(ConverterValues::PackageUrl(StopRecordSoundUri));
 }
 
 void CameraPage::DisplayInfo_OrientationChanged(DisplayInformation* sender)

@@ -172,7 +172,7 @@ private:
     QCoro::Task<void> RecordButtonTapped();
     QCoro::Task<void> BackClicked();
     QCoro::Task<void> NavigatedTo(quint64 visit);
-    QCoro::Task<void> LeaveCamera();
+    static QCoro::Task<void> LeaveCamera(QPointer<CameraPage> page, std::unique_ptr<MediaCapture> device);
     QCoro::Task<void> ShowMessage(QString content, QString title, quint64 visit);
     QCoro::Task<void> RecordingStopped(QString content);
     QCoro::Task<void> SoundLevelChanged(SoundLevel soundLevel, quint64 visit);

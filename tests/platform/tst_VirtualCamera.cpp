@@ -236,6 +236,35 @@ private slots:
         V4l2Io::SetCurrent(nullptr);
     }
 
+    void leavingByAnotherWayKeepsTheFile()
+    {
+        PageTestBed bed;
+        FakeWindowHost window;
+        WindowHost::SetCurrent(&window);
+        SoundEffect::SetFactory([] { return std::make_unique<FakeSoundEffect>(); });
+        PageTestBed::RegisterPages(bed.Context());
+        auto* frame = new Frame;
+        window.SetContent(frame);
+        frame->Navigate<CameraPage>();
+        QPointer<CameraPage> page = qobject_cast<CameraPage*>(frame->Content());
+        QTRY_COMPARE_WITH_TIMEOUT(page->RunningWork(), 0, 20000);
+        QVERIFY(page->CameraInitialized());
+        page->imageRecordButton_Tapped();
+        QTRY_COMPARE_WITH_TIMEOUT(page->RunningWork(), 0, 20000);
+        QVERIFY(page->IsRecording());
+        const QString path = page->Recordings().at(0);
+        QTest::qWait(1000);
+        // Another page replaces it, and the page goes at once.
+        window.SetContent(new Frame);
+        QTRY_VERIFY(!page);
+        // The recording still ends into a whole file.
+        QTRY_VERIFY_WITH_TIMEOUT(Probe(path).value("height").toInt() == 480, 10000);
+        QVERIFY(Probe(path).value("duration").toDouble() > 0.5);
+        window.SetContent(nullptr);
+        WindowHost::SetCurrent(nullptr);
+        SoundEffect::SetFactory({});
+    }
+
     void pageOnTheBusyCameraShowsTheSecondDialog()
     {
         PageTestBed bed;
