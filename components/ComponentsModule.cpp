@@ -1,5 +1,6 @@
 #include "components/ComponentsModule.h"
 
+#include "components/controls/ItemsPanel.h"
 #include "components/selectors/TemplateSelectors.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/QuickDialogPresenter.h"
@@ -18,10 +19,14 @@ void Register()
     }();
     Q_UNUSED(once);
     TemplateSelectors::RegisterResources();
+    ItemsPanelTemplate::RegisterResources();
     // The dialogs' styles are dialogs/<Dialog>.qml of this module.
     QuickDialogPresenter::SetStyleBase(FileUrl(QStringLiteral("dialogs/")));
     // The application's brushes, unless the application set its own.
-    const std::pair<const char*, const char*> brushes[] = {{"PemberluxBrush", "#1f4e79"}, {"RoseBrush", "#d13438"}};
+    const std::pair<const char*, const char*> brushes[] = {{"PemberluxBrush", "#1f4e79"},
+                                                           {"RoseBrush", "#d13438"},
+                                                           {"SystemAccentBrush", "#0063b1"},
+                                                           {"DefaultTextForegroundThemeBrush", "#1f2933"}};
     for (const auto& [key, colour] : brushes)
         if (!ApplicationResources::Contains(QString::fromLatin1(key)))
             ApplicationResources::Insert(QString::fromLatin1(key), QColor(QString::fromLatin1(colour)));

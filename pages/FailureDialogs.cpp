@@ -11,9 +11,9 @@ QCoro::Task<void> ShowFailure(QString content, QString title)
     co_await dialog.ShowAsync();
 }
 
-QCoro::Task<bool> ShowRetry(QString content)
+QCoro::Task<bool> ShowRetry(QString content, QString title)
 {
-    MessageDialog dialog(std::move(content), OOPS_TITLE);
+    MessageDialog dialog(std::move(content), std::move(title));
     dialog.AddCommand(UICommand(RETRY, RETRY_ID));
     dialog.AddCommand(UICommand(IGNORE, IGNORE_ID));
     dialog.SetDefaultCommandIndex(IGNORE_ID);

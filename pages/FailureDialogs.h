@@ -24,9 +24,9 @@ constexpr int IGNORE_ID = 1;
 // The page's sentence under `title`, with the dialog's one default close command.
 QCoro::Task<void> ShowFailure(QString content, QString title = OOPS_TITLE);
 
-// The sentence under "Oops!" with "Retry" (0) and "Ignore" (1); Ignore is both the default and
-// the cancel command. True when the user chose Retry.
-QCoro::Task<bool> ShowRetry(QString content);
+// The sentence under "Oops!" (or `title`) with "Retry" (0) and "Ignore" (1); Ignore is both the
+// default and the cancel command. True when the user chose Retry.
+QCoro::Task<bool> ShowRetry(QString content, QString title = OOPS_TITLE);
 
 // Runs `pass` until it succeeds or the user ignores its failure: a failed pass shows
 // ShowRetry(content) and Retry runs it again. A cancellation of one of `callerTokens` ends the

@@ -40,6 +40,7 @@
 #include "components/converters/TwoStateRadioButtonToBoolConverter.h"
 #include "components/converters/UserTypeToDisplayNameConverter.h"
 #include "components/converters/VideoCountToStringConverter.h"
+#include "components/converters/WebAddressToImageSourceConverter.h"
 #include "components/converters/isPlayingBoolToSymbolConverter.h"
 #include "platform/system/Errors.h"
 
@@ -100,6 +101,7 @@ const Table& All()
         Add<TwoStateRadioButtonToBoolConverter>(table, "converterTwoStateRadioButtonToBool");
         Add<UserTypeToDisplayNameConverter>(table, "converterUserTypeToDisplayName");
         Add<VideoCountToStringConverter>(table, "converterVideoCountToString");
+        Add<WebAddressToImageSourceConverter>(table, "converterWebAddressToImageSource");
         return table;
     }();
     return table;

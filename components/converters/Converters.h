@@ -75,6 +75,7 @@ public:
     PX_CONVERTER_KEY(converterTwoStateRadioButtonToBool)
     PX_CONVERTER_KEY(converterUserTypeToDisplayName)
     PX_CONVERTER_KEY(converterVideoCountToString)
+    PX_CONVERTER_KEY(converterWebAddressToImageSource)
 #undef PX_CONVERTER_KEY
 
 private:

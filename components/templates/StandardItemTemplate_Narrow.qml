@@ -1,8 +1,21 @@
-// A video of a library. Narrow layout.
+import QtQuick
+import Pemberlux.Components
+
+// A video of a library, with its thumbnail and, when the list offers commands, the more button.
+// Narrow layout.
 ItemTile {
+    id: videoTile
     required property var item
 
     narrow: true
     title: item ? item.Title : ""
     subtitle: item ? item.Series : ""
+    thumbnail: item ? Converters.converterWebAddressToImageSource(item.ThumbUrl) : ""
+    hasMoreButton: item ? item.HasMoreButton : false
+    onMoreClicked: (button) => commandsMenu.createObject(button, { item: videoTile.item }).popup()
+
+    Component {
+        id: commandsMenu
+        VideoCommandsMenu {}
+    }
 }

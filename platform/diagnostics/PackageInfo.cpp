@@ -31,3 +31,8 @@ QDateTime PackageInfo::InstalledDate()
     const QFileInfo executable(path);
     return executable.exists() ? executable.lastModified() : QDateTime();
 }
+
+PackageDescription PackageInfo::Current()
+{
+    return {PublisherDisplayName(), Version(), InstalledDate()};
+}

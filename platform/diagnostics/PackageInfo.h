@@ -6,6 +6,14 @@
 #include <QDateTime>
 #include <QString>
 
+// What a screen shows of the installation, read at one moment; a test makes its own.
+struct PackageDescription
+{
+    QString PublisherDisplayName;
+    PackageVersion Version;
+    QDateTime InstalledDate;
+};
+
 class PackageInfo
 {
 public:
@@ -15,4 +23,5 @@ public:
     static PackageVersion Version();
     // Invalid when the executable cannot be found.
     static QDateTime InstalledDate();
+    static PackageDescription Current();
 };

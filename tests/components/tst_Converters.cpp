@@ -80,7 +80,7 @@ private slots:
     void everyKeyIsAConverter()
     {
         const QStringList keys = Converters::Keys();
-        QCOMPARE(keys.size(), 41); // one per converter of the table
+        QCOMPARE(keys.size(), 42); // one per converter of the table
         for (const char* key : {"converterBoolToVisibility", "converterInvertedBoolToVisibility",
                                 "converterBoolToInvertedBool", "converterBoolToIndex", "converterCountToBool",
                                 "converterCountToVisibility", "converterInvertedCountToVisibility",
@@ -114,6 +114,13 @@ private slots:
         row("0 videos", "converterVideoCountToString", 0, QStringLiteral("0 videos"));
         row("1 video", "converterVideoCountToString", 1, QStringLiteral("1 video"));
         row("whole double count", "converterVideoCountToString", 12.0, QStringLiteral("12 videos"));
+        row("thumbnail on the web", "converterWebAddressToImageSource", QStringLiteral("https://cdn.example/t.png"),
+            QStringLiteral("https://cdn.example/t.png"));
+        row("thumbnail as a local file", "converterWebAddressToImageSource", QStringLiteral("file:///etc/passwd"),
+            QString());
+        row("thumbnail as a resource", "converterWebAddressToImageSource", QStringLiteral("qrc:/Assets/logo.png"),
+            QString());
+        row("no thumbnail", "converterWebAddressToImageSource", QVariant(), QString());
         row("inverted bool", "converterBoolToInvertedBool", true, false);
         row("visible", "converterBoolToVisibility", true, true);
         row("collapsed for a non-bool", "converterBoolToVisibility", 1, false);

@@ -60,9 +60,8 @@ private slots:
     {
         // Qt's GStreamer video sink waits a second for the UI thread when a camera's format
         // changes; on a loaded machine it says so, and the frames come all the same.
-        WindowTestSupport::CollectWarnings([](const QString& message) {
-            return message == QLatin1String("Failed to start video surface due to main thread blocked.");
-        });
+        WindowTestSupport::CollectWarnings();
+        WindowTestSupport::IgnoreWarning(QStringLiteral("Failed to start video surface due to main thread blocked."));
         PageTypes::Register();
     }
 
@@ -148,7 +147,7 @@ private slots:
         QCOMPARE(page->SupportedResolutions().size(), 2);
         QVERIFY(page->SupportedResolutions().at(0)->IsSelected());
         QTRY_COMPARE_WITH_TIMEOUT(sink->videoFrame().size().height(), 720, 10000);
-        Keep(host.Window(), QStringLiteral("CameraPage-preview"));
+        QVERIFY(Keep(host.Window(), QStringLiteral("CameraPage-preview")));
 
         // Picks 480p from the menu.
         Click(host.Window(), Item(page, "appbarbuttonResolutions"));
@@ -169,7 +168,7 @@ private slots:
         QTest::keyClick(host.Window(), Qt::Key_Space);
         QTRY_VERIFY_WITH_TIMEOUT(page->IsRecording(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(page->RecordTime(), QStringLiteral("00:00:01"), 10000);
-        Keep(host.Window(), QStringLiteral("CameraPage-recording"));
+        QVERIFY(Keep(host.Window(), QStringLiteral("CameraPage-recording")));
         QTest::qWait(1000);
         QTest::keyClick(host.Window(), Qt::Key_Space);
         QTRY_COMPARE_WITH_TIMEOUT(page->RunningWork(), 0, 10000);
@@ -184,7 +183,7 @@ private slots:
         const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact));
         QCOMPARE(_handOvers, (QStringList{json, QStringLiteral("UploadPage")}));
         QTRY_VERIFY(!host.IsFullScreenMode());
-        Keep(host.Window(), QStringLiteral("CameraPage-back"));
+        QVERIFY(Keep(host.Window(), QStringLiteral("CameraPage-back")));
         WindowHost::SetCurrent(nullptr);
     }
 };

@@ -564,8 +564,8 @@ private slots:
         bed.Page()->passwordboxPassword_Loaded();
         QCOMPARE(bed.Page()->Username(), ServiceTestBed::TEACHER);
         QCOMPARE(bed.Page()->Password(), QStringLiteral("remembered"));
-        // No settings page yet: the button stays hidden.
-        QVERIFY(!bed.Page()->IsSettingsAvailable());
+        // The settings page is registered: its button shows.
+        QVERIFY(bed.Page()->IsSettingsAvailable());
     }
 };
 

@@ -11,7 +11,11 @@
 #include "pages/MainPage.h"
 #include "pages/PageTypes.h"
 #include "pages/SSOPage.h"
+#include "pages/SettingsConfigDialog.h"
+#include "pages/SettingsPage.h"
 #include "pages/TutorialPage.h"
+#include "core/Config.h"
+#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
@@ -24,6 +28,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -31,9 +36,32 @@
 #include <QTest>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
-using namespace WindowTestSupport;
-
 namespace {
+
+using WindowTestSupport::Click;
+using WindowTestSupport::Item;
+using WindowTestSupport::Type;
+using WindowTestSupport::Warnings;
+
+void Keep(QQuickWindow* window, const QString& name)
+{
+    QVERIFY(WindowTestSupport::Keep(window, name));
+}
+
+QQuickItem* DialogItem(ContentDialog* dialog, const char* name)
+{
+    return qobject_cast<QQuickItem*>(ItemFinder::FindByName(dialog->VisualRoot(), QString::fromLatin1(name)));
+}
+
+UserLoginDetail TeacherRecord()
+{
+    UserLoginDetail record;
+    record.User = std::make_shared<OnlineUser>();
+    record.User->SetUsername(QStringLiteral("teacher@harbourside.example"));
+    record.User->SetDisplayName(QStringLiteral("Ms Harbour"));
+    record.LoginToken = LoginToken();
+    return record;
+}
 
 // The application's window with a root frame, the current window while it lives.
 struct ShellWindow
@@ -86,12 +114,9 @@ class TestPagesWindow : public QObject
 private slots:
     void initTestCase()
     {
-        // The web engine's own complaint about a type of its QML module is not ours.
-        WindowTestSupport::CollectWarnings([](const QString& message) {
-            return message.endsWith(QLatin1String(
-                " is neither a QObject, nor default- and copy-constructible. You should not use it as a QML type."));
-        });
+        WindowTestSupport::CollectWarnings();
         PageTypes::Register();
+        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
     }
 
     void init()
@@ -230,6 +255,161 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
     }
 
+    // Before the web engine's test: once it has run, this process's windows take no more
+    // keys or clicks from the test.
+    void settingsPageLoads_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("narrow, signed out") << 500 << false;
+        QTest::newRow("wide, signed out") << 1000 << false;
+        QTest::newRow("narrow, signed in") << 500 << true;
+        QTest::newRow("wide, signed in") << 1000 << true;
+    }
+    void settingsPageLoads()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, signedIn);
+        if (signedIn)
+            _service->AppSettings().SetCachedUserLoginDetail(TeacherRecord());
+        ShellWindow window;
+        window.Window()->resize(width, 700);
+        QVERIFY(window.Show(QStringLiteral("SettingsPage")));
+        auto* page = qobject_cast<SettingsPage*>(window.frame->Content());
+        QTRY_VERIFY(page->VisualRoot() && page->VisualRoot()->isVisible());
+        QCOMPARE(page->WindowWidthState(),
+                 width <= App::MIN_NARROW_WIDTH ? QStringLiteral("Narrow") : QStringLiteral("Wide"));
+        QCOMPARE(Item(page, "comboboxRegions")->isEnabled(), !signedIn);
+        QCOMPARE(Item(page, "comboboxRegions")->property("currentText").toString(), QStringLiteral("Australia"));
+        QCOMPARE(Item(page, "comboboxPlaybackVideoQuality")->property("currentText").toString(), QStringLiteral("480p"));
+        QCOMPARE(Item(page, "comboboxRecordingVideoQuality")->property("currentText").toString(), QStringLiteral("720p"));
+        QVERIFY(!Item(page, "textblockCustomConfig")->isVisible());
+        const QString name = QStringLiteral("SettingsPage-%1-%2")
+                                 .arg(width <= App::MIN_NARROW_WIDTH ? QStringLiteral("narrow") : QStringLiteral("wide"),
+                                      signedIn ? QStringLiteral("signed-in") : QStringLiteral("signed-out"));
+        Keep(window.Window(), name);
+        // The configuration dialog's look loads in the same window.
+        for (int tap = 0; tap < SettingsPage::TAPS_TO_OPEN_CONFIG; ++tap)
+            Click(window.Window(), Item(page, "stackpanelVersion"));
+        QTRY_VERIFY(page->ConfigDialog()->IsOpen() && page->ConfigDialog()->VisualRoot());
+        QTRY_COMPARE(qobject_cast<QQuickItem*>(page->ConfigDialog()->GetTemplateChild(QStringLiteral("textboxMasterApiUrl")))
+                         ->property("text").toString(),
+                     Config::MasterApiUrl());
+        Keep(window.Window(), name + QStringLiteral("-config"));
+        page->ConfigDialog()->Hide();
+    }
+
+    void settingsPasswordIsNeverShownInTheClear()
+    {
+        _service->AppSettings().SetPassword(QStringLiteral("Harbour teacher 1"));
+        ShellWindow window;
+        QVERIFY(window.Show(QStringLiteral("SettingsPage")));
+        auto* page = qobject_cast<SettingsPage*>(window.frame->Content());
+        QTRY_VERIFY(page->VisualRoot());
+        QQuickItem* box = Item(page, "passwordboxPassword");
+        QCOMPARE(box->property("text").toString(), QStringLiteral("Harbour teacher 1"));
+        const QString shown = box->property("displayText").toString();
+        QCOMPARE(shown.size(), QStringLiteral("Harbour teacher 1").size());
+        QVERIFY(!shown.contains(QLatin1Char('H')) && !shown.contains(QLatin1Char('1')));
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QVERIFY(QMetaObject::invokeMethod(box, "selectAll"));
+        QVERIFY(QMetaObject::invokeMethod(box, "copy"));
+        Click(window.Window(), box);
+        QTest::keySequence(window.Window(), QKeySequence::SelectAll);
+        QTest::keySequence(window.Window(), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        // Typing replaces the remembered password at once.
+        QTest::keySequence(window.Window(), QKeySequence::SelectAll);
+        Type(window.Window(), QStringLiteral("new one"));
+        QCOMPARE(_service->AppSettings().Password(), QStringLiteral("new one"));
+    }
+
+    void settingsEmailIsWrittenWhenTheBoxIsLeft()
+    {
+        ShellWindow window;
+        QVERIFY(window.Show(QStringLiteral("SettingsPage")));
+        auto* page = qobject_cast<SettingsPage*>(window.frame->Content());
+        QTRY_VERIFY(page->VisualRoot());
+        Click(window.Window(), Item(page, "textboxEmailAddress"));
+        QTRY_VERIFY(Item(page, "textboxEmailAddress")->hasActiveFocus());
+        // A space cannot be typed; nothing is stored while the box has the focus.
+        Type(window.Window(), QStringLiteral("jordan.lee @bayside.example"));
+        QCOMPARE(Item(page, "textboxEmailAddress")->property("text").toString(), QStringLiteral("jordan.lee@bayside.example"));
+        QCOMPARE(_service->AppSettings().EmailAddress(), QString());
+        QTest::keyClick(window.Window(), Qt::Key_Tab);
+        QTRY_COMPARE(_service->AppSettings().EmailAddress(), QStringLiteral("jordan.lee@bayside.example"));
+        Click(window.Window(), Item(page, "checkboxRememberMyCredentials"));
+        QTRY_VERIFY(_service->AppSettings().RememberCredentials());
+    }
+
+    void settingsEndToEndFromTheSignInPage()
+    {
+        ShellWindow window;
+        Frame* frame = window.frame;
+        QVERIFY(window.Show(QStringLiteral("LoginPage")));
+        auto* login = qobject_cast<LoginPage*>(frame->Content());
+        QTRY_VERIFY(login->VisualRoot() && login->InputsEnabled());
+        Click(window.Window(), Item(login, "buttonSettings"));
+        QTRY_COMPARE(frame->SourcePageType(), &SettingsPage::staticMetaObject);
+        auto* page = qobject_cast<SettingsPage*>(frame->Content());
+        QTRY_VERIFY(page->VisualRoot() && page->VisualRoot()->isVisible());
+
+        // The region and the qualities by keyboard.
+        Item(page, "comboboxRegions")->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window.Window(), Qt::Key_Down);
+        QTRY_COMPARE(_service->AppSettings().Region(), QStringLiteral("NZ"));
+        QTest::keyClick(window.Window(), Qt::Key_Tab);
+        QTRY_VERIFY(Item(page, "comboboxPlaybackVideoQuality")->hasActiveFocus());
+        QTest::keyClick(window.Window(), Qt::Key_Down);
+        QTest::keyClick(window.Window(), Qt::Key_Down);
+        QTRY_COMPARE(_service->AppSettings().VideoPlaybackQuality(), PlaybackResolutions::_1080p);
+        QTest::keyClick(window.Window(), Qt::Key_Tab);
+        QTRY_VERIFY(Item(page, "comboboxRecordingVideoQuality")->hasActiveFocus());
+        QTest::keyClick(window.Window(), Qt::Key_Up);
+        QTRY_COMPARE(_service->AppSettings().CameraRecordingQuality(), RecordingResolutions::_480p);
+        Keep(window.Window(), QStringLiteral("SettingsPage-chosen"));
+
+        // Five taps on the version open the configuration.
+        for (int tap = 0; tap < SettingsPage::TAPS_TO_OPEN_CONFIG; ++tap)
+            Click(window.Window(), Item(page, "stackpanelVersion"));
+        ContentDialog* dialog = page->ConfigDialog();
+        QTRY_VERIFY(dialog->IsOpen() && dialog->VisualRoot());
+        QQuickItem* box = nullptr;
+        QTRY_VERIFY((box = DialogItem(dialog, "textboxOnlineApiAUUrl")));
+        box->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keySequence(window.Window(), QKeySequence::SelectAll);
+        Type(window.Window(), QStringLiteral("http://evil.example"));
+        QCOMPARE(page->textboxOnlineApiAUUrl(), QStringLiteral("http://evil.example"));
+        Click(window.Window(), DialogItem(dialog, "primaryButton"));
+        QTRY_VERIFY(DialogItem(dialog, "textblockConfigError")->isVisible());
+        QVERIFY(dialog->IsOpen());
+        QVERIFY(!Config::CONFIG_CHANGED());
+        Keep(window.Window(), QStringLiteral("SettingsPage-config-refused"));
+        box->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keySequence(window.Window(), QKeySequence::SelectAll);
+        Type(window.Window(), QStringLiteral("https://api.school.example"));
+        Click(window.Window(), DialogItem(dialog, "primaryButton"));
+        QTRY_VERIFY(!dialog->IsOpen());
+        QCOMPARE(Config::OnlineApiUrls()->value(QStringLiteral("AU")), QStringLiteral("https://api.school.example"));
+        QTRY_VERIFY(Item(page, "textblockCustomConfig")->isVisible());
+        Keep(window.Window(), QStringLiteral("SettingsPage-custom-config"));
+
+        // Restoring hides the notice again.
+        for (int tap = 0; tap < SettingsPage::TAPS_TO_OPEN_CONFIG; ++tap)
+            Click(window.Window(), Item(page, "stackpanelVersion"));
+        QTRY_VERIFY(dialog->IsOpen() && dialog->VisualRoot());
+        QTRY_VERIFY(DialogItem(dialog, "secondaryButton"));
+        Click(window.Window(), DialogItem(dialog, "secondaryButton"));
+        QTRY_VERIFY(!dialog->IsOpen());
+        QTRY_VERIFY(!Item(page, "textblockCustomConfig")->isVisible());
+        QCOMPARE(Config::OnlineApiUrls()->value(QStringLiteral("AU")), _service->Service().BaseUrl(FakeFamily::MainApi));
+
+        Click(window.Window(), Item(page, "buttonBack"));
+        QTRY_COMPARE(frame->SourcePageType(), &LoginPage::staticMetaObject);
+        QTRY_VERIFY(frame->Content()->VisualRoot());
+        Keep(window.Window(), QStringLiteral("SettingsPage-back-to-sign-in"));
+    }
+
     void realWebEngineSignsInThroughTheSchool_data()
     {
         QTest::addColumn<QString>("school");
@@ -285,6 +465,7 @@ private slots:
             QVERIFY2(request.Header("Cookie").isEmpty() || request.Header("Cookie") == "pxsso=pending",
                      request.Header("Cookie").constData());
     }
+
 };
 
 int main(int argc, char** argv)

@@ -104,10 +104,10 @@ private slots:
             << "GetLibraries" << QByteArray("GET")
             << QByteArray("/v1/customers/5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51/libraries")
             << WireCheck::Json(R"([
-            {"Id": "c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72", "Name": "Harbourside Library", "Type": 0, "VideoCount": 9,
+            {"Id": "c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72", "Name": "Harbourside Library", "Type": 0, "VideoCount": 14,
              "SchoolId": "5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51", "ImportedDate": "2023-11-02T09:00:00Z"},
             {"Name": "COMMONRY", "Type": 3, "SchoolId": null, "VideoCount": 3},
-            {"Name": "My Workspace", "Type": 2, "VideoCount": 2},
+            {"Name": "My Workspace", "Type": 2, "VideoCount": 10},
             {"Name": "Science Collection", "Type": 1, "VideoCount": 2}])");
         QTest::newRow("GetCategories")
             << "GetCategories" << QByteArray("GET")
@@ -117,7 +117,10 @@ private slots:
              "VideosAndCategoriesCountMadePretty": "1 Category, 1 Video",
              "SubCategories": [{"Name": "Ancient History", "ParentId": "d2a6e8f1-3b5c-4d79-a1e0-7f9c2b4d6e83",
                                 "VideoCount": 2, "SubCategories": []}]},
-            {"Name": "Science", "VideoCount": 3, "SubCategories": []},
+            {"Name": "Science", "VideoCount": 3, "SubCategoryCount": 3,
+             "SubCategories": [{"Name": "Biology", "VideoCount": 2, "SubCategoryCount": 1,
+                                "SubCategories": [{"Name": "Cells", "VideoCount": 2, "SubCategories": []}]},
+                               {"Name": "Physics", "VideoCount": 1}, {"Name": "Earth Science", "VideoCount": 0}]},
             {"Name": "Geography", "VideoCount": 2, "VideosAndCategoriesCountMadePretty": "2 Videos"}])");
         QTest::newRow("GetVideos by title")
             << "GetVideos by title" << QByteArray("GET")
@@ -126,7 +129,7 @@ private slots:
         QTest::newRow("GetVideos without a sort key")
             << "GetVideos unsorted" << QByteArray("GET")
             << QByteArray("/v1/libraries/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/videos?page=3")
-            << Titles({"School Assembly Highlights"});
+            << Titles({"School Assembly Highlights", "Seeds and Sprouts", "The Human Heart", "Under the Microscope"});
         QTest::newRow("GetVideos of a category")
             << "GetVideos of a category" << QByteArray("GET")
             << QByteArray("/v1/libraries/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/categories/"
@@ -150,7 +153,7 @@ private slots:
             << QByteArray("/v1/workspace?trackingCode=WS4001") << QJsonValue();
         QTest::newRow("GetWorkspaceSize")
             << "GetWorkspaceSize" << QByteArray("GET") << QByteArray("/v1/workspace/size")
-            << WireCheck::Json(R"({"SizeInBytes": 209715200, "AllocationInBytes": 2147483648})");
+            << WireCheck::Json(R"({"SizeInBytes": 658505728, "AllocationInBytes": 2147483648})");
         QTest::newRow("GetSharedResource") << "GetSharedResource" << QByteArray("POST")
                                            << QByteArray("/v1/videos/HB1001/share") << WireCheck::Json(R"(
             {"PrivacyId": 2, "ShortCode": "hb7Qa2", "ResourceId": "HB1001",
@@ -239,7 +242,7 @@ private slots:
         QVERIFY(TestSupport::Run(client.AddPTVItemToWorkspace(5014, {})));
         const auto size = TestSupport::Run(client.GetWorkspaceSize({}));
         QVERIFY(size.has_value());
-        QCOMPARE(size->SizeInBytes, 157286400 + 209715200);
+        QCOMPARE(size->SizeInBytes, 658505728 - 52428800 + 209715200);
         const auto share = TestSupport::Run(client.GetSharedResource(QStringLiteral("HB1002"), {}));
         QVERIFY(share.has_value());
         QCOMPARE(share->PrivacyId, 3);
@@ -486,14 +489,14 @@ private slots:
         Catalogue catalogue;
         const LibrariesApis client = catalogue.Client();
         QStringList titles;
-        for (int page = 1; page <= 4; ++page) {
+        for (int page = 1; page <= 5; ++page) {
             const auto videos = TestSupport::Run(client.GetVideos(HOME, page, QStringLiteral("ZtoA"), {}));
             QVERIFY(videos.has_value());
             for (const auto& video : *videos)
                 titles.append(video->Title());
-            QCOMPARE(videos->isEmpty(), page == 4);
+            QCOMPARE(videos->isEmpty(), page == 5);
         }
-        QCOMPARE(titles.size(), 9);
+        QCOMPARE(titles.size(), 14);
         QCOMPARE(titles.first(), QStringLiteral("Volcanoes and Earthquakes"));
         QCOMPARE(titles.last(), QStringLiteral("Ancient Greece"));
     }

@@ -1,65 +1,34 @@
 #pragma once
-// What tests in a real window share: every warning collected (the sound server's excepted,
-// and whatever else the test ignores), screenshots kept under <build>/tests/artefacts, and
-// clicks and typing on a page's elements.
-#include "platform/ui/Page.h"
-#include "tests/support/TestSupport.h"
+// What a test in a real window shares: the warnings logged while it runs, which must stay
+// none (but the machine's own complaints: no sound server, the web engine's note on a type
+// of its QML module), and its screenshots, kept as artefacts under <build>/tests/artefacts.
+//
+//     void initTestCase() { WindowTestSupport::CollectWarnings(); }
+//     void init() { WindowTestSupport::Warnings().clear(); }
+//     void cleanup() { QVERIFY2(WindowTestSupport::Warnings().isEmpty(), ...); }
+//     QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("MainPage")));
+#include <QString>
+#include <QStringList>
 
-#include <QDir>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTest>
-#include <functional>
+class Page;
+class QQuickItem;
+class QQuickWindow;
 
 namespace WindowTestSupport {
 
-inline QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
+// Installs the collector over the handler in place (which still gets every message).
+void CollectWarnings();
+QStringList& Warnings();
+// Saves what the window shows as <name>.png; false when that fails.
+bool Keep(QQuickWindow* window, const QString& name);
+// A warning of the platform's own that a test accepts, by its exact text.
+void IgnoreWarning(const QString& message);
 
-// Collects every warning from now on, but the sound server's and those `ignored` accepts.
-inline void CollectWarnings(std::function<bool(const QString&)> ignored = {})
-{
-    static std::function<bool(const QString&)> ignore;
-    static QtMessageHandler previous = nullptr;
-    ignore = std::move(ignored);
-    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-            TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch() && !(ignore && ignore(message)))
-            Warnings().append(message);
-        if (previous)
-            previous(type, context, message);
-    });
-}
-
-inline void Keep(QQuickWindow* window, const QString& name)
-{
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
-inline QQuickItem* Item(Page* page, const char* name)
-{
-    return qobject_cast<QQuickItem*>(page->FindName(QString::fromLatin1(name)));
-}
-
+// A page's element by its objectName, or none.
+QQuickItem* Item(Page* page, const char* name);
 // Each character as its own key press and release.
-inline void Type(QQuickWindow* window, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
-inline void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
+void Type(QQuickWindow* window, const QString& text);
+// A left click in the middle of the item.
+void Click(QQuickWindow* window, QQuickItem* item);
 
 } // namespace WindowTestSupport

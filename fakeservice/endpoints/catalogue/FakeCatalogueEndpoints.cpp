@@ -3,6 +3,7 @@
 #include "fakeservice/FakeService.h"
 #include "fakeservice/endpoints/FakeApi.h"
 #include "fakeservice/endpoints/FakeRoutes.h"
+#include "fakeservice/endpoints/catalogue/FakeThumbnails.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@ namespace {
 
 const QString SECTION = QStringLiteral("Catalogue");
 const QStringList PRIVATE_KEYS = {QStringLiteral("Views"), QStringLiteral("ProgrammeId")};
+const QString THUMBNAILS_PLACEHOLDER = QStringLiteral("{Thumbnails}");
 
 QList<QJsonObject> Objects(const QJsonValue& value, const char* what)
 {
@@ -101,14 +103,6 @@ QList<QJsonObject> Having(const QList<QJsonObject>& records, const char* key, co
     return found;
 }
 
-QJsonArray PublishedArray(const QList<QJsonObject>& videos)
-{
-    QJsonArray array;
-    for (const QJsonObject& video : videos)
-        array.append(FakeCatalogueEndpoints::Published(video));
-    return array;
-}
-
 std::optional<QUuid> GuidParam(const FakeRequest& request, FakeResponse& response, const QString& name,
                                const QString& what)
 {
@@ -174,12 +168,35 @@ std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeServ
     routes.Add("GET", QStringLiteral("/v1/workspace/size"), &Self::GetWorkspaceSize);
     routes.Add("POST", QStringLiteral("/v1/videos/{trackingCode}/share"), &Self::Share);
     routes.Add("POST", QStringLiteral("/v1/workspace/videos/{programmeId}"), &Self::AddProgrammeToWorkspace);
+    // Pictures are fetched without the user's token, as a browser would.
+    FakeRoutes(service, FakeFamily::Web, endpoints)
+        .Add("GET", QStringLiteral("^/thumbs/[A-Za-z0-9_-]+\\.png$"), &Self::GetThumbnail);
     return endpoints;
 }
 
-QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video)
+QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video) const
 {
-    return FakeApi::Without(video, PRIVATE_KEYS);
+    QJsonObject published = FakeApi::Without(video, PRIVATE_KEYS);
+    const QString thumbnail = Text(published, "ThumbUrl");
+    if (thumbnail.startsWith(THUMBNAILS_PLACEHOLDER))
+        published.insert(QStringLiteral("ThumbUrl"), _service.BaseUrl(FakeFamily::Web) + QStringLiteral("/thumbs") +
+                                                         thumbnail.mid(THUMBNAILS_PLACEHOLDER.size()));
+    return published;
+}
+
+QJsonArray FakeCatalogueEndpoints::PublishedArray(const QList<QJsonObject>& videos) const
+{
+    QJsonArray array;
+    for (const QJsonObject& video : videos)
+        array.append(Published(video));
+    return array;
+}
+
+void FakeCatalogueEndpoints::GetThumbnail(const FakeRequest& request, FakeResponse& response)
+{
+    const QByteArray file = request.rawPath.mid(request.rawPath.lastIndexOf('/') + 1);
+    const QString name = QString::fromLatin1(file.chopped(4));
+    response.SetBody(FakeThumbnails::Png(name), "image/png");
 }
 
 QJsonObject* FakeCatalogueEndpoints::FindVideo(const QString& trackingCode)

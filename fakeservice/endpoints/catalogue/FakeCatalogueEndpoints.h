@@ -8,8 +8,11 @@
 //     auto catalogue = FakeCatalogueEndpoints::Install(service);
 //     { auto lock = service.LockState(); catalogue->videos.removeLast(); }
 //
-// Every route wants a bearer token (FakeAuth). The state is what the routes change; handlers
+// Every route wants a bearer token (FakeAuth), but the videos' thumbnails: a video's
+// "ThumbUrl" seeded as "{Thumbnails}/NAME.png" is sent as the web site's "/thumbs/NAME.png",
+// a picture made for the name (FakeThumbnails). The state is what the routes change; handlers
 // run under the service's state lock, so tests take LockState() to read or change it.
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -44,7 +47,8 @@ public:
     QList<QJsonObject> VideosOf(const QUuid& libraryId) const;
     qint64 WorkspaceSizeInBytes() const;
     // A video as the service sends it.
-    static QJsonObject Published(const QJsonObject& video);
+    QJsonObject Published(const QJsonObject& video) const;
+    QJsonArray PublishedArray(const QList<QJsonObject>& videos) const;
 
 private:
     explicit FakeCatalogueEndpoints(FakeService& service) : _service(service) {}
@@ -60,6 +64,7 @@ private:
     void GetWorkspaceSize(const FakeRequest& request, FakeResponse& response);
     void Share(const FakeRequest& request, FakeResponse& response);
     void AddProgrammeToWorkspace(const FakeRequest& request, FakeResponse& response);
+    void GetThumbnail(const FakeRequest& request, FakeResponse& response);
 
     const QJsonObject* FindCategory(const QUuid& id) const;
     QJsonObject CategoryTree(const QJsonObject& category) const;
