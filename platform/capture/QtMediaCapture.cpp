@@ -92,7 +92,9 @@ QCoro::Task<void> QtMediaCapture::InitializeAsync(MediaCaptureInitializationSett
     _session = std::make_unique<QMediaCaptureSession>();
     _recorder = std::make_unique<QMediaRecorder>();
     _frames = std::make_unique<QVideoSink>();
-    _session->setCamera(_camera.get());
+    // The camera joins the session at its first start: a format chosen before that is then
+    // built into the pipeline at once (Qt 6.4 fails now and then to change the format of a
+    // camera that is in a session but not started).
     _session->setRecorder(_recorder.get());
     _session->setVideoSink(_frames.get());
     if (settings.CaptureMode == StreamingCaptureMode::AudioAndVideo && !QMediaDevices::defaultAudioInput().isNull()) {
@@ -191,21 +193,31 @@ QCoro::Task<void> QtMediaCapture::StartPreviewAsync()
     _stopCameraAfterRecord = false;
     if (_previewRunning && _camera->isActive())
         co_return;
-    std::shared_ptr<CaptureWaiter> waiter = Begin(Step::StartingPreview);
-    // A camera another program holds fails inside start().
-    _camera->start();
+    if (!_session->camera())
+        _session->setCamera(_camera.get());
     QPointer<QtMediaCapture> self(this);
-    bool started = false;
-    try {
-        co_await Await(waiter, QStringLiteral("The preview did not start"));
-        started = true;
-    } catch (const InvalidOperationException&) {
-        // A failed start leaves the camera stopped; it is thrown again below.
-        if (!waiter->Released && self)
+    // A pipeline that fails to settle its formats the first time is started once more; a
+    // camera another program holds fails both times.
+    for (int attempt = 1;; ++attempt) {
+        std::shared_ptr<CaptureWaiter> waiter = Begin(Step::StartingPreview);
+        // A camera another program holds fails inside start().
+        _camera->start();
+        bool failed = false;
+        try {
+            co_await Await(waiter, QStringLiteral("The preview did not start"));
+        } catch (const InvalidOperationException&) {
+            if (waiter->Released || !self)
+                throw;
+            // A failed start leaves the camera stopped.
             _camera->stop();
-        throw;
+            if (attempt == START_ATTEMPTS)
+                throw;
+            failed = true;
+        }
+        if (!failed)
+            break;
     }
-    _previewRunning = started;
+    _previewRunning = true;
 }
 
 QCoro::Task<void> QtMediaCapture::StopPreviewAsync()

@@ -50,7 +50,8 @@ public:
     QCoro::Task<void> StopRecordAsync() override;
 
     // How long a start or a stop may take before it counts as failed (scaled by Timing).
-    static constexpr int WAIT_SECONDS = 20;
+    static constexpr int WAIT_SECONDS = 60;
+    static constexpr int START_ATTEMPTS = 2;
 
 private:
     enum class Step
