@@ -255,6 +255,8 @@ void FakeService::Dispatch(FakeFamily family, FakeConnection& connection, httpli
     FakeResponse response;
     bool drop = false;
     Answer(request, response, &drop);
+    if (!drop && response.delay.count() > 0 && !Wait(response.delay))
+        drop = true;
     if (drop) {
         connection.Drop();
         return;

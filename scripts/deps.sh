@@ -19,6 +19,8 @@ PACKAGES=(
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtmultimedia qml6-module-qtwebengine qml6-module-qt-labs-qmlmodels
   qml6-module-qtqml-models qml6-module-qtqml
+  # the desktop file dialog and its Qt Quick fallback
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # playback
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # recording: x264enc

@@ -86,7 +86,7 @@ RATINGS = {
     "GB": ["U", "PG", "12A", "15", "18"],
 }
 
-CHANNELS = {"AU": ["ABC", "ABCKids", "ABCME", "SBS", "SBSHD"], "NZ": ["TVNZ1"], "GB": ["BBCOne", "BBCTwo"]}
+CHANNELS = {"AU": ["ABC", "ABCKids", "ABCME", "SBS", "SBSHD"], "NZ": ["TVNZ1", "TVNZ2"], "GB": ["BBCOne", "BBCTwo"]}
 
 
 def main():

@@ -21,35 +21,13 @@
 
 namespace {
 
-// What the queue shows of a file, read off the UI thread.
-struct FileFacts
-{
-    quint64 size = 0;
-    VideoFileProperties::VideoProperties properties;
-    QUrl thumbnail;
-};
-
-std::optional<FileFacts> ReadFacts(const QString& path)
-{
-    try {
-        const QFileInfo info(path);
-        if (path.isEmpty() || !info.isFile() || info.size() <= 0)
-            return std::nullopt;
-        FileFacts facts;
-        facts.size = quint64(info.size());
-        facts.properties = VideoFileProperties::Read(path);
-        facts.thumbnail = VideoFileProperties::Thumbnail(path);
-        return facts;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
+using FileFacts = UploadServices::VideoFileFacts;
 
 QList<std::optional<FileFacts>> ReadAllFacts(const QStringList& paths)
 {
     QList<std::optional<FileFacts>> all;
     for (const QString& path : paths)
-        all.append(ReadFacts(path));
+        all.append(UploadServices::ReadVideoFileFacts(path));
     return all;
 }
 
@@ -227,6 +205,32 @@ std::shared_ptr<AsyncActionWithProgress> UploadServices::UploadFile(UploadReques
     return action;
 }
 
+std::optional<UploadServices::VideoFileFacts> UploadServices::ReadVideoFileFacts(const QString& path)
+{
+    try {
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile() || info.size() <= 0)
+            return std::nullopt;
+        VideoFileFacts facts;
+        facts.Size = quint64(info.size());
+        facts.Properties = VideoFileProperties::Read(path);
+        facts.Thumbnail = VideoFileProperties::Thumbnail(path);
+        return facts;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void UploadServices::ApplyVideoFileFacts(UploadVideo& record, const VideoFileFacts& facts)
+{
+    const QString title = facts.Properties.Title;
+    record.SetTitle(title.trimmed().isEmpty() ? QFileInfo(record.Path()).fileName() : title);
+    record.SetDescription(facts.Properties.Subtitle);
+    record.SetDuration(qint64(facts.Properties.Duration.count()));
+    record.SetSize(facts.Size);
+    record.SetThumbnail(facts.Thumbnail);
+}
+
 QString UploadServices::RecordingsFolderPath()
 {
     return QDir(KnownFolders::VideosLibrary()).filePath(PEMBERLUX_RECORDING_FOLDERNAME);
@@ -294,14 +298,8 @@ QCoro::Task<QList<std::shared_ptr<UploadVideo>>> UploadServices::LoadUploadsList
     for (qsizetype i = 0; i < saved.size(); ++i) {
         if (!facts.at(i))
             continue;
-        const FileFacts& file = *facts.at(i);
         const auto& record = saved.at(i);
-        const QString title = file.properties.Title;
-        record->SetTitle(title.trimmed().isEmpty() ? QFileInfo(record->Path()).fileName() : title);
-        record->SetDescription(file.properties.Subtitle);
-        record->SetDuration(qint64(file.properties.Duration.count()));
-        record->SetSize(file.size);
-        record->SetThumbnail(file.thumbnail);
+        ApplyVideoFileFacts(*record, *facts.at(i));
         list.append(record);
     }
     co_return list;

@@ -3,6 +3,7 @@
 // file's metadata, the file sent in batches of chunks sent together (each chunk retried a
 // few times), progress once per batch; the user's upload queue kept across runs in a small
 // list file; and the camera's recordings offered for upload.
+#include "platform/media/VideoFileProperties.h"
 #include "platform/system/AsyncActionWithProgress.h"
 #include "records/UploadRequest.h"
 #include "records/UploadVideo.h"
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class Settings;
 
@@ -65,6 +67,20 @@ public:
     // One line per queued video with its Path, Rating and HasUploadSucceeded. The file is
     // replaced atomically: a failure keeps the previous list whole. Never fails.
     QCoro::Task<void> SaveUploadsList(QString username, QList<std::shared_ptr<UploadVideo>> listuploads) const;
+
+    // What the queue shows of a video file, read from the file itself.
+    struct VideoFileFacts
+    {
+        quint64 Size = 0;
+        VideoFileProperties::VideoProperties Properties;
+        QUrl Thumbnail;
+    };
+    // Nothing for a file that is missing, empty, or not a video whose properties can be read.
+    // Blocks while a preview is made: call it off the UI thread.
+    static std::optional<VideoFileFacts> ReadVideoFileFacts(const QString& path);
+    // Title (the file name when the file has none), description, duration in whole
+    // milliseconds, size and thumbnail of the record, from the facts of its Path.
+    static void ApplyVideoFileFacts(UploadVideo& record, const VideoFileFacts& facts);
 
     // The folder "Pemberlux Recordings" would be in, whether or not it exists.
     static QString RecordingsFolderPath();

@@ -133,16 +133,31 @@ void EditDescriptionContentDialog::EditDescriptionContentDialog_PrimaryButtonCli
     _uploadVideo->SetTitle(_VideoTitle);
     _uploadVideo->SetDescription(_Description);
     _uploadVideo->SetRating(_SelectedRating);
-    Tasks::RunDetached(SaveToFile(_uploadVideo->Path(), _VideoTitle, _Description, _toUpload),
+    _fileSave = std::make_shared<TaskHandle>();
+    Tasks::RunDetached(SaveToFile(_uploadVideo->Path(), _VideoTitle, _Description, _toUpload, _fileSave),
                        QStringLiteral("saving a video's description"));
 }
 
+QCoro::Task<void> EditDescriptionContentDialog::WhenFileSaved() const
+{
+    return WaitFor(_fileSave);
+}
+
+QCoro::Task<void> EditDescriptionContentDialog::WaitFor(std::shared_ptr<TaskHandle> written)
+{
+    if (!written || written->IsCompleted())
+        co_return;
+    co_await qCoro(written.get(), &TaskHandle::Finished);
+}
+
 QCoro::Task<void> EditDescriptionContentDialog::SaveToFile(QString path, QString title, QString subtitle,
-                                                           bool toUpload)
+                                                           bool toUpload, std::shared_ptr<TaskHandle> written)
 {
     // Goes on once the click has closed the dialog, so that a message can be shown.
     co_await Tasks::Delay(std::chrono::milliseconds(0));
-    const QString failure = co_await QtConcurrent::run(&TrySave, path, title, subtitle);
+    QFuture<QString> saving = QtConcurrent::run(&TrySave, path, title, subtitle);
+    const QString failure = co_await saving;
+    written->Finish(failure.isNull() ? TaskStatus::RanToCompletion : TaskStatus::Faulted);
     if (failure.isNull())
         co_return;
     qInfo("The description could not be saved to the video file: %s", qPrintable(failure));

@@ -7,6 +7,7 @@
 // which replaces it only once complete; a file the user made read-only is left alone.
 #include "foundation/ObservableCollection.h"
 #include "platform/ui/ContentDialog.h"
+#include "platform/system/Tasks.h"
 #include "platform/ui/PageProperty.h"
 #include "records/UploadVideo.h"
 #include "records/UserLoginDetail.h"
@@ -46,6 +47,10 @@ public:
                                                UserLoginDetail userLoginDetail, bool toupload);
     using ContentDialog::ShowAsync;
 
+    // Completes once the tags that the last "Save" began writing are in the file, or their
+    // writing failed; at once when no writing is under way. The file's size is known only then.
+    QCoro::Task<void> WhenFileSaved() const;
+
     // Writes the tags of the video file at `path`: IOException, and the file as it was, when it
     // is not writable or cannot be rewritten. Blocks: call it off the UI thread.
     static void SaveVideoFileProperties(const QString& path, const QString& title, const QString& subtitle);
@@ -72,7 +77,9 @@ private:
                                                  UserLoginDetail userLoginDetail, bool toupload);
     void EditDescriptionContentDialog_PrimaryButtonClick(ContentDialog* sender,
                                                          std::shared_ptr<ContentDialogButtonClickEventArgs> args);
-    static QCoro::Task<void> SaveToFile(QString path, QString title, QString subtitle, bool toUpload);
+    static QCoro::Task<void> SaveToFile(QString path, QString title, QString subtitle, bool toUpload,
+                                        std::shared_ptr<TaskHandle> written);
+    static QCoro::Task<void> WaitFor(std::shared_ptr<TaskHandle> written);
 
     AppContext& _context;
     QString _VideoTitle;
@@ -82,4 +89,6 @@ private:
     std::shared_ptr<UploadVideo> _uploadVideo;
     UserLoginDetail _userLoginDetail;
     bool _toUpload = false;
+    // The writing of the tags begun by the last "Save".
+    std::shared_ptr<TaskHandle> _fileSave;
 };

@@ -1,7 +1,5 @@
 // A queued upload.
-ItemTile {
-    required property var item
-
-    title: item ? item.Title : ""
-    subtitle: item ? item.Description : ""
+UploadRow {
+    uploading: false
+    narrow: false
 }

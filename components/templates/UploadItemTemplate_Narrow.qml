@@ -1,8 +1,5 @@
 // A queued upload. Narrow layout.
-ItemTile {
-    required property var item
-
+UploadRow {
+    uploading: false
     narrow: true
-    title: item ? item.Title : ""
-    subtitle: item ? item.Description : ""
 }

@@ -1,10 +1,5 @@
 // An upload in progress. Narrow layout.
-ItemTile {
-    required property var item
-
+UploadRow {
+    uploading: true
     narrow: true
-    title: item ? item.Title : ""
-    subtitle: item ? "Uploading" : ""
-    showProgress: true
-    progress: item ? item.UploadProgress : 0
 }

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -32,6 +33,8 @@ struct FakeResponse
     QByteArray contentType;
     // When set, the body comes from the file instead of `body`.
     std::optional<FakeFileBody> fileBody;
+    // How long the answer is held back once the handler has given it (without the state lock).
+    std::chrono::milliseconds delay{0};
 
     void SetStatus(int code, QByteArray reasonPhrase = {});
     void SetBody(QByteArray bytes, QByteArray type);

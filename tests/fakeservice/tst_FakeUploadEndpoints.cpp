@@ -148,6 +148,32 @@ private slots:
                  qPrintable(answer.value("Message").toString()));
     }
 
+    // A chunk held back is stored at once and answered after the delay; other calls are
+    // answered meanwhile.
+    void chunkAnswersAreHeldBack()
+    {
+        Uploads uploads;
+        const QString session = uploads.Open(3).value("SessionId").toString();
+        uploads.endpoints->SetChunkDelay(std::chrono::milliseconds(600));
+        QNetworkRequest request = uploads.fixture.Request(FakeFamily::UploadApi, "/v1/uploadchunk");
+        request.setRawHeader("x-upload-auth-key", "qjv");
+        request.setHeader(QNetworkRequest::ContentTypeHeader, CONTENT_TYPE);
+        QElapsedTimer timer;
+        timer.start();
+        auto held = FakeServiceFixture::Send(&uploads.fixture.Network(), request, "POST",
+                                             FakeUploadForm::Write(BOUNDARY, session.toLatin1(), "3", "0", "abc"));
+        QTRY_VERIFY([&] {
+            auto lock = uploads.fixture.Service().LockState();
+            return uploads.endpoints->ReceivedBytes(QUuid::fromString(session)) == "abc";
+        }());
+        QVERIFY(uploads.Open(5).value("Success").toBool());
+        QVERIFY(timer.elapsed() < 600);
+        const FakeReply answer = TestSupport::Run(std::move(held));
+        QVERIFY(timer.elapsed() >= 600);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(WireCheck::Json(answer.body).toObject().value("Message").toString(), QStringLiteral("Upload complete."));
+    }
+
     // Out of order, with a repeat, then joined by index; later chunks are refused.
     void sessionsJoinTheirChunks()
     {

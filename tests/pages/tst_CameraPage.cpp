@@ -135,7 +135,10 @@ private slots:
             _content = new Frame(page);
             _content->setObjectName(QStringLiteral("frameContent"));
             _content->Navigating.Subscribe([this](Frame*, NavigatingCancelEventArgs& e) {
+                // The upload page is not shown here: what it was asked to show is what counts.
+                _handOvers.append(e.SourcePageTypeName());
                 _handOvers.append(e.Parameter.toString());
+                e.Cancel = true;
             });
             _content->NavigationFailed.Subscribe([this](Frame*, NavigationFailedEventArgs& e) {
                 _handOvers.append(e.SourcePageTypeName);
@@ -288,7 +291,7 @@ private slots:
         QTRY_COMPARE(_root->SourcePageType(), &MainPage::staticMetaObject);
         QCOMPARE(_dialogs->Titles(), QStringList{QStringLiteral("No camera device")});
         QCOMPARE(_dialogs->Shown().at(0).Text, NO_CAMERA);
-        QCOMPARE(_handOvers, (QStringList{QStringLiteral("[]"), QStringLiteral("UploadPage")}));
+        QCOMPARE(_handOvers, (QStringList{QStringLiteral("UploadPage"), QStringLiteral("[]")}));
         QCOMPARE(_cameras->CapturesCreated(), 0);
         QCOMPARE(_content->BackStackDepth(), 0);
         QTest::qWait(50);
@@ -530,7 +533,7 @@ private slots:
         QVERIFY(SystemNavigationManager::GetForCurrentView().RequestBack());
         QTRY_COMPARE(_root->SourcePageType(), &MainPage::staticMetaObject);
         const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact));
-        QCOMPARE(_handOvers, (QStringList{json, QStringLiteral("UploadPage")}));
+        QCOMPARE(_handOvers, (QStringList{QStringLiteral("UploadPage"), json}));
         QTRY_COMPARE(_cameras->LiveCaptures(), 0);
         QVERIFY(QFileInfo(path).size() > 0);
         QVERIFY(_cameras->Log.contains(QStringLiteral("stop record")));
@@ -558,7 +561,7 @@ private slots:
         QVERIFY(page->IsRecordCommandRunning());
         page->buttonBack_Click();
         QTRY_COMPARE(_root->SourcePageType(), &MainPage::staticMetaObject);
-        QCOMPARE(_handOvers, (QStringList{QStringLiteral("[]"), QStringLiteral("UploadPage")}));
+        QCOMPARE(_handOvers, (QStringList{QStringLiteral("UploadPage"), QStringLiteral("[]")}));
         // The start resumes for a page nobody sees: it records nothing and keeps no file.
         QTest::qWait(int(Timing::Scaled(CameraPage::START_SOUND_WAIT).count()) * 3);
         QCOMPARE(_cameras->LiveCaptures(), 0);

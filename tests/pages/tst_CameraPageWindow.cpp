@@ -80,8 +80,12 @@ private slots:
             auto* page = new MainPage(*_context);
             auto* content = new Frame(page);
             content->setObjectName(QStringLiteral("frameContent"));
-            content->Navigating.Subscribe(
-                [this](Frame*, NavigatingCancelEventArgs& e) { _handOvers.append(e.Parameter.toString()); });
+            content->Navigating.Subscribe([this](Frame*, NavigatingCancelEventArgs& e) {
+                // The upload page is not shown here: what it was asked to show is what counts.
+                _handOvers.append(e.SourcePageTypeName());
+                _handOvers.append(e.Parameter.toString());
+                e.Cancel = true;
+            });
             content->NavigationFailed.Subscribe([this](Frame*, NavigationFailedEventArgs& e) {
                 _handOvers.append(e.SourcePageTypeName);
                 e.Handled = true;
@@ -181,7 +185,7 @@ private slots:
         Click(host.Window(), Item(page, "buttonBack"));
         QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 10000);
         const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact));
-        QCOMPARE(_handOvers, (QStringList{json, QStringLiteral("UploadPage")}));
+        QCOMPARE(_handOvers, (QStringList{QStringLiteral("UploadPage"), json}));
         QTRY_VERIFY(!host.IsFullScreenMode());
         QVERIFY(Keep(host.Window(), QStringLiteral("CameraPage-back")));
         WindowHost::SetCurrent(nullptr);

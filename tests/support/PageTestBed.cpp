@@ -7,7 +7,9 @@
 #include "pages/MainPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
+#include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
+#include "pages/UploadPage.h"
 #include "platform/ui/PageRegistry.h"
 
 PageTestBed::PageTestBed(const QString& region)
@@ -35,7 +37,9 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ErrorPage::staticMetaObject, [shared] { return new ErrorPage(*shared); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+    PageRegistry::Register(&UploadPage::staticMetaObject, [shared] { return new UploadPage(*shared); });
     PageRegistry::Register(&ContentsPage::staticMetaObject, [shared] { return new ContentsPage(*shared); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
+    PageRegistry::Register(&SkyvaultPage::staticMetaObject, [shared] { return new SkyvaultPage(*shared); });
     PageRegistry::Register(&CameraPage::staticMetaObject, [shared] { return new CameraPage(*shared); });
 }

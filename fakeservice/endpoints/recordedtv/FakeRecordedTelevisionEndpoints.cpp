@@ -5,6 +5,8 @@
 #include "fakeservice/endpoints/FakeRoutes.h"
 
 #include <QDate>
+#include <QFile>
+#include <QRegularExpression>
 #include <QJsonArray>
 #include <QSet>
 #include <algorithm>
@@ -17,6 +19,7 @@ const QStringList PROGRAMME_INTERNALS = {QStringLiteral("ChannelId"), QStringLit
                                          QStringLiteral("Subtitles")};
 const QStringList REGION_INTERNALS = {QStringLiteral("Channels"), QStringLiteral("RegionGuid")};
 constexpr int MAX_LIMIT = 100;
+const QString WEB_PLACEHOLDER = QStringLiteral("{Web}");
 
 // The broadcast's own calendar day, as its text gives it.
 QString DayOf(const QJsonObject& programme)
@@ -74,6 +77,8 @@ FakeRecordedTelevisionEndpoints::Install(FakeService& service)
     routes.Add("GET", QStringLiteral("/v1/skyvault/regions/{region}/popular"), &Self::GetPopular);
     routes.Add("GET", QStringLiteral("/v1/skyvault/regions/{region}/search"), &Self::Search);
     routes.Add("POST", QStringLiteral("/v1/workspace/skyvault"), &Self::AddToWorkspace);
+    const FakeRoutes site(service, FakeFamily::Web, self);
+    site.Add("GET", QStringLiteral("/skyv/channels/{file}"), &Self::GetChannelIcon);
     return self;
 }
 
@@ -121,11 +126,35 @@ void FakeRecordedTelevisionEndpoints::GetRegions(const FakeRequest&, FakeRespons
     response.SetJson(regions);
 }
 
-// In the order the service keeps them, not by sort order: ordering is the client's job.
+// In the order the service keeps them, not by sort order: ordering is the client's job. A
+// Thumb of the seed that starts with "{Web}" is an icon of this service's web site.
 void FakeRecordedTelevisionEndpoints::GetChannels(const FakeRequest& request, FakeResponse& response)
 {
-    if (const QJsonObject* region = RegionOf(request, response, true))
-        response.SetJson(region->value(QLatin1String("Channels")).toArray());
+    const QJsonObject* region = RegionOf(request, response, true);
+    if (!region)
+        return;
+    QJsonArray channels;
+    for (const QJsonValue& each : region->value(QLatin1String("Channels")).toArray()) {
+        QJsonObject channel = each.toObject();
+        const QString thumb = channel.value(QLatin1String("Thumb")).toString();
+        if (thumb.startsWith(WEB_PLACEHOLDER))
+            channel.insert(QStringLiteral("Thumb"), _service.BaseUrl(FakeFamily::Web) + thumb.mid(WEB_PLACEHOLDER.size()));
+        channels.append(channel);
+    }
+    response.SetJson(channels);
+}
+
+// Our own icons of the application's pictures, by their plain file names only.
+void FakeRecordedTelevisionEndpoints::GetChannelIcon(const FakeRequest& request, FakeResponse& response)
+{
+    static const QRegularExpression iconName(QStringLiteral("^[A-Za-z0-9]+-[A-Za-z0-9]+-channel-icon\\.png$"));
+    const QString file = QString::fromUtf8(request.rawParams.value(QStringLiteral("file")));
+    QFile icon(QStringLiteral(FAKESERVICE_SEED_DIR "/../../Assets/") + file);
+    if (!iconName.match(file).hasMatch() || !icon.open(QIODevice::ReadOnly)) {
+        FakeApi::Error(response, 404, QStringLiteral("The icon could not be found."));
+        return;
+    }
+    response.SetBody(icon.readAll(), "image/png");
 }
 
 void FakeRecordedTelevisionEndpoints::GetDateRange(const FakeRequest& request, FakeResponse& response)

@@ -33,6 +33,8 @@ private:
     void GetPopular(const FakeRequest& request, FakeResponse& response);
     void Search(const FakeRequest& request, FakeResponse& response);
     void AddToWorkspace(const FakeRequest& request, FakeResponse& response);
+    // A channel's icon, on the web site and without sign-in, as the channels' Thumb names it.
+    void GetChannelIcon(const FakeRequest& request, FakeResponse& response);
 
     // By "Code", or by the region's GUID where the channel list allows it.
     const QJsonObject* RegionOf(const FakeRequest& request, FakeResponse& response, bool byGuid) const;

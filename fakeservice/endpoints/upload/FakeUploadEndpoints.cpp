@@ -76,12 +76,19 @@ std::shared_ptr<FakeUploadEndpoints> FakeUploadEndpoints::Install(FakeService& s
         for (const QJsonValue& extension : seed.value(QLatin1String("AllowedExtensions")).toArray())
             self->allowedExtensions.append(extension.toString().toLower());
         self->maxSizeInBytes = seed.value(QLatin1String("MaxSizeInBytes")).toInteger();
+        self->_chunkDelay = std::chrono::milliseconds(seed.value(QLatin1String("ChunkDelayMilliseconds")).toInteger());
     }
     const FakeRoutes routes(service, FakeFamily::UploadApi, self,
                             FakeApi::Key(KEY_HEADER, [self] { return self->key; }));
     routes.Add("POST", QStringLiteral("/v1/upload"), &FakeUploadEndpoints::RequestUpload);
     routes.Add("POST", QStringLiteral("/v1/uploadchunk"), &FakeUploadEndpoints::UploadChunk);
     return self;
+}
+
+void FakeUploadEndpoints::SetChunkDelay(std::chrono::milliseconds delay)
+{
+    const auto lock = _service.LockState();
+    _chunkDelay = delay;
 }
 
 const FakeUploadEndpoints::Session* FakeUploadEndpoints::FindSession(const QUuid& id) const
@@ -204,6 +211,7 @@ void FakeUploadEndpoints::UploadChunk(const FakeRequest& request, FakeResponse& 
     }
     Session& session = **found;
     ++session.chunkCalls;
+    response.delay = _chunkDelay;
     if (const auto failing = _chunkFailures.find(chunk->chunkIndex);
         failing != _chunkFailures.end() && failing->remaining > 0) {
         --failing->remaining;

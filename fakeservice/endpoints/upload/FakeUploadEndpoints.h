@@ -6,13 +6,15 @@
 // order into the uploaded file. A session keeps no chunk bytes in memory (the request log
 // still keeps what it received: clear it in long runs).
 // Seeded from "UploadApi" (upload.json beside it); every route wants the key in
-// "x-upload-auth-key".
+// "x-upload-auth-key". "ChunkDelayMilliseconds" there (or SetChunkDelay) holds every chunk's
+// answer back that long, so that an upload can be watched and stopped halfway.
 #include <QHash>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
+#include <chrono>
 #include <memory>
 
 class FakeService;
@@ -63,6 +65,10 @@ public:
     void FailChunk(qint32 chunkIndex, int times, int status = 500);
     // How many calls for that chunk were refused so far.
     int RefusedChunkCalls(qint32 chunkIndex) const;
+    // Each later chunk call is answered this long after it was handled (the chunk is stored
+    // at once); zero answers at once. The wait takes no lock: other calls go on meanwhile.
+    // Takes the state lock itself.
+    void SetChunkDelay(std::chrono::milliseconds delay);
 
 private:
     explicit FakeUploadEndpoints(FakeService& service);
@@ -82,5 +88,6 @@ private:
         int refused = 0;
     };
     QHash<qint32, ChunkFailure> _chunkFailures;
+    std::chrono::milliseconds _chunkDelay{0};
     int _nextExternalId = 1;
 };
