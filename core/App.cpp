@@ -227,6 +227,9 @@ void App::InitializeComponent()
     ApplicationResources::Insert(QString::fromLatin1(ACTIVE_TITLE_BAR_FOREGROUND_COLOR), QColor(Qt::white));
     // Windows up to this wide get the pages' narrow layouts.
     ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), MIN_NARROW_WIDTH);
+    // The notification list's background under the pointer and away from it.
+    ApplicationResources::Insert(QStringLiteral("GunMetalBrush"), QColor(0x2a, 0x34, 0x3d));
+    ApplicationResources::Insert(QStringLiteral("SmokeBrush"), QColor(0xf4, 0xf5, 0xf7));
 }
 
 void App::OnApplicationStateChanged(Qt::ApplicationState state)

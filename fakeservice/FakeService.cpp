@@ -5,6 +5,7 @@
 #include "fakeservice/core/FakeMedia.h"
 #include "fakeservice/core/FakeTls.h"
 #include "fakeservice/core/FakeWire.h"
+#include "fakeservice/media/FakeMediaLibrary.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -161,7 +162,8 @@ QJsonObject FakeService::DeploymentConfig() const
     QJsonObject endpoints{
         {QStringLiteral("TelemetryUrl"), BaseUrl(FakeFamily::Telemetry)},
         {QStringLiteral("CacheServerMedia"), BaseUrl(FakeFamily::CacheServerMedia)},
-        {QStringLiteral("AlternativeServerMedia"), BaseUrl(FakeFamily::AlternativeServerMedia)}};
+        {QStringLiteral("AlternativeServerMedia"), BaseUrl(FakeFamily::AlternativeServerMedia)},
+        {QStringLiteral("PromoVideoUrl"), BaseUrl(FakeFamily::Web) + FakeMediaLibrary::PROMO_PATH}};
     if (_pushRelay->IsRunning())
         endpoints.insert(QStringLiteral("PushRelayUrl"), PushRelayUrl());
     QJsonObject config{

@@ -5,13 +5,16 @@
 #include "pages/CameraPage.h"
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
+#include "pages/LocalStoragePage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
+#include "pages/PromoPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
+#include "pages/VideoPlayerPage.h"
 #include "platform/ui/PageRegistry.h"
 
 #include <QLatin1String>
@@ -36,9 +39,12 @@ void PageTypes::Register()
     PageRegistry::Register(&ErrorPage::staticMetaObject, [] { return new ErrorPage(App::Context()); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [] { return new SSOPage(App::Context()); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [] { return new TutorialPage(App::Context()); });
+    PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [] { return new VideoPlayerPage(App::Context()); });
+    PageRegistry::Register(&PromoPage::staticMetaObject, [] { return new PromoPage(App::Context()); });
     PageRegistry::Register(&UploadPage::staticMetaObject, [] { return new UploadPage(App::Context()); });
     PageRegistry::Register(&ContentsPage::staticMetaObject, [] { return new ContentsPage(App::Context()); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [] { return new SettingsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
     PageRegistry::Register(&CameraPage::staticMetaObject, [] { return new CameraPage(App::Context()); });
+    PageRegistry::Register(&LocalStoragePage::staticMetaObject, [] { return new LocalStoragePage(App::Context()); });
 }

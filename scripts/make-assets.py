@@ -39,6 +39,9 @@ def draw(shape, colour, mark=None):
                 "chevron": abs(abs(y - c) - (x - 14)) < 3 and 14 <= x < 36,
                 "speaker": (8 <= x < 18 and 16 <= y < 32) or (18 <= x < 30 and abs(y - c) <= (x - 10) * 0.9),
                 "wide": 2 <= y < SIZE - 14 or False,
+                "arrow_up": (abs(x - c) <= 4 and 16 <= y < SIZE - 6) or (6 <= y < 20 and abs(x - c) <= (y - 6) + 1),
+                "arrow_down": (abs(x - c) <= 4 and 6 <= y < SIZE - 16) or (SIZE - 20 <= y < SIZE - 6 and abs(x - c) <= (SIZE - 7 - y) + 1),
+                "ring": SIZE * 0.28 <= math.hypot(x - c, y - c) <= SIZE * 0.45,
             }[shape]
             marked = mark is not None and mark(x, y)
             if inside and not marked:
@@ -88,6 +91,23 @@ RATINGS = {
 
 CHANNELS = {"AU": ["ABC", "ABCKids", "ABCME", "SBS", "SBSHD"], "NZ": ["TVNZ1", "TVNZ2"], "GB": ["BBCOne", "BBCTwo"]}
 
+# The main page's menu, its settings entry and the seasonal banner.
+MENU_ICONS = {
+    "ic_menu_my_library.png": ("square", (31, 78, 121), stripe(1, 3)),
+    "ic_menu_commonry.png": ("circle", (0, 128, 128), stripe(1, 3)),
+    "ic_menu_workspace.png": ("square", (214, 120, 32), stripe(2, 3)),
+    "ic_menu_upload.png": ("arrow_up", (46, 139, 87), None),
+    "ic_menu_record.png": ("circle", (200, 30, 30), None),
+    "ic_menu_playlist.png": ("bars", (31, 78, 121), None),
+    "ic_menu_tamsel.png": ("triangle", (120, 60, 160), None),
+    "ic_menu_skyv.png": ("wide", (60, 60, 140), None),
+    "ic_menu_local_storage.png": ("arrow_down", (80, 80, 80), None),
+    "ic_menu_refetch_libraries.png": ("ring", (31, 78, 121), None),
+    "ic_menu_settings.png": ("ring", (80, 80, 80), None),
+    "easter_basket.png": ("circle", (230, 180, 40), stripe(2, 4)),
+    "christmas_tree.png": ("triangle", (20, 120, 50), None),
+}
+
 
 def main():
     os.makedirs("Assets", exist_ok=True)
@@ -101,6 +121,8 @@ def main():
         for i, channel in enumerate(channels):
             png(os.path.join("Assets", f"{region}-{channel}-channel-icon.png"),
                 draw("circle", (30 + 30 * i, 60, 140), stripe(i, len(channels))))
+    for name, (shape, colour, mark) in MENU_ICONS.items():
+        png(os.path.join("Assets", name), draw(shape, colour, mark))
 
 
 if __name__ == "__main__":

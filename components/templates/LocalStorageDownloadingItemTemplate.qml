@@ -1,9 +1,8 @@
 // An offline video while it downloads.
-ItemTile {
+LocalVideoTile {
     required property var item
 
-    title: item ? item.Title : ""
-    subtitle: item ? "Downloading" : ""
-    showProgress: true
-    progress: item ? item.DownloadProgress : 0
+    record: item
+    downloading: true
+    narrow: false
 }

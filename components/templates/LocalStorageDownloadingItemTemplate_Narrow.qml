@@ -1,10 +1,8 @@
 // An offline video while it downloads. Narrow layout.
-ItemTile {
+LocalVideoTile {
     required property var item
 
+    record: item
+    downloading: true
     narrow: true
-    title: item ? item.Title : ""
-    subtitle: item ? "Downloading" : ""
-    showProgress: true
-    progress: item ? item.DownloadProgress : 0
 }

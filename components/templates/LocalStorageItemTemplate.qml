@@ -1,7 +1,8 @@
 // A downloaded video.
-ItemTile {
+LocalVideoTile {
     required property var item
 
-    title: item ? item.Title : ""
-    subtitle: item ? item.Description : ""
+    record: item
+    downloading: false
+    narrow: false
 }

@@ -1,8 +1,8 @@
 // A downloaded video. Narrow layout.
-ItemTile {
+LocalVideoTile {
     required property var item
 
+    record: item
+    downloading: false
     narrow: true
-    title: item ? item.Title : ""
-    subtitle: item ? item.Description : ""
 }

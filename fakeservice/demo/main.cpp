@@ -3,6 +3,7 @@
 #include "fakeservice/FakeService.h"
 #include "fakeservice/endpoints/FakeEndpoints.h"
 #include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
+#include "fakeservice/media/FakeMediaLibrary.h"
 #include "fakeservice/peers/FakeAlternativeServer.h"
 #include "fakeservice/peers/FakeCacheDevice.h"
 
@@ -11,6 +12,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -27,50 +29,86 @@
 
 namespace {
 
-constexpr auto DEMO_CLIP = "demo-clip.mp4";
+constexpr auto DEMO_THUMBNAIL = "demo-thumbnail.png";
+// The seed video whose media the demo serves slowly, so that a download of it started from
+// the library stays running long enough to be paused, resumed and stopped.
+constexpr auto SLOW_VIDEO = "HB1004";
+constexpr qint64 SLOW_VIDEO_BYTES_PER_SECOND = 2048;
+// The seed's addresses on the web-player host begin with this.
+constexpr auto WEB_PLAYER_BASE = "{WebPlayer}";
 
-// A short test clip, made once per media folder. Without ffmpeg there is simply none.
-void GenerateMedia(const QString& folder)
+// Runs ffmpeg to make `output` once; without ffmpeg there is simply none. Renamed into place
+// only when whole, so a cut run never leaves half a file under the real name.
+void MakeWithFfmpeg(const QString& output, const QStringList& inputArguments)
 {
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "Cannot create the media folder %s\n", qPrintable(folder));
-        return;
-    }
-    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
-    if (QFileInfo::exists(clip))
+    if (QFileInfo::exists(output))
         return;
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
         return;
-    const QString partial = clip + QStringLiteral(".part.mp4");
+    const QString partial = QFileInfo(output).path() + QStringLiteral("/part.") + QFileInfo(output).fileName();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(ffmpeg,
-                  {QStringLiteral("-nostdin"),   QStringLiteral("-loglevel"),
-                   QStringLiteral("error"),      QStringLiteral("-y"),
-                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
-                   QStringLiteral("-i"),         QStringLiteral("testsrc=duration=3:size=320x240:rate=25"),
-                   QStringLiteral("-f"),         QStringLiteral("lavfi"),
-                   QStringLiteral("-i"),         QStringLiteral("sine=frequency=440:duration=3"),
-                   QStringLiteral("-c:v"),       QStringLiteral("libx264"),
-                   QStringLiteral("-pix_fmt"),   QStringLiteral("yuv420p"),
-                   QStringLiteral("-c:a"),       QStringLiteral("aac"),
-                   QStringLiteral("-shortest"),  QStringLiteral("-movflags"),
-                   QStringLiteral("+faststart"), partial});
+    process.start(ffmpeg, QStringList{QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                      QStringLiteral("-y")} +
+                              inputArguments + QStringList{partial});
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        std::fprintf(stderr, "ffmpeg could not make the demo clip: %s\n", process.readAll().constData());
+        std::fprintf(stderr, "ffmpeg could not make %s: %s\n", qPrintable(output), process.readAll().constData());
         QFile::remove(partial);
         return;
     }
-    // Renamed only when whole, so a cut run never leaves half a clip under the real name.
-    if (!QFile::rename(partial, clip))
+    if (!QFile::rename(partial, output))
         QFile::remove(partial);
 }
 
-// Each file of the media folder, on both media hosts.
+// The thumbnail every seed video shows, made once per media folder.
+void GenerateThumbnail(const QString& folder)
+{
+    MakeWithFfmpeg(QDir(folder).filePath(QLatin1String(DEMO_THUMBNAIL)),
+                   {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("testsrc=size=320x180"), QStringLiteral("-frames:v"), QStringLiteral("1")});
+}
+
+// The videos' thumbnails from the local service: a download fetches its video's thumbnail
+// first, and no request of the demo leaves the machine.
+void ServeThumbnails(FakeService& service, FakeWebPlayerEndpoints& webPlayer, const QString& thumbnail)
+{
+    auto lock = service.LockState();
+    for (QJsonObject& video : webPlayer.videos) {
+        const QString path =
+            QStringLiteral("/thumbs/%1.png").arg(video.value(QLatin1String("TrackingCode")).toString());
+        video.insert(QStringLiteral("WebPlayerThumbnail"),
+                     QJsonObject{{QStringLiteral("SmallThumbUrl"), QLatin1String(WEB_PLAYER_BASE) + path}});
+        service.ServeFile(FakeFamily::WebPlayer, path, thumbnail, "image/png");
+    }
+}
+
+// Every online media address of the slow video is served at its rate limit.
+void SlowDownOneVideo(FakeService& service, const FakeWebPlayerEndpoints& webPlayer)
+{
+    const QJsonObject* video = webPlayer.FindVideo(QLatin1String(SLOW_VIDEO));
+    if (!video)
+        return;
+    for (const QJsonValue& chapter : video->value(QLatin1String("Chapters")).toArray()) {
+        const QJsonObject resolutions = chapter.toObject().value(QLatin1String("Resolutions")).toObject();
+        for (const QJsonValue& slot : resolutions) {
+            const QString url = slot.toObject().value(QLatin1String("Url")).toString();
+            if (!url.startsWith(QLatin1String(WEB_PLAYER_BASE)))
+                continue;
+            const QString path = url.mid(int(qstrlen(WEB_PLAYER_BASE)));
+            service.MediaFault(FakeFamily::WebPlayer, path, FakeMediaFileFault::RateLimit(SLOW_VIDEO_BYTES_PER_SECOND));
+        }
+    }
+}
+
+// The generated media (made once per folder), on the service and its media hosts.
 void ServeMedia(FakeService& service, const QString& folder)
 {
+    QString error;
+    if (!FakeMediaLibrary::Generate(folder, &error))
+        std::fprintf(stderr, "No demo media: %s\n", qPrintable(error));
+    FakeMediaLibrary::Serve(service, folder);
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo& file : files) {
         service.ServeFile(FakeFamily::CacheServerMedia, QStringLiteral("/media/") + file.fileName(),
@@ -78,20 +116,15 @@ void ServeMedia(FakeService& service, const QString& folder)
         service.ServeFile(FakeFamily::AlternativeServerMedia, QStringLiteral("/Media/") + file.fileName(),
                           file.absoluteFilePath());
     }
-    const QString clip = QDir(folder).filePath(QLatin1String(DEMO_CLIP));
-    if (QFileInfo::exists(clip))
-        FakeWebPlayerEndpoints::ServeMedia(service, clip);
 }
 
-// The school's cache device and the videos' alternative server, both serving the demo clip
-// for whatever they are asked; the seed videos that name an alternative server name this one.
+// The school's cache device and the videos' alternative server, each holding its own copies of
+// the chapters; the seed videos that name an alternative server name this one.
 void StartPlaybackPeers(FakeService& service, FakeWebPlayerEndpoints& webPlayer, FakeCacheDevice& cacheDevice,
-                        FakeAlternativeServer& alternativeServer, const QString& clip)
+                        FakeAlternativeServer& alternativeServer, const QString& folder)
 {
-    if (!clip.isEmpty()) {
-        cacheDevice.HoldEverything(clip);
-        alternativeServer.HoldEverything(clip);
-    }
+    FakeMediaLibrary::HoldOn(cacheDevice, service.BaseUrl(FakeFamily::WebPlayer), folder);
+    FakeMediaLibrary::HoldOn(alternativeServer, folder);
     cacheDevice.Start();
     alternativeServer.Start();
     QStringList trackingCodes;
@@ -181,8 +214,8 @@ int main(int argc, char* argv[])
                                          QStringLiteral("Write the deployment file once listening."),
                                          QStringLiteral("path"));
     const QCommandLineOption media(QStringLiteral("media"),
-                                   QStringLiteral("Folder of the generated demo media."),
-                                   QStringLiteral("dir"));
+                                   QStringLiteral("Folder of the generated media (the build's by default)."),
+                                   QStringLiteral("dir"), FakeMediaLibrary::DefaultFolder());
     const QCommandLineOption tls(QStringLiteral("tls"),
                                  QStringLiteral("Serve HTTPS with a run-made authority."));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Folder of the seed files."),
@@ -208,19 +241,18 @@ int main(int argc, char* argv[])
     try {
         FakeService service(parser.value(seed));
         const FakeEndpoints endpoints = FakeEndpoints::InstallAll(service);
-        if (parser.isSet(media)) {
-            GenerateMedia(parser.value(media));
-            ServeMedia(service, parser.value(media));
-        }
+        ServeMedia(service, parser.value(media));
+        const QDir folder(parser.value(media));
+        GenerateThumbnail(folder.path());
+        if (QFileInfo::exists(folder.filePath(QLatin1String(DEMO_THUMBNAIL))))
+            ServeThumbnails(service, *endpoints.webPlayer, folder.filePath(QLatin1String(DEMO_THUMBNAIL)));
+        SlowDownOneVideo(service, *endpoints.webPlayer);
         FakeServiceOptions options;
         options.tls = parser.isSet(tls);
         service.Start(options);
         FakeCacheDevice cacheDevice(service.Tls());
         FakeAlternativeServer alternativeServer;
-        const QString clip =
-            parser.isSet(media) ? QDir(parser.value(media)).filePath(QLatin1String(DEMO_CLIP)) : QString();
-        StartPlaybackPeers(service, *endpoints.webPlayer, cacheDevice, alternativeServer,
-                           QFileInfo::exists(clip) ? clip : QString());
+        StartPlaybackPeers(service, *endpoints.webPlayer, cacheDevice, alternativeServer, parser.value(media));
         for (const FakeFamily family : ALL_FAKE_FAMILIES)
             std::printf("%-24s %s\n", qPrintable(FakeFamilyName(family)),
                         qPrintable(service.BaseUrl(family)));

@@ -94,6 +94,13 @@ QCoro::Task<bool> WhenAll(std::vector<std::shared_ptr<TaskHandle>> handles, std:
     co_return !timedOut;
 }
 
+QCoro::Task<void> WhenAllFinished(std::vector<std::shared_ptr<TaskHandle>> handles)
+{
+    for (const auto& handle : handles)
+        if (handle && !handle->IsCompleted())
+            co_await qCoro(handle.get(), &TaskHandle::Finished);
+}
+
 void SetUnhandledErrorHandler(UnhandledErrorHandler handler)
 {
     std::lock_guard lock(handlerMutex);

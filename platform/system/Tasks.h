@@ -75,6 +75,10 @@ QCoro::Task<void> Delay(std::chrono::milliseconds delay, CancellationToken token
 // finished. Never blocks the event loop.
 QCoro::Task<bool> WhenAll(std::vector<std::shared_ptr<TaskHandle>> handles, std::chrono::milliseconds timeout);
 
+// Completes once every handle has finished, however each ended. It resumes inside the last
+// handle's Finished signal, so work queued there keeps the order in which waiters came.
+QCoro::Task<void> WhenAllFinished(std::vector<std::shared_ptr<TaskHandle>> handles);
+
 using UnhandledErrorHandler = std::function<void(const QString& context, std::exception_ptr error)>;
 // Where RunDetached reports; the application installs its own ("Crash" event and log).
 void SetUnhandledErrorHandler(UnhandledErrorHandler handler);

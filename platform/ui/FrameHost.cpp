@@ -1,6 +1,7 @@
 #include "platform/ui/FrameHost.h"
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/QuickDialogPresenter.h"
 
 #include <QQmlEngine>
 
@@ -44,9 +45,6 @@ void FrameHost::Attach()
 
 void FrameHost::RegisterQmlTypes()
 {
-    static const bool registered = [] {
-        qmlRegisterType<FrameHost>("Pemberlux.Platform", 1, 0, "FrameHost");
-        return true;
-    }();
-    Q_UNUSED(registered);
+    // One of the module's types.
+    QuickDialogPresenter::RegisterTypes();
 }

@@ -3,12 +3,14 @@
 // (module Pemberlux.Platform 1.0). A page that holds an inner frame lays it out this way.
 #include <QPointer>
 #include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 class Frame;
 
 class FrameHost : public QQuickItem
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(QObject* frame READ frame WRITE setFrame NOTIFY frameChanged)
 public:
     explicit FrameHost(QQuickItem* parent = nullptr);

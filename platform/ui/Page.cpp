@@ -53,10 +53,15 @@ void Page::ApplyWindowWidthStates(VisualStateGroup& group, StateChangedHandler h
     const double narrowWidth = ApplicationResources::Lookup(key).toDouble(&isNumber);
     if (!isNumber)
         throw InvalidOperationException(QStringLiteral("The application resource %1 is missing").arg(key));
+    ApplyWindowWidthStates(group, narrowWidth, std::move(handler));
+}
+
+void Page::ApplyWindowWidthStates(VisualStateGroup& group, double maxNarrowWidth, StateChangedHandler handler)
+{
     WindowHost* window = WindowHost::Current();
     if (!window)
         return;
-    group.SetWidthStates({{QStringLiteral("Narrow"), narrowWidth},
+    group.SetWidthStates({{QStringLiteral("Narrow"), maxNarrowWidth},
                           {QStringLiteral("Wide"), std::numeric_limits<double>::infinity()}});
     if (handler)
         group.CurrentStateChanged.Subscribe(this, [handler](VisualStateGroup*, const VisualStateChangedEventArgs& e) {

@@ -59,6 +59,8 @@ public:
     // page as control), and again at every later change. Without a window, or without the
     // resource (InvalidOperationException), nothing moves.
     void ApplyWindowWidthStates(VisualStateGroup& group, StateChangedHandler handler);
+    // The same with a fixed widest narrow window instead of the resource.
+    void ApplyWindowWidthStates(VisualStateGroup& group, double maxNarrowWidth, StateChangedHandler handler);
 
 signals:
     void PropertyChanged(const QString& propertyName);

@@ -492,7 +492,8 @@ private slots:
     {
         MainPage* page = LaunchToMainPage();
         QVERIFY(page);
-        page->MainMenuItems().Add(QStringLiteral("Workspace"));
+        // The menu from the service, the teacher's workspace in it.
+        QTRY_VERIFY(page->IsMainMenuItemsReady());
         const qsizetype navigations = _navigations->entries.size();
 
         Launch(
@@ -501,7 +502,8 @@ private slots:
         QCOMPARE(_launcher->Opened[0], QUrl(QStringLiteral("https://offers.example/spring")));
 
         Launch(NotificationJson(QStringLiteral("NEW_WORKSPACE_ITEM"), {}));
-        QTRY_COMPARE(page->SelectedMainMenuItem(), QStringLiteral("Workspace"));
+        QTRY_VERIFY(page->SelectedMainMenuItem());
+        QTRY_COMPARE(page->SelectedMainMenuItem()->Text(), QStringLiteral("Workspace"));
 
         QCOMPARE(ShownPage(), page);
         QCOMPARE(_navigations->entries.size(), navigations);

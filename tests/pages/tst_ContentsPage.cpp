@@ -14,6 +14,7 @@
 #include "foundation/JsonMapper.h"
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
+#include "pages/VideoPlayerPage.h"
 #include "pages/VideoPlayerPageParams.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/BackRequestedEventArgs.h"
@@ -721,8 +722,9 @@ private slots:
         });
         const auto video = bed.VideoAt(1);
         page->gridviewCategoriesAndVideos_ItemClick(video.get());
-        // Until the player is registered the frame reports the failure.
-        QCOMPARE(failedType, QStringLiteral("VideoPlayerPage"));
+        // The player is registered: it takes the record.
+        QCOMPARE(failedType, QString());
+        QVERIFY(qobject_cast<VideoPlayerPage*>(bed.frame->Content()));
         const auto params = handed.value<std::shared_ptr<VideoPlayerPageParams>>();
         QVERIFY(params);
         QCOMPARE(params->TypeParam, VideoPlayerPageParams::ParamType::Video);

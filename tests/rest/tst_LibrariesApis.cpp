@@ -108,7 +108,8 @@ private slots:
              "SchoolId": "5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51", "ImportedDate": "2023-11-02T09:00:00Z"},
             {"Name": "COMMONRY", "Type": 3, "SchoolId": null, "VideoCount": 3},
             {"Name": "My Workspace", "Type": 2, "VideoCount": 10},
-            {"Name": "Science Collection", "Type": 1, "VideoCount": 2}])");
+            {"Name": "Science Collection", "Type": 1, "VideoCount": 2},
+            {"Name": "Harbourside Film Archive", "Type": 55, "VideoCount": 0}])");
         QTest::newRow("GetCategories")
             << "GetCategories" << QByteArray("GET")
             << QByteArray("/v1/libraries/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/categories")

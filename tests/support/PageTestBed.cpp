@@ -3,13 +3,16 @@
 #include "pages/CameraPage.h"
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
+#include "pages/LocalStoragePage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
+#include "pages/PromoPage.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsPage.h"
 #include "pages/SkyvaultPage.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
+#include "pages/VideoPlayerPage.h"
 #include "platform/ui/PageRegistry.h"
 
 PageTestBed::PageTestBed(const QString& region)
@@ -37,9 +40,12 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&ErrorPage::staticMetaObject, [shared] { return new ErrorPage(*shared); });
     PageRegistry::Register(&TutorialPage::staticMetaObject, [shared] { return new TutorialPage(*shared); });
     PageRegistry::Register(&SSOPage::staticMetaObject, [shared] { return new SSOPage(*shared); });
+    PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [shared] { return new VideoPlayerPage(*shared); });
+    PageRegistry::Register(&PromoPage::staticMetaObject, [shared] { return new PromoPage(*shared); });
     PageRegistry::Register(&UploadPage::staticMetaObject, [shared] { return new UploadPage(*shared); });
     PageRegistry::Register(&ContentsPage::staticMetaObject, [shared] { return new ContentsPage(*shared); });
     PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [shared] { return new SkyvaultPage(*shared); });
     PageRegistry::Register(&CameraPage::staticMetaObject, [shared] { return new CameraPage(*shared); });
+    PageRegistry::Register(&LocalStoragePage::staticMetaObject, [shared] { return new LocalStoragePage(*shared); });
 }

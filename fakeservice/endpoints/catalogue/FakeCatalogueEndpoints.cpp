@@ -135,7 +135,7 @@ std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeServ
         endpoints->pageSize = seed.value(QLatin1String("PageSize")).toInt(4);
         if (endpoints->pageSize < 1)
             throw std::runtime_error("seed section Catalogue: PageSize must be at least 1");
-        // The workspace and the hosted collections join the school's libraries.
+        // The workspace, the hosted collections and the additional libraries join the school's libraries.
         for (const QJsonObject& library : Objects(seed.value(QLatin1String("Libraries")), "Libraries")) {
             if (QUuid::fromString(library.value(QLatin1String("Id")).toString()).isNull() ||
                 service.School().FindLibrary(Guid(library, "Id")))

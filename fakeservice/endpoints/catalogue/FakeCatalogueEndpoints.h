@@ -3,7 +3,7 @@
 // of videos in a sort order, the two library searches, the user's workspace (size, removal,
 // adding a television-catalogue programme) and the share records of videos. Seeded from the
 // "Catalogue" section (catalogue.json beside it), whose "Libraries" (the workspace, a hosted
-// collection) join the school's own when the endpoints are installed.
+// collection, an additional library) join the school's own when the endpoints are installed.
 //
 //     auto catalogue = FakeCatalogueEndpoints::Install(service);
 //     { auto lock = service.LockState(); catalogue->videos.removeLast(); }
