@@ -18,7 +18,6 @@
 #include "platform/ui/BackRequestedEventArgs.h"
 #include "platform/ui/DisplayInformation.h"
 #include "platform/ui/Frame.h"
-#include "platform/ui/FrameHost.h"
 #include "platform/ui/SystemNavigationManager.h"
 #include "platform/ui/WindowHost.h"
 #include "services/UploadServices.h"
@@ -47,7 +46,6 @@ const QString LIMIT_TEXT =
     QStringLiteral("Recording time limit imposed by the operating system has been exceeded. Recording will stop.");
 const QString FAILED_TEXT = QStringLiteral("Video capture device failed. Recording will stop.");
 const QString UPLOAD_PAGE = QStringLiteral("UploadPage");
-const QString FRAME_CONTENT = QStringLiteral("frameContent");
 
 enum ControlKind
 {
@@ -70,14 +68,6 @@ MediaDeviceControl& ControlOf(MediaCapture& device, int which)
 }
 
 // The main page's content frame: laid out as a frame host in its window, or held by the page.
-Frame* FindContentFrame(Page* mainPage)
-{
-    if (auto* host = UtilityFuncs::FindChildControl<FrameHost>(mainPage->VisualRoot(), FRAME_CONTENT))
-        if (auto* frame = qobject_cast<Frame*>(host->frame()))
-            return frame;
-    return mainPage->findChild<Frame*>(FRAME_CONTENT);
-}
-
 // A file of a recording that never started holds nothing worth keeping.
 void RemoveIfEmpty(const QString& path)
 {
@@ -784,7 +774,7 @@ QCoro::Task<void> CameraPage::GoBack()
     auto* mainPage = qobject_cast<MainPage*>(rootFrame->Content());
     if (!mainPage)
         co_return;
-    QPointer<Frame> content = FindContentFrame(mainPage);
+    QPointer<Frame> content = mainPage->FrameContent();
     if (!content)
         co_return;
     const QString parameter =

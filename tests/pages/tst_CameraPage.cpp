@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "pages/CameraPage.h"
 #include "pages/MainPage.h"
+#include "pages/UploadPage.h"
 #include "platform/capture/CaptureElement.h"
 #include "platform/capture/FakeCaptureBackend.h"
 #include "platform/media/SoundEffect.h"
@@ -14,11 +15,13 @@
 #include "platform/ui/SystemNavigationManager.h"
 #include "services/UploadServices.h"
 #include "tests/support/DialogRecorder.h"
+#include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/TestSessionBus.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,16 +70,40 @@ class TestCameraPage : public QObject
 
     TestSessionBus _bus;
     ScreenSaverStandIn _screenSaver;
-    std::unique_ptr<PageTestBed> _bed;
+    std::unique_ptr<DialogTestBed> _bed;
     std::unique_ptr<FakeWindowHost> _window;
     std::unique_ptr<FakeCaptureBackend> _cameras;
     std::unique_ptr<DialogRecorder> _dialogs;
     Frame* _root = nullptr;
-    QPointer<Frame> _content;
+    QPointer<MainPage> _main;
     FakeSoundEffect* _sound = nullptr;
     bool _silentSound = false;
-    // What the content frame was asked to show: type name and parameter.
+    // What the main page's content frame showed once its menu was built: type name and parameter.
     QStringList _handOvers;
+
+    Settings& AppSettings() { return _bed->Services().AppSettings(); }
+
+    // The main page in the root frame, its menu built and its first entry shown.
+    MainPage* OpenMain()
+    {
+        _root->Navigate<MainPage>();
+        _main = qobject_cast<MainPage*>(_root->Content());
+        if (!_main)
+            return nullptr;
+        if (!QTest::qWaitFor([this] { return !_main || _main->IsMainMenuItemsReady(); }, 10000) || !_main)
+            return nullptr;
+        _main->FrameContent()->Navigated.Subscribe([this](Frame*, const NavigationEventArgs& e) {
+            _handOvers.append(e.SourcePageTypeName());
+            _handOvers.append(e.Parameter.toString());
+        });
+        return _main;
+    }
+
+    // The upload page the camera handed its recordings to, shown in the main page's content frame.
+    UploadPage* ShownUploadPage() const
+    {
+        return _main ? qobject_cast<UploadPage*>(_main->FrameContent()->Content()) : nullptr;
+    }
 
     void Idle(CameraPage* page)
     {
@@ -85,7 +112,8 @@ class TestCameraPage : public QObject
 
     CameraPage* Open()
     {
-        _root->Navigate<MainPage>();
+        if (!OpenMain())
+            return nullptr;
         _root->Navigate<CameraPage>();
         auto* page = qobject_cast<CameraPage*>(_root->Content());
         if (page)
@@ -108,12 +136,9 @@ private slots:
     void init()
     {
         _screenSaver.Inhibits.clear();
-        _bed = std::make_unique<PageTestBed>();
-        UserLoginDetail record;
-        record.User = std::make_shared<OnlineUser>();
-        record.LoginToken = LoginToken();
-        _bed->AppSettings().SetCachedUserLoginDetail(record);
-        _bed->AppSettings().SetCameraRecordingQuality(RecordingResolutions::_720p);
+        _bed = std::make_unique<DialogTestBed>();
+        AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
+        AppSettings().SetCameraRecordingQuality(RecordingResolutions::_720p);
         _window = std::make_unique<FakeWindowHost>();
         _window->SetVisible(true);
         WindowHost::SetCurrent(_window.get());
@@ -129,23 +154,6 @@ private slots:
         });
         _dialogs = std::make_unique<DialogRecorder>();
         PageTestBed::RegisterPages(_bed->Context());
-        // The main page's content frame, which the main page's own work lays out.
-        PageRegistry::Register(&MainPage::staticMetaObject, [this] {
-            auto* page = new MainPage(_bed->Context());
-            _content = new Frame(page);
-            _content->setObjectName(QStringLiteral("frameContent"));
-            _content->Navigating.Subscribe([this](Frame*, NavigatingCancelEventArgs& e) {
-                // The upload page is not shown here: what it was asked to show is what counts.
-                _handOvers.append(e.SourcePageTypeName());
-                _handOvers.append(e.Parameter.toString());
-                e.Cancel = true;
-            });
-            _content->NavigationFailed.Subscribe([this](Frame*, NavigationFailedEventArgs& e) {
-                _handOvers.append(e.SourcePageTypeName);
-                e.Handled = true;
-            });
-            return page;
-        });
         _handOvers.clear();
         _root = new Frame;
         _window->SetContent(_root);
@@ -163,6 +171,8 @@ private slots:
         _dialogs.reset();
         _cameras.reset();
         _window.reset();
+        App::CurrentUser_UploadVideosList()->Clear();
+        QFile::remove(UploadServices::UploadsListPath(ServiceTestBed::TEACHER));
         _bed.reset();
     }
 
@@ -193,7 +203,7 @@ private slots:
         QFETCH(QStringList, menu);
         QFETCH(QStringList, formats);
         _cameras->Devices = {FakeCameraDevice::WithHeights(QStringLiteral("front"), heights)};
-        _bed->AppSettings().SetCameraRecordingQuality(RecordingResolutions(stored));
+        AppSettings().SetCameraRecordingQuality(RecordingResolutions(stored));
         CameraPage* page = Open();
         QCOMPARE(Names(*page), menu);
         QStringList formatLog = _cameras->Log.filter(QStringLiteral("format"));
@@ -223,7 +233,7 @@ private slots:
         QCOMPARE(Names(*page), (QStringList{"1080p", "720p", "480p*"}));
         QCOMPARE(_cameras->Log, (QStringList{"format preview 480", "format record 480"}));
         // Not written back to the setting.
-        QCOMPARE(_bed->AppSettings().CameraRecordingQuality(), RecordingResolutions::_720p);
+        QCOMPARE(AppSettings().CameraRecordingQuality(), RecordingResolutions::_720p);
     }
 
     void bestMatchOfAnEmptyListFails()
@@ -292,8 +302,9 @@ private slots:
         QCOMPARE(_dialogs->Titles(), QStringList{QStringLiteral("No camera device")});
         QCOMPARE(_dialogs->Shown().at(0).Text, NO_CAMERA);
         QCOMPARE(_handOvers, (QStringList{QStringLiteral("UploadPage"), QStringLiteral("[]")}));
+        QVERIFY(ShownUploadPage());
         QCOMPARE(_cameras->CapturesCreated(), 0);
-        QCOMPARE(_content->BackStackDepth(), 0);
+        QCOMPARE(_main->FrameContent()->BackStackDepth(), 0);
         QTest::qWait(50);
         QVERIFY(_screenSaver.Inhibits.isEmpty());
     }
@@ -395,7 +406,7 @@ private slots:
                                       QDir(folder).filePath("Pemberlux_rec_05.03.17_2.07.09 (2).mp4")};
         QCOMPARE(page->Recordings().Items(), expected);
         // The upload service offers both.
-        UploadServices uploads(_bed->AppSettings());
+        UploadServices uploads(AppSettings());
         QStringList offered = TestSupport::Run(uploads.EnumerateDefaultRecordingsFolder());
         offered.sort();
         QStringList sorted = expected;
@@ -534,6 +545,7 @@ private slots:
         QTRY_COMPARE(_root->SourcePageType(), &MainPage::staticMetaObject);
         const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact));
         QCOMPARE(_handOvers, (QStringList{QStringLiteral("UploadPage"), json}));
+        QVERIFY(ShownUploadPage());
         QTRY_COMPARE(_cameras->LiveCaptures(), 0);
         QVERIFY(QFileInfo(path).size() > 0);
         QVERIFY(_cameras->Log.contains(QStringLiteral("stop record")));
@@ -547,7 +559,9 @@ private slots:
         Idle(page);
         _root->Navigate<MainPage>();
         QTRY_COMPARE(_cameras->LiveCaptures(), 0);
-        QVERIFY(_handOvers.isEmpty());
+        QTRY_VERIFY(_main->IsMainMenuItemsReady());
+        QVERIFY(!_handOvers.contains(QStringLiteral("UploadPage")));
+        QVERIFY(!ShownUploadPage());
         QVERIFY(_cameras->Log.contains(QStringLiteral("stop record")));
         QCOMPARE(RecordedFiles().size(), 1);
     }
@@ -562,6 +576,7 @@ private slots:
         page->buttonBack_Click();
         QTRY_COMPARE(_root->SourcePageType(), &MainPage::staticMetaObject);
         QCOMPARE(_handOvers, (QStringList{QStringLiteral("UploadPage"), QStringLiteral("[]")}));
+        QVERIFY(ShownUploadPage());
         // The start resumes for a page nobody sees: it records nothing and keeps no file.
         QTest::qWait(int(Timing::Scaled(CameraPage::START_SOUND_WAIT).count()) * 3);
         QCOMPARE(_cameras->LiveCaptures(), 0);
@@ -573,7 +588,7 @@ private slots:
     void leavingDuringInitialisation()
     {
         _cameras->HoldInitialization = true;
-        _root->Navigate<MainPage>();
+        QVERIFY(OpenMain());
         _root->Navigate<CameraPage>();
         QTRY_COMPARE(_cameras->CapturesCreated(), 1);
         QVERIFY(SystemNavigationManager::GetForCurrentView().RequestBack());

@@ -1,6 +1,6 @@
 // The camera page in a real window on the virtual cameras, without a QML warning: a teacher
 // signs in, opens the camera, sees the red camera, picks 480p, records with Space, stops and
-// goes back; the main page's content frame is asked for the upload page with the file.
+// goes back; the upload page arrives in the main page's content frame with the file.
 // Screenshots are kept under <build>/tests/artefacts.
 #include "core/App.h"
 #include "core/AppContext.h"
@@ -9,9 +9,11 @@
 #include "pages/MainPage.h"
 #include "pages/PageTypes.h"
 #include "pages/TutorialPage.h"
+#include "pages/UploadPage.h"
 #include "platform/capture/CaptureElement.h"
 #include "platform/capture/MediaCapture.h"
 #include "platform/storage/InMemoryProtectedStore.h"
+#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/PageRegistry.h"
@@ -25,6 +27,7 @@
 #include "tests/support/VirtualCameras.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -63,6 +66,7 @@ private slots:
         WindowTestSupport::CollectWarnings();
         WindowTestSupport::IgnoreWarning(QStringLiteral("Failed to start video surface due to main thread blocked."));
         PageTypes::Register();
+        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
     }
 
     void init()
@@ -75,28 +79,13 @@ private slots:
         _service->Service().Fault(FakeFamily::MainApi, "GET", "/v1/schools/requestip",
                                   FakeFault::Body("[]", FakeResponse::JSON_TYPE));
         PageTestBed::RegisterPages(*_context);
-        // The main page with its content frame, which the main page's own work lays out.
-        PageRegistry::Register(&MainPage::staticMetaObject, [this] {
-            auto* page = new MainPage(*_context);
-            auto* content = new Frame(page);
-            content->setObjectName(QStringLiteral("frameContent"));
-            content->Navigating.Subscribe([this](Frame*, NavigatingCancelEventArgs& e) {
-                // The upload page is not shown here: what it was asked to show is what counts.
-                _handOvers.append(e.SourcePageTypeName());
-                _handOvers.append(e.Parameter.toString());
-                e.Cancel = true;
-            });
-            content->NavigationFailed.Subscribe([this](Frame*, NavigationFailedEventArgs& e) {
-                _handOvers.append(e.SourcePageTypeName);
-                e.Handled = true;
-            });
-            return page;
-        });
         QDir(UploadServices::RecordingsFolderPath()).removeRecursively();
     }
 
     void cleanup()
     {
+        App::CurrentUser_UploadVideosList()->Clear();
+        QFile::remove(UploadServices::UploadsListPath(ServiceTestBed::TEACHER));
         _context.reset();
         _services.reset();
         _service.reset();
@@ -133,6 +122,12 @@ private slots:
         QTRY_COMPARE(tutorial->SelectedIndex(), 2);
         QTest::keyClick(host.Window(), Qt::Key_Return);
         QTRY_COMPARE(frame->SourcePageType(), &MainPage::staticMetaObject);
+        auto* mainPage = qobject_cast<MainPage*>(frame->Content());
+        QTRY_VERIFY_WITH_TIMEOUT(mainPage->IsMainMenuItemsReady(), 10000);
+        mainPage->FrameContent()->Navigated.Subscribe([this](Frame*, const NavigationEventArgs& e) {
+            _handOvers.append(e.SourcePageTypeName());
+            _handOvers.append(e.Parameter.toString());
+        });
 
         // The main page's record entry opens the camera page in the root frame.
         _context->AppSettings().SetCameraRecordingQuality(RecordingResolutions::_720p);
@@ -181,11 +176,15 @@ private slots:
         const QString path = page->Recordings().at(0);
         QVERIFY(QFileInfo(path).size() > 0);
 
-        // Back: the main page again, and the upload page asked for with the file.
+        // Back: the main page again, showing the upload page with the file.
         Click(host.Window(), Item(page, "buttonBack"));
         QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 10000);
         const QString json = QString::fromUtf8(QJsonDocument(QJsonArray{path}).toJson(QJsonDocument::Compact));
         QCOMPARE(_handOvers, (QStringList{QStringLiteral("UploadPage"), json}));
+        QCOMPARE(frame->Content(), mainPage);
+        auto* upload = qobject_cast<UploadPage*>(mainPage->FrameContent()->Content());
+        QVERIFY(upload);
+        QTRY_VERIFY(upload->VisualRoot() && upload->VisualRoot()->isVisible());
         QTRY_VERIFY(!host.IsFullScreenMode());
         QVERIFY(Keep(host.Window(), QStringLiteral("CameraPage-back")));
         WindowHost::SetCurrent(nullptr);
