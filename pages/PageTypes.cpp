@@ -2,6 +2,7 @@
 
 #include "components/ComponentsModule.h"
 #include "core/App.h"
+#include "pages/CameraPage.h"
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/LocalStoragePage.h"
@@ -50,6 +51,7 @@ void PageTypes::Register()
     PageRegistry::Register(&PlaylistsPage::staticMetaObject, [] { return new PlaylistsPage(App::Context()); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [] { return new SkyvaultPage(App::Context()); });
     PageRegistry::Register(&PemberluxTVPage::staticMetaObject, [] { return new PemberluxTVPage(App::Context()); });
+    PageRegistry::Register(&CameraPage::staticMetaObject, [] { return new CameraPage(App::Context()); });
     PageRegistry::Register(&LocalStoragePage::staticMetaObject, [] { return new LocalStoragePage(App::Context()); });
     PageRegistry::Register(&SearchPage::staticMetaObject, [] { return new SearchPage(App::Context()); });
     PageRegistry::Register(&TamselPage::staticMetaObject, [] { return new TamselPage(App::Context()); });

@@ -9,6 +9,8 @@ PACKAGES=(
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev qt6-websockets-dev qt6-webengine-dev
   qt6-base-dev-tools libqt6opengl6-dev libqt6svg6-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libcpp-httplib-dev libssl-dev libgif-dev libtag1-dev libffmpegthumbnailer-dev zlib1g-dev
+  # the virtual cameras' GStreamer plugin
+  libgstreamer1.0-dev
   libbenchmark-dev libgtest-dev
   # benchmarks: the downloader's yardstick
   curl
@@ -21,6 +23,8 @@ PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # playback
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
+  # recording: x264enc
+  gstreamer1.0-plugins-ugly
   # headless test environment
   xvfb xauth libgl1-mesa-dri dbus gnome-keyring libsecret-1-0 ffmpeg fonts-dejavu-core openssl
 )

@@ -108,3 +108,26 @@ bool QuickWindowHost::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+void QuickWindowHost::ApplyFullScreen(bool fullScreen)
+{
+    if (fullScreen) {
+        _visibilityBeforeFullScreen = int(_window->visibility());
+        if (_window->isVisible())
+            _window->showFullScreen();
+        else
+            _window->setWindowStates(Qt::WindowFullScreen);
+        return;
+    }
+    switch (QWindow::Visibility(_visibilityBeforeFullScreen)) {
+    case QWindow::Maximized:
+        _window->showMaximized();
+        break;
+    case QWindow::Hidden:
+        _window->setWindowStates(Qt::WindowNoState);
+        break;
+    default:
+        _window->showNormal();
+        break;
+    }
+}

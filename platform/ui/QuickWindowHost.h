@@ -27,10 +27,13 @@ protected:
     void ShowContent(Frame* frame) override;
     void BringToFront() override;
     void ApplyPreferredMinSize(const QSize& size) override;
+    void ApplyFullScreen(bool fullScreen) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::unique_ptr<QQmlEngine> _engine;
     std::unique_ptr<QQuickWindow> _window;
     std::unique_ptr<QuickDialogPresenter> _dialogPresenter;
+    // The window's state before full-screen mode.
+    int _visibilityBeforeFullScreen = 0;
 };

@@ -58,3 +58,20 @@ void WindowHost::SetPreferredMinSize(const QSize& size)
     _preferredMinSize = size;
     ApplyPreferredMinSize(size);
 }
+
+bool WindowHost::TryEnterFullScreenMode()
+{
+    if (!_fullScreen) {
+        _fullScreen = true;
+        ApplyFullScreen(true);
+    }
+    return true;
+}
+
+void WindowHost::ExitFullScreenMode()
+{
+    if (!_fullScreen)
+        return;
+    _fullScreen = false;
+    ApplyFullScreen(false);
+}

@@ -44,6 +44,11 @@ public:
 
     Dispatcher* GetDispatcher() const { return Dispatcher::Main(); }
 
+    // Full-screen mode of the window; leaving it returns the window to its state before.
+    bool TryEnterFullScreenMode();
+    void ExitFullScreenMode();
+    bool IsFullScreenMode() const { return _fullScreen; }
+
     Event<WindowHost*, KeyEventArgs&> KeyDown;
     Event<WindowHost*, KeyEventArgs&> KeyUp;
 
@@ -56,10 +61,12 @@ protected:
     virtual void ShowContent(Frame* frame) = 0;
     virtual void BringToFront() = 0;
     virtual void ApplyPreferredMinSize(const QSize& size) { Q_UNUSED(size); }
+    virtual void ApplyFullScreen(bool fullScreen) { Q_UNUSED(fullScreen); }
 
 private:
     QPointer<Frame> _content;
     int _activationCount = 0;
     TitleBar* _titleBar = nullptr;
     QSize _preferredMinSize;
+    bool _fullScreen = false;
 };

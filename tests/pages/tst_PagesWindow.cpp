@@ -38,30 +38,14 @@
 
 namespace {
 
+using WindowTestSupport::Click;
+using WindowTestSupport::Item;
+using WindowTestSupport::Type;
 using WindowTestSupport::Warnings;
 
 void Keep(QQuickWindow* window, const QString& name)
 {
     QVERIFY(WindowTestSupport::Keep(window, name));
-}
-
-QQuickItem* Item(Page* page, const char* name)
-{
-    return qobject_cast<QQuickItem*>(page->FindName(QString::fromLatin1(name)));
-}
-
-// Each character as its own key press and release.
-void Type(QQuickWindow* window, const QString& text)
-{
-    for (const QChar c : text)
-        QTest::keyClick(window, c.toLatin1());
-}
-
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 QQuickItem* DialogItem(ContentDialog* dialog, const char* name)

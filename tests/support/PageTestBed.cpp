@@ -1,5 +1,6 @@
 #include "tests/support/PageTestBed.h"
 
+#include "pages/CameraPage.h"
 #include "pages/ContentsPage.h"
 #include "pages/ErrorPage.h"
 #include "pages/LocalStoragePage.h"
@@ -47,5 +48,6 @@ void PageTestBed::RegisterPages(AppContext& context)
     PageRegistry::Register(&SettingsPage::staticMetaObject, [shared] { return new SettingsPage(*shared); });
     PageRegistry::Register(&SkyvaultPage::staticMetaObject, [shared] { return new SkyvaultPage(*shared); });
     PageRegistry::Register(&PemberluxTVPage::staticMetaObject, [shared] { return new PemberluxTVPage(*shared); });
+    PageRegistry::Register(&CameraPage::staticMetaObject, [shared] { return new CameraPage(*shared); });
     PageRegistry::Register(&LocalStoragePage::staticMetaObject, [shared] { return new LocalStoragePage(*shared); });
 }

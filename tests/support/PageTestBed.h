@@ -23,7 +23,7 @@ public:
     ~PageTestBed();
 
     // Registers the pages a frame of a test may navigate to (sign-in, main, error, tutorial,
-    // single sign-on, library contents, settings, offline videos), each made over the given context.
+    // single sign-on, library contents, settings, offline videos, camera), each made over the given context.
     static void RegisterPages(AppContext& context);
 
     Settings& AppSettings() { return *_settings; }

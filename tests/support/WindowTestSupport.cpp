@@ -2,9 +2,13 @@
 
 #include "tests/support/TestSupport.h"
 
+#include "platform/ui/Page.h"
+
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 
 namespace WindowTestSupport {
 
@@ -16,9 +20,15 @@ QtMessageHandler& Previous()
     return previous;
 }
 
+QStringList& Ignored()
+{
+    static QStringList ignored;
+    return ignored;
+}
+
 void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !Ignored().contains(message) &&
         TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch() &&
         !message.endsWith(QLatin1String(" is neither a QObject, nor default- and copy-constructible. You "
                                         "should not use it as a QML type.")))
@@ -50,6 +60,30 @@ bool Keep(QQuickWindow* window, const QString& name)
     QDir().mkpath(folder);
     const QImage image = window->grabWindow();
     return !image.isNull() && image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+void IgnoreWarning(const QString& message)
+{
+    Ignored().append(message);
+}
+
+QQuickItem* Item(Page* page, const char* name)
+{
+    return qobject_cast<QQuickItem*>(page->FindName(QString::fromLatin1(name)));
+}
+
+void Type(QQuickWindow* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+void Click(QQuickWindow* window, QQuickItem* item)
+{
+    if (!item)
+        return;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 } // namespace WindowTestSupport

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+class Page;
+class QQuickItem;
 class QQuickWindow;
 
 namespace WindowTestSupport {
@@ -19,5 +21,14 @@ void CollectWarnings();
 QStringList& Warnings();
 // Saves what the window shows as <name>.png; false when that fails.
 bool Keep(QQuickWindow* window, const QString& name);
+// A warning of the platform's own that a test accepts, by its exact text.
+void IgnoreWarning(const QString& message);
+
+// A page's element by its objectName, or none.
+QQuickItem* Item(Page* page, const char* name);
+// Each character as its own key press and release.
+void Type(QQuickWindow* window, const QString& text);
+// A left click in the middle of the item.
+void Click(QQuickWindow* window, QQuickItem* item);
 
 } // namespace WindowTestSupport
