@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "foundation/JsonMapper.h"
 #include "pages/ContentsPage.h"
+#include "pages/LocalStoragePage.h"
 #include "pages/FailureDialogs.h"
 #include "platform/media/TimedTextSource.h"
 #include "platform/media/VideoFileProperties.h"
@@ -996,7 +997,11 @@ QCoro::Task<void> VideoPlayerPage::DeleteCore(QPointer<VideoPlayerPage> page)
         } else if (type == VideoPlayerPageParams::ParamType::LocalVideo) {
             const QString username = login && login->User ? login->User->Username() : QString();
             auto storage = context->GetLocalStorageServices(username);
+            // The page gone back to, when it is the offline videos' page: it lists what is left.
+            QPointer<LocalStoragePage> offline = frame ? qobject_cast<LocalStoragePage*>(frame->Content()) : nullptr;
             co_await storage->DeleteVideo(videoId);
+            if (offline)
+                co_await offline->RefreshContent();
         }
     } catch (const std::exception& error) {
         if (!IsCallerCancellation(error, {userToken}))

@@ -12,6 +12,7 @@
 #include "fakeservice/peers/FakeCacheDevice.h"
 #include "foundation/JsonMapper.h"
 #include "pages/ErrorPage.h"
+#include "pages/LocalStoragePage.h"
 #include "pages/VideoPlayerPage.h"
 #include "platform/media/SystemMediaTransportControls.h"
 #include "platform/media/VideoFileProperties.h"
@@ -192,6 +193,8 @@ private slots:
         _bed = std::make_unique<DialogTestBed>();
         FakeMediaLibrary::Serve(Service());
         PageRegistry::Register(&ErrorPage::staticMetaObject, [this] { return new ErrorPage(_bed->Context()); });
+        PageRegistry::Register(&LocalStoragePage::staticMetaObject,
+                               [this] { return new LocalStoragePage(_bed->Context()); });
         PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [this] {
             auto* page = new VideoPlayerPage(_bed->Context());
             connect(page, &VideoPlayerPage::HandlerEnded, this, [this](const QString& handler) {
@@ -530,6 +533,32 @@ private slots:
         QVERIFY(qobject_cast<ErrorPage*>(_frame->Content()));
         QTRY_VERIFY(!QFileInfo::exists(folder));
         QCOMPARE(dialogs.Titles(), QStringList{QStringLiteral("Delete video")});
+
+        // Opened from the offline videos' page, the deletion goes back there and reloads it.
+        const QString second = LocalStorageLayout::CreateVideoFolder(downloads, LocalStorageLayout::IdText(id));
+        QVERIFY(QFile::copy(FakeMediaLibrary::DefaultFolder() + QStringLiteral("/") +
+                                FakeMediaLibrary::FileName(QStringLiteral("6d9043ebf2c3"), 480, Source::Online),
+                            QDir(second).filePath(QStringLiteral("c1"))));
+        resolution->SetUrl(QDir(second).filePath(QStringLiteral("c1")));
+        LocalStorageLayout::WriteVideo(second, *video);
+        LocalStorageLayout::WriteLines(LocalStorageLayout::OpenDownloadsList(downloads),
+                                       {LocalStorageLayout::IdText(id)});
+        QVERIFY(_frame->Navigate(QStringLiteral("LocalStoragePage")));
+        auto* offline = qobject_cast<LocalStoragePage*>(_frame->Content());
+        QVERIFY(offline);
+        QTRY_COMPARE(offline->LocalVideosList().size(), 1);
+        _opened = false;
+        _frame->Navigate<VideoPlayerPage>(
+            QVariant::fromValue(Params(ParamType::LocalVideo, QString::fromUtf8(JsonMapper::Serialize(video)))));
+        page = qobject_cast<VideoPlayerPage*>(_frame->Content());
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(_opened, 30000);
+        dialogs.Answer(QStringLiteral("Yes"));
+        TestSupport::Run(page->Delete());
+        QCOMPARE(_frame->Content(), offline);
+        QTRY_VERIFY(!QFileInfo::exists(second));
+        QTRY_COMPARE(offline->LocalVideosList().size(), 0);
+        QVERIFY(offline->HasEmptyLocalVideosList());
     }
 
     void offlineFileOutsideTheDownloadsFolderIsNotPlayed()
