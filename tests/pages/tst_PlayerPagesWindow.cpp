@@ -210,7 +210,7 @@ private slots:
         Click(_host->Window(), Find(QStringLiteral("appbarbuttonResolutions")));
         QTRY_VERIFY(page->IsResolutionsFlyoutOpen());
         QQuickItem* entry = nullptr;
-        QTRY_VERIFY((entry = Find(QStringLiteral("togglemenuflyoutResolution_360pp"))) && entry->isVisible());
+        QTRY_VERIFY((entry = Find(QStringLiteral("togglemenuflyoutResolution_360p"))) && entry->isVisible());
         Click(_host->Window(), entry);
         QVERIFY(MediaCheck::WaitForFrame(*page->MediaElementVideoPlayer(), 360));
         QVERIFY(WaitForShown(1));

@@ -424,8 +424,8 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<QString>("selected");
         QTest::newRow("720 wanted, 240 and 480 held")
-            << QStringList{QStringLiteral("_240p"), QStringLiteral("_480p")} << 480 << QStringLiteral("480pp");
-        QTest::newRow("only 1080") << QStringList{QStringLiteral("_1080p")} << 1080 << QStringLiteral("1080pp");
+            << QStringList{QStringLiteral("_240p"), QStringLiteral("_480p")} << 480 << QStringLiteral("480p");
+        QTest::newRow("only 1080") << QStringList{QStringLiteral("_1080p")} << 1080 << QStringLiteral("1080p");
     }
 
     void bestOnlineMatch()
@@ -593,7 +593,7 @@ private slots:
         element.Pause();
         QTRY_COMPARE(element.CurrentState(), State::Paused);
         const auto reached = element.Position();
-        QCOMPARE(SelectedResolutions(page), QStringList{QStringLiteral("720pp")});
+        QCOMPARE(SelectedResolutions(page), QStringList{QStringLiteral("720p")});
 
         // The entry in use stays checked and nothing is asked for.
         const auto before = Service().Log().Entries().size();
@@ -605,12 +605,12 @@ private slots:
         QCOMPARE(element.CurrentState(), State::Paused);
 
         auto lower = page->ChapterResolutions().at(0);
-        QCOMPARE(lower->Name(), QStringLiteral("360pp"));
+        QCOMPARE(lower->Name(), QStringLiteral("360p"));
         lower->SetIsSelected(true);
         TestSupport::Run(page->ResolutionClick(lower));
         QVERIFY(WaitForColour(page, 0, Source::Online, 360));
         QTRY_VERIFY(element.Position() >= reached - 300ms);
-        QCOMPARE(SelectedResolutions(page), QStringList{QStringLiteral("360pp")});
+        QCOMPARE(SelectedResolutions(page), QStringList{QStringLiteral("360p")});
         QCOMPARE(page->PreferredPlaybackResolution(), PlaybackResolutions::_360p);
         StopAll(page);
     }

@@ -63,7 +63,7 @@ private slots:
                 "Chapters": [{"Id": "c1a0e5f2-0004-4000-8000-000000000001", "Checksum": "6d9043ebf2c3",
                               "Duration": 840, "isPlaying": false,
                               "Resolutions": {"_240p": null, "_360p": null, "_720p": null, "_1080p": null,
-                                              "_480p": {"Name": "480p", "Available": true, "IsLocalCached": false,
+                                              "_480p": {"Name": "480", "Available": true, "IsLocalCached": false,
                                                         "Url": "{base}\/media\/PX_6d9043ebf2c3_480.mp4"}}}]})");
         QTest::newRow("GetVideoResources by id, below the host root")
             << "GetVideoResources"
@@ -119,7 +119,7 @@ private slots:
         QCOMPARE(video->Rating()->RatingCode(), QStringLiteral("PG"));
         const auto& full = video->Chapters().at(1)->Resolutions();
         QCOMPARE(full->_1080p()->Url(), player.Base() + QStringLiteral("/media/PX_8fb26501f4e5_1080.mp4"));
-        QCOMPARE(full->_240p()->Name(), QStringLiteral("240p"));
+        QCOMPARE(full->_240p()->Name(), QStringLiteral("240"));
         const auto& partial = video->Chapters().at(2)->Resolutions();
         QVERIFY(partial->_240p() && partial->_1080p());
         QVERIFY(!partial->_360p() && !partial->_480p() && !partial->_720p());
