@@ -216,9 +216,16 @@ Rectangle {
                                 text: entry.item.Name
                                 checkable: true
                                 checked: entry.item.IsSelected
+                                // The choice rebuilds the menu's entries, so it runs once the
+                                // menu has closed, never under the open menu's own views.
                                 onTriggered: {
-                                    entry.item.isSelected = entry.checked;
-                                    root.page.togglemenuflyoutResolution_Click(entry.index);
+                                    const chosen = entry.item;
+                                    const checked = entry.checked;
+                                    const position = entry.index;
+                                    Qt.callLater(function () {
+                                        chosen.isSelected = checked;
+                                        root.page.togglemenuflyoutResolution_Click(position);
+                                    });
                                 }
                             }
                         }
