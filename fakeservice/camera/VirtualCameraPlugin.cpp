@@ -7,7 +7,7 @@
 //
 // Each camera is "name:formats:colour", formats joined by "+", a colour by name or as
 // 0xRRGGBB; ":busy" makes its source refuse to start, as a camera another program holds does.
-#include "fakeservice/camera/VirtualCameraSpec.h"
+#include "fakeservice/camera/VirtualCameraDescription.h"
 
 #include <gst/base/gstbasesrc.h>
 #include <gst/gst.h>
@@ -88,27 +88,27 @@ void virtual_camera_class_init(VirtualCameraClass* klass)
 
 void virtual_camera_init(VirtualCamera*) {}
 
-GstDevice* MakeCamera(const VirtualCameraSpec& spec, int index)
+GstDevice* MakeCamera(const VirtualCameraDescription& description, int index)
 {
     GstCaps* caps = gst_caps_new_empty();
-    for (const VirtualCameraSpec::Format& format : spec.formats)
+    for (const VirtualCameraDescription::Format& format : description.formats)
         gst_caps_append_structure(caps, gst_structure_new("video/x-raw", "format", G_TYPE_STRING, PIXEL_FORMAT,
                                                           "width", G_TYPE_INT, format.width, "height", G_TYPE_INT,
                                                           format.height, "framerate", GST_TYPE_FRACTION,
                                                           FRAME_RATE, 1, nullptr));
-    const std::string path = VirtualCameraSpec::DevicePath(index);
+    const std::string path = VirtualCameraDescription::DevicePath(index);
     // The structure's name is the one Qt reads camera ids under.
     GstStructure* properties =
         gst_structure_new("pemberlux-virtual-camera", "device.path", G_TYPE_STRING, path.c_str(), "is-default",
                           G_TYPE_BOOLEAN, index == 0, nullptr);
-    GstDevice* device = GST_DEVICE(g_object_new(virtual_camera_get_type(), "display-name", spec.name.c_str(),
+    GstDevice* device = GST_DEVICE(g_object_new(virtual_camera_get_type(), "display-name", description.name.c_str(),
                                                 "device-class", "Video/Source", "caps", caps, "properties",
                                                 properties, nullptr));
     gst_caps_unref(caps);
     gst_structure_free(properties);
     auto* camera = reinterpret_cast<VirtualCamera*>(device);
-    camera->colour = spec.colour;
-    camera->busy = spec.busy;
+    camera->colour = description.colour;
+    camera->busy = description.busy;
     return device;
 }
 
@@ -131,9 +131,9 @@ GList* Cameras()
     static GList* cameras = [] {
         GList* list = nullptr;
         const char* text = g_getenv(ENVIRONMENT);
-        const std::vector<VirtualCameraSpec> specs = VirtualCameraSpec::Parse(text ? text : "");
-        for (size_t i = 0; i < specs.size(); ++i)
-            list = g_list_append(list, gst_object_ref_sink(MakeCamera(specs[i], static_cast<int>(i))));
+        const std::vector<VirtualCameraDescription> descriptions = VirtualCameraDescription::Parse(text ? text : "");
+        for (size_t i = 0; i < descriptions.size(); ++i)
+            list = g_list_append(list, gst_object_ref_sink(MakeCamera(descriptions[i], static_cast<int>(i))));
         return list;
     }();
     return cameras;

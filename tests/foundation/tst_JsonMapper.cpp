@@ -224,7 +224,7 @@ private slots:
     void datesKeepTheirKind_data()
     {
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<int>("spec");
+        QTest::addColumn<int>("zone");
         QTest::addColumn<QByteArray>("written");
         QTest::newRow("utc") << QByteArray("2024-03-01T10:15:30Z") << int(Qt::UTC)
                              << QByteArray("2024-03-01T10:15:30Z");
@@ -241,12 +241,12 @@ private slots:
     void datesKeepTheirKind()
     {
         QFETCH(QByteArray, text);
-        QFETCH(int, spec);
+        QFETCH(int, zone);
         QFETCH(QByteArray, written);
         const auto video =
             JsonMapper::Deserialize<std::shared_ptr<Video>>("{\"DateCreated\":\"" + text + "\"}");
         QVERIFY(video->DateCreated());
-        QCOMPARE(int(video->DateCreated()->timeSpec()), spec);
+        QCOMPARE(int(video->DateCreated()->timeSpec()), zone);
         QCOMPARE(ObjectOf(JsonMapper::Serialize(video)).value("DateCreated").toString().toLatin1(), written);
         const auto again = JsonMapper::Deserialize<std::shared_ptr<Video>>(JsonMapper::Serialize(video));
         QCOMPARE(*again->DateCreated(), *video->DateCreated());

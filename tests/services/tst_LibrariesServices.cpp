@@ -64,7 +64,7 @@ std::shared_ptr<Library> MakeLibrary(LibraryType type, const QString& name)
 }
 
 // "H:name" home, "C:" custom, "W:" workspace, "M:" Commonry, "A:" additional.
-LibrariesServices::LibraryList MakeLibraries(const QStringList& specs)
+LibrariesServices::LibraryList MakeLibraries(const QStringList& entries)
 {
     const QMap<QChar, LibraryType> kinds{{'H', LibraryType::HomeLibrary},
                                          {'C', LibraryType::CustomLibrary},
@@ -72,8 +72,8 @@ LibrariesServices::LibraryList MakeLibraries(const QStringList& specs)
                                          {'M', LibraryType::Commonry},
                                          {'A', LibraryType::AdditionalLibrary}};
     LibrariesServices::LibraryList list;
-    for (const QString& spec : specs)
-        list.append(MakeLibrary(kinds.value(spec.at(0)), spec.mid(2)));
+    for (const QString& entry : entries)
+        list.append(MakeLibrary(kinds.value(entry.at(0)), entry.mid(2)));
     return list;
 }
 

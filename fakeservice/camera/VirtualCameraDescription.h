@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct VirtualCameraSpec
+struct VirtualCameraDescription
 {
     struct Format
     {
@@ -23,14 +23,14 @@ struct VirtualCameraSpec
     // Each camera's id: a node that does not exist, so no image controls are found on it.
     static std::string DevicePath(int index) { return "/dev/pemberlux-virtual-camera" + std::to_string(index); }
 
-    static std::vector<VirtualCameraSpec> Parse(const std::string& text)
+    static std::vector<VirtualCameraDescription> Parse(const std::string& text)
     {
-        std::vector<VirtualCameraSpec> cameras;
+        std::vector<VirtualCameraDescription> cameras;
         for (const std::string& entry : Split(text, ';')) {
             const std::vector<std::string> fields = Split(entry, ':');
             if (fields.size() < 3 || fields.size() > 4 || fields[0].empty())
                 continue;
-            VirtualCameraSpec camera;
+            VirtualCameraDescription camera;
             camera.name = fields[0];
             bool valid = ParseColour(fields[2], camera.colour);
             for (const std::string& format : Split(fields[1], '+')) {
