@@ -274,12 +274,13 @@ QCoro::Task<bool> PemberluxTVPage::LoadCurators(QPointer<PemberluxTVPage> page,
                                           std::shared_ptr<PemberluxTVServices> tv, CancellationToken token)
 {
     const auto curators = co_await tv->GetCurators(token);
-    if (!curators)
+    // An answer without its list fails; an empty list is no curators.
+    if (!curators || !curators->data)
         throw InvalidOperationException(QStringLiteral("Curators list is empty"));
     if (!page)
         co_return false;
     auto list = std::make_shared<ObservableCollection<TVCurator>>();
-    for (const TVCurator& curator : curators->data)
+    for (const TVCurator& curator : *curators->data)
         list->Add(curator);
     page->_byCurators = std::move(list);
     emit page->ByCuratorsChanged();

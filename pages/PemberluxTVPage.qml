@@ -104,7 +104,10 @@ Rectangle {
         clip: true
         cellWidth: root.narrow ? width : Math.max(160, width / Math.max(1, Math.floor(width / 200)))
         cellHeight: root.narrow ? 96 : cellWidth * 1.25
-        delegate: ProgrammeTile {}
+        // Wrapped: Qt 6.4 does not make a component of an inline component's object here.
+        delegate: Component {
+            ProgrammeTile {}
+        }
         onWidthChanged: grid.widthReported(grid.width)
         ScrollBar.vertical: ScrollBar {}
     }
@@ -151,12 +154,16 @@ Rectangle {
 
         property string name
         property string description
+        // The back button's name (buttonBackToTopics and its two siblings).
+        property alias backButtonName: backButton.objectName
         signal back
 
         Layout.fillWidth: true
         spacing: 8
 
         Button {
+            id: backButton
+
             text: "\u2190"
             onClicked: header.back()
         }
@@ -185,6 +192,15 @@ Rectangle {
         color: "#5a5a5a"
     }
 
+    // The progress ring of one busy counter.
+    component BusyRing: BusyIndicator {
+        property int count
+
+        anchors.centerIn: parent
+        running: Converters.converterCountToBool(count) === true
+        visible: Converters.converterCountToVisibility(count) === true
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.margins: 12
@@ -196,7 +212,11 @@ Rectangle {
             objectName: "pivotContents"
             Layout.fillWidth: true
             currentIndex: root.page.selectedTabIndex
-            onCurrentIndexChanged: root.page.selectedTabIndex = currentIndex
+            // Only a change by the user goes back: the page notifies every write.
+            onCurrentIndexChanged: {
+                if (currentIndex !== root.page.selectedTabIndex)
+                    root.page.selectedTabIndex = currentIndex;
+            }
 
             TabButton { text: "Featured" }
             TabButton { text: "Topics" }
@@ -209,8 +229,8 @@ Rectangle {
             Layout.fillHeight: true
             clip: true
             interactive: false
-            currentIndex: Math.max(0, root.page.selectedTabIndex)
-            onCurrentIndexChanged: root.page.selectedTabIndex = currentIndex
+            // Follows the tabs; it does not swipe on its own.
+            currentIndex: Math.max(0, tabs.currentIndex)
 
             Item {
                 objectName: "pivotitemFeatured"
@@ -220,10 +240,6 @@ Rectangle {
                     anchors.fill: parent
                     model: root.page.FeaturedItems
                     onWidthReported: newWidth => root.page.gridviewFeatured_SizeChanged(this, newWidth)
-                }
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    running: root.page.BusyCountFeatured > 0
                 }
             }
 
@@ -238,7 +254,7 @@ Rectangle {
                 }
                 ColumnLayout {
                     ChosenHeader {
-                        objectName: "buttonBackToTopics"
+                        backButtonName: "buttonBackToTopics"
                         name: root.page.SelectedTopic ? root.page.SelectedTopic.Name : ""
                         description: root.page.SelectedTopic ? root.page.SelectedTopic.Description : ""
                         onBack: root.page.buttonBackToTopics_Click()
@@ -266,7 +282,7 @@ Rectangle {
                 }
                 ColumnLayout {
                     ChosenHeader {
-                        objectName: "buttonBackToSubjects"
+                        backButtonName: "buttonBackToSubjects"
                         name: root.page.SelectedSubject ? root.page.SelectedSubject.Name : ""
                         description: root.page.SelectedSubject ? root.page.SelectedSubject.Description : ""
                         onBack: root.page.buttonBackToSubjects_Click()
@@ -306,7 +322,7 @@ Rectangle {
                 }
                 ColumnLayout {
                     ChosenHeader {
-                        objectName: "buttonBackToCurators"
+                        backButtonName: "buttonBackToCurators"
                         name: root.page.SelectedCurator ? root.page.SelectedCurator.FirstName : ""
                         onBack: root.page.buttonBackToCurators_Click()
                     }
@@ -330,6 +346,54 @@ Rectangle {
                     }
                 }
             }
+        }
+    }
+
+    // Each tab's ring over its content (tabs 0 to 3: featured, topics, subjects, curators), and
+    // the workspace's over everything.
+    Item {
+        anchors.fill: parent
+        anchors.topMargin: 48
+
+        Item {
+            anchors.fill: parent
+            visible: tabs.currentIndex === 0
+
+            BusyRing {
+                objectName: "progressringFeatured"
+                count: root.page.BusyCountFeatured
+            }
+        }
+        Item {
+            anchors.fill: parent
+            visible: tabs.currentIndex === 1
+
+            BusyRing {
+                objectName: "progressringTopics"
+                count: root.page.BusyCountTopics
+            }
+        }
+        Item {
+            anchors.fill: parent
+            visible: tabs.currentIndex === 2
+
+            BusyRing {
+                objectName: "progressringSubjects"
+                count: root.page.BusyCountSubjects
+            }
+        }
+        Item {
+            anchors.fill: parent
+            visible: tabs.currentIndex === 3
+
+            BusyRing {
+                objectName: "progressringCurators"
+                count: root.page.BusyCountCurators
+            }
+        }
+        BusyRing {
+            objectName: "progressring"
+            count: root.page.BusyCount
         }
     }
 }

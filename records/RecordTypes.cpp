@@ -93,6 +93,7 @@ void RegisterRecordTypes()
     RegisterRecordNow<TVSubjectProgramme>();
     RegisterRecordNow<TVCurators>();
     RegisterRecordNow<TVCurator>();
+    RegisterTypeNow<std::optional<QList<TVCurator>>>();
     RegisterRecordNow<TVCuratorRecommendations>();
     RegisterRecordNow<TVLinkObject>();
     RegisterRecordNow<TVShareResponse>();

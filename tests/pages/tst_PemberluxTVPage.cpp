@@ -323,10 +323,10 @@ private slots:
         page->SetSelectedTabIndex(tab);
         if (tab == PemberluxTVPage::pivotitemByTopics) {
             LoadNext(page->ByTopics());
-            QCOMPARE(page->ByTopics().size(), 3);
+            QCOMPARE(page->ByTopics().size(), 40);
         } else {
             LoadNext(page->BySubjects());
-            QCOMPARE(page->BySubjects().size(), 3);
+            QCOMPARE(page->BySubjects().size(), 4);
         }
         QCOMPARE(bed.PagesAsked(route), (QList<QByteArray>{"1", "1"}));
     }
@@ -340,6 +340,9 @@ private slots:
         QTest::addColumn<int>("curators");
         QTest::newRow("seeded") << QByteArray() << 0 << 2;
         QTest::newRow("no answer") << QByteArray("null") << 1 << 0;
+        // An answer without its list is a failure; an empty list is no curators.
+        QTest::newRow("no data member") << QByteArray(R"({"Pagination":{"Page":1}})") << 1 << 0;
+        QTest::newRow("null data") << QByteArray(R"({"data":null})") << 1 << 0;
         QTest::newRow("empty data") << QByteArray(R"({"data":[]})") << 0 << 0;
     }
     void curatorAnswers()
@@ -503,17 +506,21 @@ private slots:
 
     void addingToTheWorkspaceShowsOneDialog_data()
     {
+        QTest::addColumn<int>("programmeId");
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("content");
         const QString failed = QStringLiteral("Failed to add to Workspace. Please check that you have enough space on "
                                               "your Workspace and that you are connected to the network.");
-        // The seed's workspace does not list the catalogue's programmes: its success is scripted.
-        QTest::newRow("added") << 200 << QStringLiteral("Your video has been successfully added to Workspace.");
-        QTest::newRow("refused") << 400 << failed;
-        QTest::newRow("network failure") << -1 << failed;
+        const QString added = QStringLiteral("Your video has been successfully added to Workspace.");
+        // -1: the first featured programme; 47 is larger than the seed's whole workspace.
+        QTest::newRow("added") << -1 << 0 << added;
+        QTest::newRow("too large for the workspace") << 47 << 0 << failed;
+        QTest::newRow("refused") << -1 << 400 << failed;
+        QTest::newRow("network failure") << -1 << -1 << failed;
     }
     void addingToTheWorkspaceShowsOneDialog()
     {
+        QFETCH(int, programmeId);
         QFETCH(int, fault);
         QFETCH(QString, content);
         Bed bed;
@@ -523,7 +530,13 @@ private slots:
             bed.bed.Service().Fault(FakeFamily::MainApi, "POST", WORKSPACE_ROUTE, FakeFault::Status(fault));
         else if (fault < 0)
             bed.bed.Service().Fault(FakeFamily::MainApi, "POST", WORKSPACE_ROUTE, FakeFault::Drop());
-        const TVProgrammesData programme = page->FeaturedItems().at(0);
+        TVProgrammesData chosen = page->FeaturedItems().at(0);
+        if (programmeId > 0) {
+            chosen = TVProgrammesData();
+            chosen.Id = programmeId;
+            chosen.Title = QStringLiteral("Oceans Deep: The Complete Series");
+        }
+        const TVProgrammesData programme = chosen;
         auto adding = page->AddToWorkspaceAsync(programme);
         QVERIFY(bed.dialogs.WaitForCount(1, 10000));
         // The dialog is open: the page is no longer busy.

@@ -49,6 +49,27 @@ private slots:
         QVERIFY(JsonMapper::Deserialize<TVSubject>(R"({"IsFeatured":true})").IsFeatured);
     }
 
+    void curatorsTellAMissingListFromAnEmptyOne_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("count");
+        QTest::newRow("no member") << QByteArray("{}") << -1;
+        QTest::newRow("null") << QByteArray(R"({"data":null})") << -1;
+        QTest::newRow("empty") << QByteArray(R"({"data":[]})") << 0;
+        QTest::newRow("one") << QByteArray(R"({"data":[{"Id":3}]})") << 1;
+    }
+    void curatorsTellAMissingListFromAnEmptyOne()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, count);
+        const auto curators = JsonMapper::Deserialize<TVCurators>(json);
+        QCOMPARE(curators.data ? int(curators.data->size()) : -1, count);
+        // Written back, a missing list is null and an empty one stays empty.
+        const QJsonValue written = JsonMapper::Parse(JsonMapper::Serialize(curators)).object().value("data");
+        QCOMPARE(written.isNull(), count < 0);
+        QCOMPARE(written.toArray().size(), qMax(count, 0));
+    }
+
     void objectValuesAreKeptAsReceived_data()
     {
         QTest::addColumn<QByteArray>("value");

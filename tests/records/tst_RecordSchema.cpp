@@ -166,7 +166,7 @@ const char* const TABLE[] = {
     " | s Description:text | s DatePublished:optional date | s Banner:banner"
     " | s Programmes:list of TVSubjectProgramme",
     "TVSubjectProgramme : TVTopicProgramme",
-    "TVCurators | s data:list of TVCurator | s Pagination:pagination",
+    "TVCurators | s data:optional list of TVCurator | s Pagination:pagination",
     "TVCurator | s Id:int32 | s Bio:text | s Username:text | s LastName:text | s FirstName:text | s "
     "AvatarUrl:text"
     " | s CustomerId:optional GUID",
@@ -308,6 +308,7 @@ QMetaType TypeOf(const QString& word)
         {"list of TVSubject", QMetaType::fromType<QList<TVSubject>>()},
         {"list of TVSubjectProgramme", QMetaType::fromType<QList<TVSubjectProgramme>>()},
         {"list of TVCurator", QMetaType::fromType<QList<TVCurator>>()},
+        {"optional list of TVCurator", QMetaType::fromType<optional<QList<TVCurator>>>()},
         {"DeviceIpAddressViewModel", QMetaType::fromType<optional<DeviceIpAddressViewModel>>()},
         {"PlaybackInformation", QMetaType::fromType<optional<PlaybackInformation>>()},
     };

@@ -189,20 +189,22 @@ private slots:
         auto& client = service.client;
         const auto topics = TestSupport::Run(client.GetTopics(1, {}));
         QVERIFY(topics);
-        QCOMPARE(topics->data.size(), 3);
+        // Over forty topics: a full first page and a second.
+        QCOMPARE(topics->data.size(), 40);
         QCOMPARE(topics->data[0].Name, QStringLiteral("Science & Nature"));
         QVERIFY(topics->data[0].IsFeatured);
         QCOMPARE(topics->data[0].Banner->Text, QStringLiteral("Explore the natural world"));
         QCOMPARE(topics->data[0].Programmes.size(), 2);
         QCOMPARE(topics->data[0].Programmes[1].Title, QStringLiteral("The Secret Life of Bees"));
         QCOMPARE(topics->data[2].Banner, std::nullopt);
-        QCOMPARE(topics->Pagination->TotalItems, 3);
+        QCOMPARE(topics->Pagination->TotalItems, 44);
         QCOMPARE(topics->Pagination->PageSize, 40);
-        QCOMPARE(topics->Pagination->TotalPages, 1);
-        QVERIFY(TestSupport::Run(client.GetTopics(2, {}))->data.isEmpty());
+        QCOMPARE(topics->Pagination->TotalPages, 2);
+        QCOMPARE(TestSupport::Run(client.GetTopics(2, {}))->data.size(), 4);
+        QVERIFY(TestSupport::Run(client.GetTopics(3, {}))->data.isEmpty());
 
         const auto subjects = TestSupport::Run(client.GetSubjects(1, {}));
-        QCOMPARE(subjects->data.size(), 3);
+        QCOMPARE(subjects->data.size(), 4);
         QCOMPARE(subjects->data[1].Slug, QStringLiteral("arts/crafts"));
 
         const auto featured = TestSupport::Run(client.GetFeaturedTopics({}));
@@ -223,11 +225,12 @@ private slots:
         QCOMPARE(volcano.TrackingCode, QStringLiteral("TV44VO"));
 
         const auto curators = TestSupport::Run(client.GetCurators({}));
-        QCOMPARE(curators->data.size(), 2);
-        QCOMPARE(curators->data[0].CustomerId, std::optional(SCHOOL));
-        QCOMPARE(curators->data[1].AvatarUrl, QString());
+        QVERIFY(curators->data);
+        QCOMPARE(curators->data->size(), 2);
+        QCOMPARE(curators->data->at(0).CustomerId, std::optional(SCHOOL));
+        QCOMPARE(curators->data->at(1).AvatarUrl, QString());
 
-        const auto picks = TestSupport::Run(client.GetCuratorRecommedations(curators->data[0], 2, {}));
+        const auto picks = TestSupport::Run(client.GetCuratorRecommedations(curators->data->at(0), 2, {}));
         QCOMPARE(picks->Name, QStringLiteral("Maya Okafor"));
         QCOMPARE(picks->Slug, QStringLiteral("maya-okafor"));
         QCOMPARE(Titles(picks->Programmes->Data), QStringList{"Paper, Glue and Imagination"});
@@ -274,7 +277,7 @@ private slots:
         }
         QCOMPARE(service.Last().Header("x-api-auth-token"), issued.toLatin1());
         service.television->SetCatalogueKey(issued);
-        QCOMPARE(TestSupport::Run(service.client.GetCurators({}))->data.size(), 2);
+        QCOMPARE(TestSupport::Run(service.client.GetCurators({}))->data->size(), 2);
     }
 
     void aKeyThatIsNoHeaderValueSendsNothing()

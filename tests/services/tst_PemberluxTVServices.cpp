@@ -27,7 +27,9 @@ struct Bed
 
     template <class Item, class Answer> static Item ById(const std::optional<Answer>& answer, qint32 id)
     {
-        for (const Item& item : answer->data)
+        // Curators' `data` may be absent; the lists' never is.
+        const QList<Item> items = std::optional(answer->data).value_or(QList<Item>());
+        for (const Item& item : items)
             if (item.Id == id)
                 return item;
         qFatal("no catalogue item %d", id);
