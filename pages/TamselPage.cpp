@@ -6,7 +6,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/Settings.h"
 #include "core/UtilityFuncs.h"
-#include "pages/ContentsPage.h"
+#include "pages/VideoGrid.h"
 #include "foundation/JsonMapper.h"
 #include "pages/FailureDialogs.h"
 #include "pages/VideoPlayerPageParams.h"
@@ -595,7 +595,7 @@ void TamselPage::GridRoot_Loaded()
 
 void TamselPage::gridviewVideos_Loaded(QQuickItem* grid)
 {
-    ContentsPage::ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
+    VideoGrid::ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
 }
 
 void TamselPage::gridviewVideos_SizeChanged(QQuickItem* grid, double newWidth)
@@ -615,7 +615,7 @@ void TamselPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualSta
     if (QQuickItem* root = VisualRoot())
         for (const char* name : {"gridviewSelectedLibrarySearchVideos", "gridviewCommonrySearchVideos"})
             for (QQuickItem* grid : root->findChildren<QQuickItem*>(QString::fromLatin1(name)))
-                ContentsPage::ApplyItemSet(grid, e.NewState == NARROW_STATE);
+                VideoGrid::ApplyItemSet(grid, e.NewState == NARROW_STATE);
     if (e.NewState == WIDE_STATE && _pageIndex == 2)
         FindName(QStringLiteral("gridTamselInfo"));
     _lastWindowState = e.NewState;
