@@ -18,12 +18,10 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/PageRegistry.h"
-#include "services/AppServices.h"
 #include "services/LoginServices.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
-#include "tests/support/ServiceTestBed.h"
 #include "tests/support/TestSupport.h"
 
 #include <QSignalSpy>
@@ -175,9 +173,7 @@ struct Bed
 // content frame.
 struct Shell
 {
-    ServiceTestBed service;
-    AppServices services;
-    AppContext context{service.AppSettings(), &services};
+    DialogTestBed bed;
     FakeWindowHost window;
     Frame* root = new Frame;
     DialogRecorder dialogs;
@@ -188,9 +184,9 @@ struct Shell
         ComponentsModule::Register();
         WindowHost::SetCurrent(&window);
         window.SetContent(root);
-        PageTestBed::RegisterPages(context);
+        PageTestBed::RegisterPages(bed.Context());
         PageRegistry::Register(&SearchPage::staticMetaObject, [this] {
-            auto* page = new SearchPage(context);
+            auto* page = new SearchPage(bed.Context());
             QObject::connect(page, &SearchPage::ArrivalFinished, page, [this] { ++arrivals; });
             return page;
         });
@@ -199,14 +195,14 @@ struct Shell
     {
         window.SetContent(nullptr);
         WindowHost::SetCurrent(nullptr);
-        context.ReleaseServiceInstances();
+        bed.Context().ReleaseServiceInstances();
         App::SetCancelTokenSourceUserLoggedIn(nullptr);
     }
     // Signs the teacher in and shows the main page once its menu is built.
     MainPage* Show()
     {
-        if (!TestSupport::Run(context.GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
-                                                                ServiceTestBed::TEACHER_PASSWORD)))
+        if (!TestSupport::Run(bed.Context().GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
+                                                                      ServiceTestBed::TEACHER_PASSWORD)))
             return nullptr;
         root->Navigate(QString::fromLatin1(App::MAIN_PAGE));
         auto* page = qobject_cast<MainPage*>(root->Content());
@@ -779,7 +775,7 @@ private slots:
         QCOMPARE(int(list.size()), hits);
         const FakeRoutePattern route(SEARCH_ROUTE);
         int sent = 0;
-        for (const FakeRequest& request : shell.service.Log().Entries(FakeFamily::MainApi)) {
+        for (const FakeRequest& request : shell.bed.Log().Entries(FakeFamily::MainApi)) {
             if (request.method != "GET" || !route.Match(request.rawPath))
                 continue;
             QCOMPARE(request.QueryValue(QStringLiteral("query")), term);
