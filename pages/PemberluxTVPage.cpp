@@ -245,10 +245,11 @@ QCoro::Task<bool> PemberluxTVPage::LoadFeatured(QPointer<PemberluxTVPage> page,
     auto answer = tv->GetFeaturedTopics(token);
     page->_featuredItems.Clear();
     const TVFeatured featured = co_await std::move(answer);
-    if (!featured.Programmes)
+    // Programmes without their list fail as no programmes do; an empty list is no failure.
+    if (!featured.Programmes || !featured.Programmes->Data)
         throw InvalidOperationException(QStringLiteral("Featured items list is empty"));
     if (page)
-        for (const TVProgrammesData& programme : featured.Programmes->Data)
+        for (const TVProgrammesData& programme : *featured.Programmes->Data)
             page->_featuredItems.Add(programme);
     co_return true;
 }

@@ -84,6 +84,7 @@ void RegisterRecordTypes()
     RegisterRecordNow<pagination>();
     RegisterRecordNow<banner>();
     RegisterRecordNow<TVProgrammes>();
+    RegisterTypeNow<std::optional<QList<TVProgrammesData>>>();
     RegisterRecordNow<TVFeatured>();
     RegisterRecordNow<TVTopics>();
     RegisterRecordNow<TVTopic>();

@@ -27,11 +27,13 @@ TVProgrammes& ProgrammesOf(std::optional<TVProgrammes>& programmes)
 }
 
 // Every programme of a page gets the path it has under the page's source.
-void SetLinkTemplates(QList<TVProgrammesData>& programmes, Source source, const QString& topicId,
+void SetLinkTemplates(std::optional<QList<TVProgrammesData>>& programmes, Source source, const QString& topicId,
                       const QString& topicName, const QString& slug, const QString& curatorId,
                       const QString& curatorName)
 {
-    for (TVProgrammesData& programme : programmes)
+    if (!programmes)
+        return;
+    for (TVProgrammesData& programme : *programmes)
         programme.MakeLinkTemplate(source, topicId, topicName, slug, curatorId, curatorName);
 }
 
@@ -45,8 +47,11 @@ PemberluxTVServices::PemberluxTVServices(Settings& settings)
 QCoro::Task<TVFeatured> PemberluxTVServices::GetFeaturedTopics(CancellationToken cancellationToken) const
 {
     TVFeatured featured = Answered(co_await _pemberluxTVApis.GetFeaturedTopics(std::move(cancellationToken)));
-    for (TVProgrammesData& programme : ProgrammesOf(featured.Programmes).Data)
-        programme.LinkTemplate = QStringLiteral("/featured/programmes/") + QString::number(programme.Id);
+    auto& programmes = ProgrammesOf(featured.Programmes).Data;
+    // A featured answer without its list is the page's to judge.
+    if (programmes)
+        for (TVProgrammesData& programme : *programmes)
+            programme.LinkTemplate = QStringLiteral("/featured/programmes/") + QString::number(programme.Id);
     co_return featured;
 }
 

@@ -186,6 +186,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("empty answer") << QByteArray("{}") << 200;
         QTest::newRow("null") << QByteArray("null") << 200;
+        QTest::newRow("programmes without their list") << QByteArray(R"({"Id":7,"Programmes":{}})") << 200;
         QTest::newRow("server error") << QByteArray() << 500;
     }
     void featuredFailuresOfferRetry()
@@ -204,6 +205,20 @@ private slots:
         QCOMPARE(bed.dialogs.Shown().at(0).Title, NETWORK_PROBLEM);
         QCOMPARE(bed.dialogs.Shown().at(0).Text, FEATURED_FAILED);
         QCOMPARE(bed.Asked(FEATURED_ROUTE), 2);
+    }
+
+    void anEmptyFeaturedListIsNoFailure()
+    {
+        Bed bed;
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", FEATURED_ROUTE,
+                                FakeFault::Body(R"({"Id":7,"Programmes":{"Data":[]}})", FakeResponse::JSON_TYPE));
+        PemberluxTVPage* page = bed.Open();
+        QVERIFY(page);
+        bed.WaitFeatured(page);
+        QTest::qWait(50);
+        QVERIFY(bed.dialogs.Shown().isEmpty());
+        QCOMPARE(page->FeaturedItems().size(), 0);
+        QCOMPARE(bed.Asked(FEATURED_ROUTE), 1);
     }
 
     void featuredIgnoredStaysEmptyAndIsFetchedOnNextSelection()

@@ -40,13 +40,16 @@ private slots:
         const auto featured = JsonMapper::Deserialize<TVFeatured>(
             R"({"isFeatured":true,"Programmes":{"data":[{"Id":1},{"Id":2}],"pagination":{"Page":2}}})");
         QVERIFY(featured.isFeatured);
-        QCOMPARE(featured.Programmes->Data.size(), 2);
+        QCOMPARE(featured.Programmes->Data->size(), 2);
         QCOMPARE(featured.Programmes->Pagination->Page, 2);
         const QJsonObject json = JsonMapper::Parse(JsonMapper::Serialize(featured)).object();
         QVERIFY(json.contains("isFeatured"));
         QVERIFY(json.value("Programmes").toObject().contains("Data"));
         QVERIFY(json.value("Banner").isNull());
         QVERIFY(JsonMapper::Deserialize<TVSubject>(R"({"IsFeatured":true})").IsFeatured);
+        // A page without its list is told from an empty one.
+        QVERIFY(!JsonMapper::Deserialize<TVProgrammes>(R"({"Pagination":{"Page":1}})").Data);
+        QCOMPARE(JsonMapper::Deserialize<TVProgrammes>(R"({"Data":[]})").Data, std::optional(QList<TVProgrammesData>()));
     }
 
     void curatorsTellAMissingListFromAnEmptyOne_data()

@@ -150,7 +150,7 @@ const char* const TABLE[] = {
     " | x DownloadCommand:command",
     "pagination | s Page:int32 | s TotalItems:int32 | s PageSize:int32 | s TotalPages:int32",
     "banner | s Url:text | s Text:text",
-    "TVProgrammes | s Data:list of TVProgrammesData | s Pagination:pagination",
+    "TVProgrammes | s Data:optional list of TVProgrammesData | s Pagination:pagination",
     "TVFeatured | s Id:int32 | s Name:text | s Slug:text | s IssueDate:optional date | s isFeatured:bool"
     " | s Description:text | s DatePublished:optional date | s Banner:banner | s Programmes:TVProgrammes",
     "TVTopics | s data:list of TVTopic | s Pagination:pagination",
@@ -300,6 +300,7 @@ QMetaType TypeOf(const QString& word)
         {"dictionary from GUID to observable list of CurriculumSubStrand",
          QMetaType::fromType<QMap<QUuid, shared_ptr<ObservableCollection<CurriculumSubStrand>>>>()},
         {"list of TVProgrammesData", QMetaType::fromType<QList<TVProgrammesData>>()},
+        {"optional list of TVProgrammesData", QMetaType::fromType<optional<QList<TVProgrammesData>>>()},
         {"pagination", QMetaType::fromType<optional<pagination>>()},
         {"banner", QMetaType::fromType<optional<banner>>()},
         {"TVProgrammes", QMetaType::fromType<optional<TVProgrammes>>()},

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(service.Last().rawPath, path);
         QCOMPARE(service.Last().rawQuery, QByteArray("page=1"));
         QVERIFY(programmes);
-        QCOMPARE(Titles(programmes->Data).value(0), title);
+        QCOMPARE(Titles(programmes->Data.value()).value(0), title);
     }
 
     // "." or ".." as a slug would turn "subjects/{slug}/programmes" into "programmes" below
@@ -211,13 +211,13 @@ private slots:
         QVERIFY(featured);
         QVERIFY(featured->isFeatured);
         QCOMPARE(featured->Id, 7);
-        QCOMPARE(Titles(featured->Programmes->Data),
+        QCOMPARE(Titles(featured->Programmes->Data.value()),
                  (QStringList{"Coral Reefs Under Threat", "The Secret Life of Bees"}));
         QCOMPARE(featured->Programmes->Pagination->TotalPages, 2);
 
         const auto page2 = TestSupport::Run(client.GetProgramsByTopic(Topic(7, {}), 2, {}));
-        QCOMPARE(Titles(page2->Data), QStringList{"Volcanoes: Earth's Furnace"});
-        const TVProgrammesData& volcano = page2->Data.first();
+        QCOMPARE(Titles(page2->Data.value()), QStringList{"Volcanoes: Earth's Furnace"});
+        const TVProgrammesData& volcano = page2->Data->first();
         QCOMPARE(volcano.Id, 44);
         QCOMPARE(volcano.Tags, QJsonValue(QJsonArray{"geology"}));
         QCOMPARE(volcano.StartTime->toUTC(), QDateTime(QDate(2023, 10, 10), QTime(9, 0), Qt::UTC));
@@ -233,8 +233,8 @@ private slots:
         const auto picks = TestSupport::Run(client.GetCuratorRecommedations(curators->data->at(0), 2, {}));
         QCOMPARE(picks->Name, QStringLiteral("Maya Okafor"));
         QCOMPARE(picks->Slug, QStringLiteral("maya-okafor"));
-        QCOMPARE(Titles(picks->Programmes->Data), QStringList{"Paper, Glue and Imagination"});
-        QCOMPARE(picks->Programmes->Data.first().Audience, QJsonValue());
+        QCOMPARE(Titles(picks->Programmes->Data.value()), QStringList{"Paper, Glue and Imagination"});
+        QCOMPARE(picks->Programmes->Data->first().Audience, QJsonValue());
     }
 
     void decodesTheShareAnswer()

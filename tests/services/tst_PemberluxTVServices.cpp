@@ -58,7 +58,7 @@ private slots:
         Bed bed;
         const TVFeatured featured = Run(bed.service.GetFeaturedTopics({}));
         QVERIFY(featured.Programmes);
-        CheckLinks(featured.Programmes->Data, QStringLiteral("/featured/programmes/{id}"));
+        CheckLinks(featured.Programmes->Data.value(), QStringLiteral("/featured/programmes/{id}"));
     }
 
     void topicProgrammesLinkUnderTheTopic()
@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(topic.Name, QStringLiteral("Science & Nature"));
         const TVProgrammes page = Run(bed.service.GetProgramsByTopic({}, topic, 1));
         // The topic's id in decimal and the slug of its name, whatever slug the topic has.
-        CheckLinks(page.Data, QStringLiteral("/topics/7/science-nature/programmes/{id}"));
+        CheckLinks(page.Data.value(), QStringLiteral("/topics/7/science-nature/programmes/{id}"));
     }
 
     void subjectProgrammesLinkUnderTheSubjectSlug_data()
@@ -85,7 +85,7 @@ private slots:
         QFETCH(QString, pattern);
         Bed bed;
         const TVProgrammes page = Run(bed.service.GetProgramsBySubject({}, bed.Subject(subject), 1));
-        CheckLinks(page.Data, pattern);
+        CheckLinks(page.Data.value(), pattern);
     }
 
     void curatorProgrammesLinkUnderTheCurator()
@@ -95,7 +95,7 @@ private slots:
         const TVCuratorRecommendations recommendations =
             Run(bed.service.GetCuratorRecommendations({}, curator, 1));
         QVERIFY(recommendations.Programmes);
-        CheckLinks(recommendations.Programmes->Data,
+        CheckLinks(recommendations.Programmes->Data.value(),
                    QStringLiteral("/curators/3/curator-okafor/programmes/{id}"));
     }
 
@@ -152,8 +152,8 @@ private slots:
         const TVTopic topic = bed.Topic(7);
         const TVProgrammes page = Run(bed.service.GetProgramsByTopic({}, topic, 1));
         TVLinkObject link;
-        link.TrackingCode = page.Data.first().TrackingCode;
-        link.LinkTemplate = page.Data.first().LinkTemplate;
+        link.TrackingCode = page.Data->first().TrackingCode;
+        link.LinkTemplate = page.Data->first().LinkTemplate;
         QVERIFY(Run(bed.service.GetShareCodeUrl({}, link)));
         QCOMPARE(bed.television->Shares().size(), 1);
 
