@@ -106,7 +106,7 @@ private slots:
         Owner owner;
         VideoGrid::ListEvents events;
         events.Failed = [] {};
-        events.disposal = VideoGrid::Disposal::Deferred;
+        events.Drop = VideoGrid::Disposal::Deferred;
         auto list = VideoGrid::NewList<int>(&owner, [](int) { return Answer(std::nullopt); }, CancellationToken::None(),
                                             events);
         QPointer<IncrementalCollectionBase> watched(list.get());
