@@ -256,6 +256,27 @@ private slots:
         QVERIFY(dialogs.Shown().isEmpty());
     }
 
+    // The featured tab's ring turns while its programmes come, and goes with them.
+    void ringWhileFeaturedLoads()
+    {
+        using namespace std::chrono_literals;
+        _bed->Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/topics/featured"),
+                              FakeFault::Delay(700ms).OnlyCall(1));
+        _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
+        MakeWindow(1100, 720);
+        QVERIFY(_frame->Navigate<PemberluxTVPage>());
+        Window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window()));
+        auto* page = qobject_cast<PemberluxTVPage*>(_frame->Content());
+        QVERIFY(page);
+        QTRY_VERIFY(Named(page->VisualRoot(), QStringLiteral("progressringFeatured")));
+        QQuickItem* ring = Named(page->VisualRoot(), QStringLiteral("progressringFeatured"));
+        QTRY_VERIFY(ring->isVisible() && ring->property("running").toBool());
+        QVERIFY(!Named(page->VisualRoot(), QStringLiteral("progressringTopics"))->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(page->FeaturedItems().size(), 2, 10000);
+        QTRY_VERIFY(!ring->isVisible());
+    }
+
     void biographyByParagraphs_data()
     {
         QTest::addColumn<int>("curator");
