@@ -132,6 +132,8 @@ public:
 
     // Item templates of a grid of categories and videos: the narrow or the wide set.
     static void ApplyItemSet(QQuickItem* grid, bool narrow);
+    // The items panel of that set alone ("itemspaneltemplateVideos" or its narrow form).
+    static void ApplyItemsPanel(QQuickItem* grid, bool narrow);
 
     Q_INVOKABLE void appbarbuttonRefresh_Click();
     Q_INVOKABLE void buttonBack_Click();
