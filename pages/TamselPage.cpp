@@ -1,12 +1,11 @@
 #include "pages/TamselPage.h"
 
-#include "components/controls/ItemsPanel.h"
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/ExtensionMethods.h"
 #include "core/Settings.h"
 #include "core/UtilityFuncs.h"
-#include "pages/ContentsPage.h"
+#include "pages/VideoGrid.h"
 #include "foundation/JsonMapper.h"
 #include "pages/FailureDialogs.h"
 #include "pages/VideoPlayerPageParams.h"
@@ -62,12 +61,14 @@ bool SameChoice(const std::optional<Record>& a, const std::optional<Record>& b)
 }
 
 // A result list judges a cancellation by the token of the visit it was started in, which stays
-// cancelled once the user has left and come back: a cancellation that this page call's own
-// token did not make (a time-out) reaches the list as a failed request, whichever visit it is.
-[[noreturn]] void RethrowToList(const std::exception_ptr& failure, const CancellationToken& callToken)
+// cancelled once the user has left and come back: a cancellation that this call's own token did
+// not make (a time-out) reaches the list as a failed request, whichever visit it is.
+QCoro::Task<TamselPage::ResultList::Page> AsListPage(QCoro::Task<TamselPage::ResultList::Page> call,
+                                                     CancellationToken callToken)
 {
     try {
-        std::rethrow_exception(failure);
+        TamselPage::ResultList::Page page = co_await std::move(call);
+        co_return page;
     } catch (const OperationCanceledException& error) {
         if (IsCallerCancellation(error, {callToken}))
             throw;
@@ -102,7 +103,7 @@ TamselPage::TamselPage(AppContext& context, QObject* parent)
     // A region without a description shows none.
     SetTamselDescriptionRegionSpecific(
         RegionalizedTamselDescriptions.value(_context.AppSettings().Region(), QStringLiteral("")));
-    ConnectDecoration(_recentlyAddedVideos);
+    VideoGrid::DecorateAdditions(this, _recentlyAddedVideos, VideoGrid::LibraryMenu(this, _userLoginDetail));
     for (QAbstractItemModel* list : std::initializer_list<QAbstractItemModel*>{&_subjects, &_searchLibraries}) {
         const auto changed = list == &_subjects ? &TamselPage::SubjectNamesChanged
                                                 : &TamselPage::SearchLibraryNamesChanged;
@@ -467,97 +468,39 @@ void TamselPage::comboboxStrands_SelectionChanged()
 
 // ---- Decoration and commands -----------------------------------------------------------------
 
-template <typename List>
-void TamselPage::ConnectDecoration(List& list)
+VideoGrid::VideoDialogs TamselPage::Dialogs() const
 {
-    connect(&list, &QAbstractItemModel::rowsInserted, this,
-            [this, list = &list](const QModelIndex&, int first, int last) {
-                for (int row = first; row <= last && row < list->size(); ++row)
-                    CurriculumVideos_CollectionChanged(list->at(row));
-            });
-}
-
-void TamselPage::CurriculumVideos_CollectionChanged(const std::shared_ptr<Video>& video)
-{
-    if (!video)
-        return;
-    const bool isGuest = _userLoginDetail && _userLoginDetail->User && _userLoginDetail->User->IsGuestUser();
-    video->SetHasMoreButton(!isGuest);
-    video->SetHasAddToPlaylistCommand(true);
-    video->SetAddToPlaylistCommand(AddToPlaylistCommand(video));
-    video->SetHasDeleteCommand(false);
-    video->SetHasDownloadCommand(true);
-    video->SetDownloadCommand(DownloadCommand(video));
-    video->SetHasRemoveFromPlaylistCommand(false);
-    video->SetHasShareCommand(true);
-    video->SetShareCommand(ShareCommand(video));
-}
-
-std::shared_ptr<RelayCommand>
-TamselPage::VideoCommand(QCoro::Task<void> (*action)(QPointer<TamselPage>, std::shared_ptr<Video>),
-                         const std::shared_ptr<Video>& video, const char* what)
-{
-    // The row holds its command: the command must not keep the row alive.
-    return std::make_shared<RelayCommand>([page = QPointer<TamselPage>(this), action,
-                                           row = std::weak_ptr<Video>(video),
-                                           context = QString::fromLatin1(what)] {
-        std::shared_ptr<Video> video = row.lock();
-        if (page && video)
-            Tasks::RunDetached(action(page, std::move(video)), context);
-    });
+    return {_contentdialogAddToPlaylist, _contentdialogDownload, _contentdialogShareVideo, _userLoginDetail};
 }
 
 std::shared_ptr<RelayCommand> TamselPage::AddToPlaylistCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&TamselPage::RunAddToPlaylist, video, "adding a video to a playlist");
+    return VideoGrid::AddToPlaylistCommand(this, Dialogs(), video, "adding a video to a playlist");
 }
 
 std::shared_ptr<RelayCommand> TamselPage::DownloadCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&TamselPage::RunDownload, video, "downloading a video");
+    return VideoGrid::DownloadCommand(this, Dialogs(), video, "downloading a video");
 }
 
 std::shared_ptr<RelayCommand> TamselPage::ShareCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&TamselPage::RunShare, video, "sharing a video");
+    return VideoGrid::ShareCommand(this, Dialogs(), video, "sharing a video");
 }
 
 QCoro::Task<void> TamselPage::AddToPlaylistAsync(std::shared_ptr<Video> video)
 {
-    return RunAddToPlaylist(QPointer<TamselPage>(this), std::move(video));
-}
-
-QCoro::Task<void> TamselPage::RunAddToPlaylist(QPointer<TamselPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<AddToPlaylistContentDialog> dialog = page ? page->_contentdialogAddToPlaylist : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(std::move(video), *page->_userLoginDetail);
+    return VideoGrid::ShowAddToPlaylist(Dialogs(), std::move(video));
 }
 
 QCoro::Task<void> TamselPage::DownloadAsync(std::shared_ptr<Video> video)
 {
-    return RunDownload(QPointer<TamselPage>(this), std::move(video));
-}
-
-QCoro::Task<void> TamselPage::RunDownload(QPointer<TamselPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<DownloadContentDialog> dialog = page ? page->_contentdialogDownload : nullptr;
-    if (!dialog || !page->_userLoginDetail || !page->_userLoginDetail->User)
-        co_return;
-    const QString username = page->_userLoginDetail->User->Username();
-    co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), username);
+    return VideoGrid::ShowDownload(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 QCoro::Task<void> TamselPage::ShareAsync(std::shared_ptr<Video> video)
 {
-    return RunShare(QPointer<TamselPage>(this), std::move(video));
-}
-
-QCoro::Task<void> TamselPage::RunShare(QPointer<TamselPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<ShareVideoContentDialog> dialog = page ? page->_contentdialogShareVideo : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), *page->_userLoginDetail);
+    return VideoGrid::ShowShare(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 // ---- Opening a video and going back ------------------------------------------------------------
@@ -621,7 +564,7 @@ void TamselPage::gridviewVideos_Loaded(QQuickItem* grid)
     const bool narrow = _visualstategroupWindowWidth.CurrentState() == NARROW_STATE;
     // Recently added keeps the wide tiles; the result grids follow the width state.
     if (grid && grid->objectName() == QLatin1String("gridviewRecentlyAdded"))
-        ContentsPage::ApplyItemsPanel(grid, narrow);
+        VideoGrid::ApplyItemsPanel(grid, narrow);
     else
         ApplyResultsItemSet(grid, narrow);
 }
@@ -630,7 +573,7 @@ void TamselPage::ApplyResultsItemSet(QQuickItem* grid, bool narrow)
 {
     if (!grid)
         return;
-    ContentsPage::ApplyItemsPanel(grid, narrow);
+    VideoGrid::ApplyItemsPanel(grid, narrow);
     // A Qt Quick view keeps the tiles it made: they are made again of the template now named.
     UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
     gridviewVideos_SizeChanged(grid, grid->width());
@@ -651,9 +594,7 @@ void TamselPage::MeasureHeaderClipper()
 
 void TamselPage::gridviewVideos_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    auto* panel = grid ? qobject_cast<ItemsPanel*>(grid->property("itemsPanel").value<QObject*>()) : nullptr;
-    if (panel && panel->IsWrapGrid())
-        UtilityFuncs::ComputeGridViewItemWidthHeight(panel, newWidth, ITEM_WIDTH_TO_HEIGHT);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }
 
 void TamselPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualStateChangedEventArgs& e)
@@ -799,33 +740,19 @@ void TamselPage::comboboxLibraries_SelectionChanged()
 }
 
 std::shared_ptr<TamselPage::ResultList> TamselPage::NewResults(ResultList::FuncGetMoreItems loader,
-                                                               QString failureText, bool* emptyFlag,
-                                                               const char* emptyName)
+                                                               QString failureText,
+                                                               void (TamselPage::*setEmpty)(const bool&))
 {
     // A replaced list's failure or empty first page says nothing about the list shown now.
-    auto self = std::make_shared<std::weak_ptr<ResultList>>();
     QPointer<TamselPage> page(this);
-    const auto isShown = [page, self] {
-        const auto list = self->lock();
-        return page && list &&
-               (list == page->_selectedLibrarySearchResults || list == page->_commonrySearchResults);
+    VideoGrid::ListEvents events;
+    events.IsCurrent = [page](const IncrementalCollectionBase* list) {
+        return page && (list == page->_selectedLibrarySearchResults.get() || list == page->_commonrySearchResults.get());
     };
-    auto list = std::make_shared<ResultList>(
-        std::move(loader),
-        [isShown, failureText] {
-            if (isShown())
-                ShowDetached(failureText);
-        },
-        PageToken());
-    *self = list;
-    ConnectDecoration(*list);
-    connect(list.get(), &IncrementalCollectionBase::DataSourceEmpty, this,
-            [this, isShown, emptyFlag, emptyName](QObject*) {
-                if (!isShown())
-                    return;
-                *emptyFlag = true;
-                OnPropertyChanged(QString::fromLatin1(emptyName));
-            });
+    events.Failed = [failureText] { ShowDetached(failureText); };
+    events.Empty = [this, setEmpty] { (this->*setEmpty)(true); };
+    auto list = VideoGrid::NewList<VideoPointer>(this, std::move(loader), PageToken(), std::move(events));
+    VideoGrid::DecorateAdditions(this, *list, VideoGrid::LibraryMenu(this, _userLoginDetail));
     return list;
 }
 
@@ -840,7 +767,7 @@ void TamselPage::SearchSelectedLibrary()
          strand = IdOf(_currentSelectedStrand), subStrand = IdOf(_currentSelectedSubStrand)](int pageNumber) {
             return LoadLibraryPage(page, year, strand, subStrand, pageNumber);
         },
-        LIBRARY_FAILED, &_emptySelectedLibrarySearchResults, "EmptySelectedLibrarySearchResults");
+        LIBRARY_FAILED, &TamselPage::SetEmptySelectedLibrarySearchResults);
     OnPropertyChanged(QStringLiteral("SelectedLibrarySearchResults"));
     emit SelectedLibrarySearchResultsChanged();
 }
@@ -854,7 +781,7 @@ void TamselPage::SearchCommonry()
          strand = IdOf(_currentSelectedStrand), subStrand = IdOf(_currentSelectedSubStrand)](int pageNumber) {
             return LoadCommonryPage(page, year, strand, subStrand, pageNumber);
         },
-        COMMONRY_FAILED, &_emptyCommonrySearchResults, "EmptyCommonrySearchResults");
+        COMMONRY_FAILED, &TamselPage::SetEmptyCommonrySearchResults);
     OnPropertyChanged(QStringLiteral("CommonrySearchResults"));
     emit CommonrySearchResultsChanged();
 }
@@ -868,21 +795,13 @@ QCoro::Task<TamselPage::ResultList::Page> TamselPage::LoadLibraryPage(QPointer<T
         throw NullReferenceException();
     const QUuid libraryId = *page->_selectedSearchLibrary->Id();
     const auto tamsel = page->Tamsel();
-    const CancellationToken callToken = page->PageToken();
-    page->SetBusyCount(page->_busyCount + 1);
-    std::exception_ptr failure;
-    std::optional<OnlineApis::TamselApis::VideoList> videos;
-    try {
-        videos = co_await tamsel->SearchVideosByLibraryId(callToken, libraryId, yearId, strandId, subStrandId,
-                                                          pageNumber);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (page)
-        page->SetBusyCount(page->_busyCount - 1);
-    if (failure)
-        RethrowToList(failure, callToken);
-    co_return videos;
+    return VideoGrid::CountBusy<ResultList::Page>(page, "BusyCount", [page, tamsel, libraryId, yearId, strandId,
+                                                                      subStrandId, pageNumber] {
+        const CancellationToken callToken = page->PageToken();
+        QCoro::Task<ResultList::Page> call =
+            tamsel->SearchVideosByLibraryId(callToken, libraryId, yearId, strandId, subStrandId, pageNumber);
+        return AsListPage(std::move(call), callToken);
+    });
 }
 
 QCoro::Task<TamselPage::ResultList::Page> TamselPage::LoadCommonryPage(QPointer<TamselPage> page, QUuid yearId,
@@ -892,18 +811,11 @@ QCoro::Task<TamselPage::ResultList::Page> TamselPage::LoadCommonryPage(QPointer<
     if (!page)
         throw NullReferenceException();
     const auto tamsel = page->Tamsel();
-    const CancellationToken callToken = page->PageToken();
-    page->SetBusyCount(page->_busyCount + 1);
-    std::exception_ptr failure;
-    std::optional<OnlineApis::TamselApis::VideoList> videos;
-    try {
-        videos = co_await tamsel->SearchVideosInCommonry(callToken, yearId, strandId, subStrandId, pageNumber);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (page)
-        page->SetBusyCount(page->_busyCount - 1);
-    if (failure)
-        RethrowToList(failure, callToken);
-    co_return videos;
+    return VideoGrid::CountBusy<ResultList::Page>(page, "BusyCount",
+                                                  [page, tamsel, yearId, strandId, subStrandId, pageNumber] {
+                                                      const CancellationToken callToken = page->PageToken();
+                                                      QCoro::Task<ResultList::Page> call = tamsel->SearchVideosInCommonry(
+                                                          callToken, yearId, strandId, subStrandId, pageNumber);
+                                                      return AsListPage(std::move(call), callToken);
+                                                  });
 }

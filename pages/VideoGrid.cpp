@@ -1,0 +1,157 @@
+#include "pages/VideoGrid.h"
+
+#include "components/controls/ItemsPanel.h"
+#include "components/selectors/TemplateSelectors.h"
+#include "core/UtilityFuncs.h"
+
+namespace VideoGrid {
+
+namespace {
+
+using Show = QCoro::Task<void> (*)(VideoDialogs, QVariant);
+
+// A dialog command over a row it holds weakly.
+template <class Open>
+std::shared_ptr<RelayCommand> RowDialogCommand(QObject* page, std::weak_ptr<Video> row, Open open, const char* what)
+{
+    return std::make_shared<RelayCommand>([page = QPointer<QObject>(page), row = std::move(row), open = std::move(open),
+                                           context = QString::fromLatin1(what)] {
+        std::shared_ptr<Video> video = row.lock();
+        if (page && video)
+            Tasks::RunDetached(open(std::move(video)), context);
+    });
+}
+
+// A dialog command over its own copy of a record held by value.
+std::shared_ptr<RelayCommand> HeldDialogCommand(QObject* page, VideoDialogs dialogs, QVariant item, Show show,
+                                                const char* what)
+{
+    return std::make_shared<RelayCommand>([page = QPointer<QObject>(page), dialogs = std::move(dialogs),
+                                           item = std::move(item), show, context = QString::fromLatin1(what)] {
+        if (page)
+            Tasks::RunDetached(show(dialogs, item), context);
+    });
+}
+
+} // namespace
+
+QCoro::Task<void> ShowAddToPlaylist(VideoDialogs dialogs, std::shared_ptr<Video> video)
+{
+    if (dialogs.AddToPlaylist && dialogs.User)
+        co_await dialogs.AddToPlaylist->ShowAsync(std::move(video), *dialogs.User);
+}
+
+QCoro::Task<void> ShowDownload(VideoDialogs dialogs, QVariant item)
+{
+    if (!dialogs.Download || !dialogs.User || !dialogs.User->User)
+        co_return;
+    const QString username = dialogs.User->User->Username();
+    co_await dialogs.Download->ShowAsync(std::move(item), username);
+}
+
+QCoro::Task<void> ShowShare(VideoDialogs dialogs, QVariant item)
+{
+    if (dialogs.Share && dialogs.User)
+        co_await dialogs.Share->ShowAsync(std::move(item), *dialogs.User);
+}
+
+std::shared_ptr<RelayCommand> AddToPlaylistCommand(QObject* page, VideoDialogs dialogs,
+                                                   const std::shared_ptr<Video>& video, const char* what)
+{
+    return RowDialogCommand(
+        page, video,
+        [dialogs = std::move(dialogs)](std::shared_ptr<Video> video) { return ShowAddToPlaylist(dialogs, std::move(video)); },
+        what);
+}
+
+std::shared_ptr<RelayCommand> DownloadCommand(QObject* page, VideoDialogs dialogs, const std::shared_ptr<Video>& video,
+                                              const char* what)
+{
+    return RowDialogCommand(
+        page, video,
+        [dialogs = std::move(dialogs)](std::shared_ptr<Video> video) {
+            return ShowDownload(dialogs, QVariant::fromValue(std::move(video)));
+        },
+        what);
+}
+
+std::shared_ptr<RelayCommand> ShareCommand(QObject* page, VideoDialogs dialogs, const std::shared_ptr<Video>& video,
+                                           const char* what)
+{
+    return RowDialogCommand(
+        page, video,
+        [dialogs = std::move(dialogs)](std::shared_ptr<Video> video) {
+            return ShowShare(dialogs, QVariant::fromValue(std::move(video)));
+        },
+        what);
+}
+
+std::shared_ptr<RelayCommand> DownloadCommand(QObject* page, VideoDialogs dialogs, QVariant item, const char* what)
+{
+    return HeldDialogCommand(page, std::move(dialogs), std::move(item), &ShowDownload, what);
+}
+
+std::shared_ptr<RelayCommand> ShareCommand(QObject* page, VideoDialogs dialogs, QVariant item, const char* what)
+{
+    return HeldDialogCommand(page, std::move(dialogs), std::move(item), &ShowShare, what);
+}
+
+bool IsGuest(const std::optional<UserLoginDetail>& user)
+{
+    return user && user->User && user->User->IsGuestUser();
+}
+
+void Decorate(const std::shared_ptr<Video>& video, const VideoMenu& menu)
+{
+    if (menu.MoreButton)
+        video->SetHasMoreButton(*menu.MoreButton);
+    video->SetHasAddToPlaylistCommand(bool(menu.AddToPlaylist));
+    if (menu.AddToPlaylist)
+        video->SetAddToPlaylistCommand(menu.AddToPlaylist(video));
+    video->SetHasDeleteCommand(bool(menu.Delete));
+    if (menu.Delete)
+        video->SetDeleteCommand(menu.Delete(video));
+    video->SetHasDownloadCommand(bool(menu.Download));
+    if (menu.Download)
+        video->SetDownloadCommand(menu.Download(video));
+    video->SetHasRemoveFromPlaylistCommand(bool(menu.RemoveFromPlaylist));
+    if (menu.RemoveFromPlaylist)
+        video->SetRemoveFromPlaylistCommand(menu.RemoveFromPlaylist(video));
+    video->SetHasShareCommand(bool(menu.Share));
+    if (menu.Share)
+        video->SetShareCommand(menu.Share(video));
+}
+
+void ApplyItemsPanel(QQuickItem* grid, bool narrow)
+{
+    if (!grid)
+        return;
+    const QString suffix = narrow ? QStringLiteral("_Narrow") : QString();
+    ItemsPanelTemplate* panel = ItemsPanelTemplate::Find(QStringLiteral("itemspaneltemplateVideos") + suffix);
+    QObject* previous = grid->property("itemsPanel").value<QObject*>();
+    grid->setProperty("itemsPanel", QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
+    if (previous)
+        previous->deleteLater();
+}
+
+void ApplyItemSet(QQuickItem* grid, bool narrow)
+{
+    if (!grid)
+        return;
+    ApplyItemsPanel(grid, narrow);
+    const QString suffix = narrow ? QStringLiteral("_Narrow") : QString();
+    DataTemplateSelector* selector =
+        TemplateSelectors::Selector(QStringLiteral("templateselectorGridViewCategoryOrVideoItem") + suffix);
+    grid->setProperty("itemTemplateSelector", QVariant::fromValue<QObject*>(selector));
+    // A Qt Quick view keeps the delegates it made: they choose their templates again.
+    UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
+}
+
+void ResizeItems(QQuickItem* grid, double newWidth, double widthToHeight)
+{
+    auto* panel = grid ? qobject_cast<ItemsPanel*>(grid->property("itemsPanel").value<QObject*>()) : nullptr;
+    if (panel && panel->IsWrapGrid())
+        UtilityFuncs::ComputeGridViewItemWidthHeight(panel, newWidth, widthToHeight);
+}
+
+} // namespace VideoGrid
