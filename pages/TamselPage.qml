@@ -8,7 +8,9 @@ import Pemberlux.Components
 
 // The curriculum browser: the region's description, then three tabs: recently added videos,
 // the learning areas' load (with Retry), and the cascade with the search and its results.
-// Narrow windows show the results as the second page of pivotVirtualTamselSearch.
+// Narrow windows show the results as the second page of pivotVirtualTamselSearch. The grids'
+// tiles are the page's own templates; a run shows our searching video (a busy indicator where
+// it does not play).
 Rectangle {
     id: root
     objectName: "gridRoot"
