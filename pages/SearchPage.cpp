@@ -589,7 +589,7 @@ std::shared_ptr<SearchPage::VideoList> SearchPage::NewSearchList(VideoList::Func
         Tasks::RunDetached(FailureDialogs::ShowFailure(failure), QStringLiteral("a search failure"));
     };
     events.Empty = [this, setEmpty] { (this->*setEmpty)(true); };
-    events.disposal = VideoGrid::Disposal::Deferred;
+    events.Drop = VideoGrid::Disposal::Deferred;
     auto list = VideoGrid::NewList<std::shared_ptr<Video>>(this, std::move(loader), PageToken(), std::move(events));
     VideoGrid::DecorateAdditions(this, *list, VideoGrid::LibraryMenu(this, _userLoginDetail));
     return list;

@@ -8,18 +8,29 @@ namespace VideoGrid {
 
 namespace {
 
+using Open = QCoro::Task<void> (*)(VideoDialogs, std::shared_ptr<Video>);
 using Show = QCoro::Task<void> (*)(VideoDialogs, QVariant);
 
 // A dialog command over a row it holds weakly.
-template <class Open>
-std::shared_ptr<RelayCommand> RowDialogCommand(QObject* page, std::weak_ptr<Video> row, Open open, const char* what)
+std::shared_ptr<RelayCommand> RowDialogCommand(QObject* page, VideoDialogs dialogs, std::weak_ptr<Video> row, Open open,
+                                               const char* what)
 {
-    return std::make_shared<RelayCommand>([page = QPointer<QObject>(page), row = std::move(row), open = std::move(open),
-                                           context = QString::fromLatin1(what)] {
+    return std::make_shared<RelayCommand>([page = QPointer<QObject>(page), dialogs = std::move(dialogs),
+                                           row = std::move(row), open, context = QString::fromLatin1(what)] {
         std::shared_ptr<Video> video = row.lock();
         if (page && video)
-            Tasks::RunDetached(open(std::move(video)), context);
+            Tasks::RunDetached(open(dialogs, std::move(video)), context);
     });
+}
+
+QCoro::Task<void> OpenDownload(VideoDialogs dialogs, std::shared_ptr<Video> video)
+{
+    return ShowDownload(std::move(dialogs), QVariant::fromValue(std::move(video)));
+}
+
+QCoro::Task<void> OpenShare(VideoDialogs dialogs, std::shared_ptr<Video> video)
+{
+    return ShowShare(std::move(dialogs), QVariant::fromValue(std::move(video)));
 }
 
 // A dialog command over its own copy of a record held by value.
@@ -58,32 +69,19 @@ QCoro::Task<void> ShowShare(VideoDialogs dialogs, QVariant item)
 std::shared_ptr<RelayCommand> AddToPlaylistCommand(QObject* page, VideoDialogs dialogs,
                                                    const std::shared_ptr<Video>& video, const char* what)
 {
-    return RowDialogCommand(
-        page, video,
-        [dialogs = std::move(dialogs)](std::shared_ptr<Video> video) { return ShowAddToPlaylist(dialogs, std::move(video)); },
-        what);
+    return RowDialogCommand(page, std::move(dialogs), video, &ShowAddToPlaylist, what);
 }
 
 std::shared_ptr<RelayCommand> DownloadCommand(QObject* page, VideoDialogs dialogs, const std::shared_ptr<Video>& video,
                                               const char* what)
 {
-    return RowDialogCommand(
-        page, video,
-        [dialogs = std::move(dialogs)](std::shared_ptr<Video> video) {
-            return ShowDownload(dialogs, QVariant::fromValue(std::move(video)));
-        },
-        what);
+    return RowDialogCommand(page, std::move(dialogs), video, &OpenDownload, what);
 }
 
 std::shared_ptr<RelayCommand> ShareCommand(QObject* page, VideoDialogs dialogs, const std::shared_ptr<Video>& video,
                                            const char* what)
 {
-    return RowDialogCommand(
-        page, video,
-        [dialogs = std::move(dialogs)](std::shared_ptr<Video> video) {
-            return ShowShare(dialogs, QVariant::fromValue(std::move(video)));
-        },
-        what);
+    return RowDialogCommand(page, std::move(dialogs), video, &OpenShare, what);
 }
 
 std::shared_ptr<RelayCommand> DownloadCommand(QObject* page, VideoDialogs dialogs, QVariant item, const char* what)

@@ -46,7 +46,7 @@ struct ListEvents
     // The first page brought nothing; none: nothing happens.
     std::function<void()> Empty;
     std::function<bool(const IncrementalCollectionBase* list)> IsCurrent;
-    Disposal disposal = Disposal::Immediate;
+    Disposal Drop = Disposal::Immediate;
 };
 
 // A grid's list: each page comes from `loader`; only the cancellation of `token` (the page's)
@@ -74,7 +74,7 @@ NewList(QObject* page, typename IncrementalObservableCollection<T>::FuncGetMoreI
                              if (isCurrent())
                                  empty();
                          });
-    if (events.disposal == Disposal::Deferred)
+    if (events.Drop == Disposal::Deferred)
         return std::shared_ptr<List>(made, [](List* doomed) { doomed->deleteLater(); });
     return std::shared_ptr<List>(made);
 }

@@ -137,7 +137,7 @@ struct Bed
     // Runs the event loop until every busy counter is back at zero.
     void Settle()
     {
-        QTest::qWaitFor([this] {
+        (void)QTest::qWaitFor([this] {
             SearchPage* page = Page();
             return !page || (page->BusyCountLibrary() + page->BusyCountCommonry() + page->BusyCountWorkspace() +
                                  page->BusyCountSkyvault() + page->BusyCountLocalStorage() ==
