@@ -12,10 +12,12 @@
 #include "platform/system/CallerCancellation.h"
 #include "platform/system/Errors.h"
 #include "platform/system/Tasks.h"
+#include "platform/system/Timing.h"
 #include "platform/ui/Frame.h"
 #include "services/LibrariesServices.h"
 #include "services/TamselServices.h"
 
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -58,6 +60,22 @@ bool SameChoice(const std::optional<Record>& a, const std::optional<Record>& b)
     return a.has_value() == b.has_value() && (!a || *a == *b);
 }
 
+// A result list judges a cancellation by the token of the visit it was started in, which stays
+// cancelled once the user has left and come back: a cancellation that this call's own token did
+// not make (a time-out) reaches the list as a failed request, whichever visit it is.
+QCoro::Task<TamselPage::ResultList::Page> AsListPage(QCoro::Task<TamselPage::ResultList::Page> call,
+                                                     CancellationToken callToken)
+{
+    try {
+        TamselPage::ResultList::Page page = co_await std::move(call);
+        co_return page;
+    } catch (const OperationCanceledException& error) {
+        if (IsCallerCancellation(error, {callToken}))
+            throw;
+        throw HttpRequestException(error.Message());
+    }
+}
+
 void ShowDetached(QString content)
 {
     Tasks::RunDetached(FailureDialogs::ShowFailure(std::move(content)),
@@ -96,6 +114,13 @@ TamselPage::TamselPage(AppContext& context, QObject* parent)
     _contentdialogDownload = new DownloadContentDialog(_context, this);
     _contentdialogShareVideo = new ShareVideoContentDialog(_context, this);
     _contentdialogAddToPlaylist = new AddToPlaylistContentDialog(_context, this);
+    // The view plays it while its panel shows; where it cannot play, the panel's busy
+    // indicator stays.
+    _mediaelementTamselSearchingVideo = new MediaElement(this);
+    _mediaelementTamselSearchingVideo->SetIsMuted(true);
+    _mediaelementTamselSearchingVideo->SetIsLooping(true);
+    _mediaelementTamselSearchingVideo->SetAutoPlay(false);
+    _mediaelementTamselSearchingVideo->SetPlaybackItem(new MediaPlaybackItem(SEARCHING_VIDEO, this));
     connect(&_visualstategroupWindowWidth, &VisualStateGroup::StateChanged, this,
             &TamselPage::WindowWidthStateChanged);
     _visualstategroupWindowWidth.CurrentStateChanged.Subscribe(
@@ -536,7 +561,35 @@ void TamselPage::GridRoot_Loaded()
 
 void TamselPage::gridviewVideos_Loaded(QQuickItem* grid)
 {
-    VideoGrid::ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
+    const bool narrow = _visualstategroupWindowWidth.CurrentState() == NARROW_STATE;
+    // Recently added keeps the wide tiles; the result grids follow the width state.
+    if (grid && grid->objectName() == QLatin1String("gridviewRecentlyAdded"))
+        VideoGrid::ApplyItemsPanel(grid, narrow);
+    else
+        ApplyResultsItemSet(grid, narrow);
+}
+
+void TamselPage::ApplyResultsItemSet(QQuickItem* grid, bool narrow)
+{
+    if (!grid)
+        return;
+    VideoGrid::ApplyItemsPanel(grid, narrow);
+    // A Qt Quick view keeps the tiles it made: they are made again of the template now named.
+    UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
+    gridviewVideos_SizeChanged(grid, grid->width());
+}
+
+void TamselPage::MeasureHeaderClipper()
+{
+    auto* pivot = qobject_cast<QQuickItem*>(FindName(QStringLiteral("pivotSearchResults")));
+    QQuickItem* clipper = pivot ? UtilityFuncs::FindChildControl<QQuickItem>(pivot, QStringLiteral("HeaderClipper"))
+                                : nullptr;
+    if (!clipper)
+        return;
+    clipper->polish();
+    if (clipper->metaObject()->indexOfMethod("forceLayout()") >= 0)
+        QMetaObject::invokeMethod(clipper, "forceLayout");
+    emit HeaderClipperMeasured();
 }
 
 void TamselPage::gridviewVideos_SizeChanged(QQuickItem* grid, double newWidth)
@@ -551,13 +604,16 @@ void TamselPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualSta
         return;
     // The view moves gridSearchResults into the pivot's second page, or back, by the state.
     SetPivotVirtualTamselSearchSelectedIndex(0);
+    const bool narrow = e.NewState == NARROW_STATE;
+    SetSearchResultsItemTemplate(QString::fromLatin1(narrow ? CURRICULUM_ITEM_TEMPLATE_NARROW : CURRICULUM_ITEM_TEMPLATE));
     if (QQuickItem* root = VisualRoot())
         for (const char* name : {"gridviewSelectedLibrarySearchVideos", "gridviewCommonrySearchVideos"})
             for (QQuickItem* grid : root->findChildren<QQuickItem*>(QString::fromLatin1(name)))
-                VideoGrid::ApplyItemSet(grid, e.NewState == NARROW_STATE);
+                ApplyResultsItemSet(grid, narrow);
     if (e.NewState == WIDE_STATE && _pageIndex == 2)
         FindName(QStringLiteral("gridTamselInfo"));
     _lastWindowState = e.NewState;
+    QTimer::singleShot(Timing::Scaled(HEADER_CLIPPER_DELAY), this, &TamselPage::MeasureHeaderClipper);
 }
 
 // ---- Search ----------------------------------------------------------------------------------
@@ -741,8 +797,10 @@ QCoro::Task<TamselPage::ResultList::Page> TamselPage::LoadLibraryPage(QPointer<T
     const auto tamsel = page->Tamsel();
     return VideoGrid::CountBusy<ResultList::Page>(page, "BusyCount", [page, tamsel, libraryId, yearId, strandId,
                                                                       subStrandId, pageNumber] {
-        return tamsel->SearchVideosByLibraryId(page->PageToken(), libraryId, yearId, strandId, subStrandId,
-                                               pageNumber);
+        const CancellationToken callToken = page->PageToken();
+        QCoro::Task<ResultList::Page> call =
+            tamsel->SearchVideosByLibraryId(callToken, libraryId, yearId, strandId, subStrandId, pageNumber);
+        return AsListPage(std::move(call), callToken);
     });
 }
 
@@ -755,7 +813,9 @@ QCoro::Task<TamselPage::ResultList::Page> TamselPage::LoadCommonryPage(QPointer<
     const auto tamsel = page->Tamsel();
     return VideoGrid::CountBusy<ResultList::Page>(page, "BusyCount",
                                                   [page, tamsel, yearId, strandId, subStrandId, pageNumber] {
-                                                      return tamsel->SearchVideosInCommonry(
-                                                          page->PageToken(), yearId, strandId, subStrandId, pageNumber);
+                                                      const CancellationToken callToken = page->PageToken();
+                                                      QCoro::Task<ResultList::Page> call = tamsel->SearchVideosInCommonry(
+                                                          callToken, yearId, strandId, subStrandId, pageNumber);
+                                                      return AsListPage(std::move(call), callToken);
                                                   });
 }

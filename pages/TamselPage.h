@@ -15,6 +15,7 @@
 #include "foundation/ObservableCollection.h"
 #include "foundation/RelayCommand.h"
 #include "pages/VideoGrid.h"
+#include "platform/media/MediaElement.h"
 #include "platform/system/Cancellation.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageProperty.h"
@@ -27,6 +28,8 @@
 #include <QMap>
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
+#include <chrono>
 #include <optional>
 #include <qcoro/qcorotask.h>
 
@@ -54,6 +57,11 @@ class TamselPage : public Page
     PEMBERLUX_PAGE_PROPERTY(bool, EmptySelectedLibrarySearchResults, _emptySelectedLibrarySearchResults)
     PEMBERLUX_PAGE_PROPERTY(int, CommonrySearchCount, _commonrySearchCount)
     PEMBERLUX_PAGE_PROPERTY(bool, EmptyCommonrySearchResults, _emptyCommonrySearchResults)
+    // The page resource the result grids' tiles are made of: CURRICULUM_ITEM_TEMPLATE or its
+    // narrow form, by the width state.
+    PEMBERLUX_PAGE_PROPERTY(QString, SearchResultsItemTemplate, _searchResultsItemTemplate)
+    // A muted loop of ours, shown in the panel while a search runs.
+    Q_PROPERTY(MediaElement* mediaelementTamselSearchingVideo READ MediaElementTamselSearchingVideo CONSTANT)
     Q_PROPERTY(int PageIndex READ PageIndex WRITE SetPageIndex NOTIFY PageIndexChanged)
     Q_PROPERTY(int pivotVirtualTamselSearchSelectedIndex READ pivotVirtualTamselSearchSelectedIndex WRITE
                    SetPivotVirtualTamselSearchSelectedIndex NOTIFY pivotVirtualTamselSearchSelectedIndexChanged)
@@ -88,6 +96,11 @@ public:
 
     static constexpr const char* VIDEO_PLAYER_PAGE = "VideoPlayerPage";
     static constexpr double ITEM_WIDTH_TO_HEIGHT = 4.5;
+    static constexpr const char* CURRICULUM_ITEM_TEMPLATE = "CurriculumItemTemplate";
+    static constexpr const char* CURRICULUM_ITEM_TEMPLATE_NARROW = "CurriculumItemTemplate_Narrow";
+    static inline const QUrl SEARCHING_VIDEO = QUrl(QStringLiteral("qrc:/Assets/tamsel-searching.mp4"));
+    // After a width change, the results' tab bar is laid out again this much later.
+    static constexpr std::chrono::milliseconds HEADER_CLIPPER_DELAY{50};
     static const QMap<QString, QString> RegionalizedTamselDescriptions;
 
     explicit TamselPage(AppContext& context, QObject* parent = nullptr);
@@ -102,6 +115,7 @@ public:
     void SetPivotSearchResultsSelectedIndex(const int& value);
     QString WindowWidthState() const { return _visualstategroupWindowWidth.CurrentState(); }
     VisualStateGroup& visualstategroupWindowWidth() { return _visualstategroupWindowWidth; }
+    MediaElement* MediaElementTamselSearchingVideo() const { return _mediaelementTamselSearchingVideo; }
 
     QAbstractListModel* RecentlyAddedVideosModel() { return &_recentlyAddedVideos; }
     QAbstractListModel* SelectedLibrarySearchResultsModel() const { return _selectedLibrarySearchResults.get(); }
@@ -191,6 +205,8 @@ signals:
     void LearningAreasFinished();
     void RecentlyAddedFinished();
     void SearchFinished();
+    // "HeaderClipper" of pivotSearchResults was laid out again after a width change.
+    void HeaderClipperMeasured();
 
 protected:
     void OnNavigatedTo(const NavigationEventArgs& e) override;
@@ -208,6 +224,9 @@ private:
     void comboboxLibraries_SelectionChanged();
     void SearchSelectedLibrary();
     void SearchCommonry();
+    // The items panel and the tiles of a result grid, by the width state.
+    void ApplyResultsItemSet(QQuickItem* grid, bool narrow);
+    void MeasureHeaderClipper();
     // Added videos are decorated (CurriculumVideos_CollectionChanged) by VideoGrid::LibraryMenu.
     VideoGrid::VideoDialogs Dialogs() const;
     std::shared_ptr<ResultList> NewResults(ResultList::FuncGetMoreItems loader, QString failureText,
@@ -276,4 +295,6 @@ private:
     QPointer<DownloadContentDialog> _contentdialogDownload;
     QPointer<ShareVideoContentDialog> _contentdialogShareVideo;
     QPointer<AddToPlaylistContentDialog> _contentdialogAddToPlaylist;
+    MediaElement* _mediaelementTamselSearchingVideo = nullptr;
+    QString _searchResultsItemTemplate = QString::fromLatin1(CURRICULUM_ITEM_TEMPLATE);
 };

@@ -1,20 +1,55 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtMultimedia
+import Pemberlux.Platform
 import Pemberlux.Pages
 import Pemberlux.Components
 
 // The curriculum browser: the region's description, then three tabs: recently added videos,
 // the learning areas' load (with Retry), and the cascade with the search and its results.
-// Narrow windows show the results as the second page of pivotVirtualTamselSearch.
+// Narrow windows show the results as the second page of pivotVirtualTamselSearch. The grids'
+// tiles are the page's own templates; a run shows our searching video (a busy indicator where
+// it does not play).
 Rectangle {
     id: root
     objectName: "gridRoot"
     required property TamselPage page
     readonly property bool narrow: root.page.WindowWidthState === "Narrow"
+    readonly property Component searchResultsItemTemplate:
+        root.page.SearchResultsItemTemplate === "CurriculumItemTemplate_Narrow" ? curriculumItemTemplateNarrow
+                                                                               : curriculumItemTemplate
     color: "white"
 
     Component.onCompleted: root.page.GridRoot_Loaded()
+
+    // A curriculum video: its title, its curriculum codes (its series when it has none), its
+    // thumbnail and, when the list offers commands, the more button.
+    component CurriculumTile: ItemTile {
+        id: curriculumTile
+        required property var item
+        anchors.fill: parent
+        title: curriculumTile.item ? curriculumTile.item.Title : ""
+        subtitle: !curriculumTile.item ? ""
+                  : curriculumTile.item.CurriculumCodes.length > 0 ? curriculumTile.item.CurriculumCodes.join("  ")
+                  : curriculumTile.item.Series
+        thumbnail: curriculumTile.item ? Converters.converterWebAddressToImageSource(curriculumTile.item.ThumbUrl) : ""
+        hasMoreButton: curriculumTile.item ? curriculumTile.item.HasMoreButton : false
+        onMoreClicked: (button) => videoCommandsMenu.createObject(button, { item: curriculumTile.item }).popup()
+    }
+    Component {
+        id: videoCommandsMenu
+        VideoCommandsMenu {}
+    }
+    // The page's item templates ("CurriculumItemTemplate", "CurriculumItemTemplate_Narrow").
+    Component {
+        id: curriculumItemTemplate
+        CurriculumTile {}
+    }
+    Component {
+        id: curriculumItemTemplateNarrow
+        CurriculumTile { narrow: true }
+    }
 
     RowLayout {
         id: header
@@ -58,6 +93,7 @@ Rectangle {
             objectName: "gridviewRecentlyAdded"
             onWidthChanged: root.page.gridviewVideos_SizeChanged(this, width)
             model: root.page.RecentlyAddedVideosModel
+            itemTemplate: curriculumItemTemplate
             Component.onCompleted: {
                 root.page.gridviewVideos_Loaded(this);
                 root.page.gridviewVideos_SizeChanged(this, width);
@@ -114,7 +150,8 @@ Rectangle {
                             currentIndex: root.page.SelectedSubjectIndex
                             // A new model makes the box show its first entry: it shows the page's choice again.
                             onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedSubjectIndex)
-                            displayText: currentIndex < 0 ? qsTr("Subject") : currentText
+                            // The page's choice, also while the box, given a new list, has put itself on its first entry.
+                            displayText: root.page.SelectedSubjectIndex < 0 ? qsTr("Subject") : root.page.SubjectNames[root.page.SelectedSubjectIndex]
                             onActivated: (index) => root.page.comboboxSubjects_Select(index)
                         }
                         ComboBox {
@@ -125,7 +162,8 @@ Rectangle {
                             currentIndex: root.page.SelectedYearIndex
                             // A new model makes the box show its first entry: it shows the page's choice again.
                             onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedYearIndex)
-                            displayText: currentIndex < 0 ? qsTr("Year") : currentText
+                            // The page's choice, also while the box, given a new list, has put itself on its first entry.
+                            displayText: root.page.SelectedYearIndex < 0 ? qsTr("Year") : root.page.YearNames[root.page.SelectedYearIndex]
                             onActivated: (index) => root.page.comboboxYears_Select(index)
                         }
                         ComboBox {
@@ -136,7 +174,8 @@ Rectangle {
                             currentIndex: root.page.SelectedStrandIndex
                             // A new model makes the box show its first entry: it shows the page's choice again.
                             onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedStrandIndex)
-                            displayText: currentIndex < 0 ? qsTr("Strand") : currentText
+                            // The page's choice, also while the box, given a new list, has put itself on its first entry.
+                            displayText: root.page.SelectedStrandIndex < 0 ? qsTr("Strand") : root.page.StrandNames[root.page.SelectedStrandIndex]
                             onActivated: (index) => root.page.comboboxStrands_Select(index)
                         }
                         ComboBox {
@@ -147,7 +186,8 @@ Rectangle {
                             currentIndex: root.page.SelectedSubStrandIndex
                             // A new model makes the box show its first entry: it shows the page's choice again.
                             onCountChanged: currentIndex = Qt.binding(() => root.page.SelectedSubStrandIndex)
-                            displayText: currentIndex < 0 ? qsTr("Sub-strand") : currentText
+                            // The page's choice, also while the box, given a new list, has put itself on its first entry.
+                            displayText: root.page.SelectedSubStrandIndex < 0 ? qsTr("Sub-strand") : root.page.SubStrandNames[root.page.SelectedSubStrandIndex]
                             onActivated: (index) => root.page.comboboxSubStrands_Select(index)
                         }
                         Button {
@@ -195,10 +235,46 @@ Rectangle {
                 anchors.fill: parent
                 visible: root.page.IsContentReady
 
+                // Shown during a run: our searching video, or a busy indicator where it does not play.
                 RowLayout {
+                    id: panelSearching
+                    objectName: "panelSearching"
+                    readonly property MediaElement element: root.page.mediaelementTamselSearchingVideo
+                    readonly property bool playing: panelSearching.element !== null && panelSearching.element.hasFrame
+                                                    && !panelSearching.element.isFailed
                     visible: root.page.BusyCountSearch > 0
                     Layout.fillWidth: true
-                    BusyIndicator { running: root.page.BusyCountSearch > 0 }
+                    onVisibleChanged: {
+                        if (panelSearching.element === null)
+                            return;
+                        if (panelSearching.visible)
+                            panelSearching.element.Play();
+                        else
+                            panelSearching.element.Stop();
+                    }
+                    Item {
+                        Layout.preferredWidth: 96
+                        Layout.preferredHeight: 54
+                        VideoOutput {
+                            id: mediaelementTamselSearchingVideo
+                            objectName: "mediaelementTamselSearchingVideo"
+                            anchors.fill: parent
+                            visible: panelSearching.playing
+                            Component.onCompleted: {
+                                if (panelSearching.element !== null)
+                                    panelSearching.element.SetViewSink(mediaelementTamselSearchingVideo.videoSink);
+                            }
+                            Component.onDestruction: {
+                                if (panelSearching.element !== null)
+                                    panelSearching.element.SetViewSink(null);
+                            }
+                        }
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            visible: !panelSearching.playing
+                            running: panelSearching.visible && !panelSearching.playing
+                        }
+                    }
                     Label { text: qsTr("Searching…") }
                 }
 
@@ -214,6 +290,8 @@ Rectangle {
                     visible: !root.page.HasNoSearchResults
                     enabled: !root.page.HasNoTabHeaders
                     currentIndex: root.page.pivotSearchResultsSelectedIndex
+                    // The tabs' header, laid out again a moment after each width change.
+                    Component.onCompleted: tabsSearchResults.contentItem.objectName = "HeaderClipper"
                     TabButton {
                         text: qsTr("Libraries (%1)").arg(root.page.LibrariesSearchCount)
                         onClicked: root.page.pivotSearchResultsSelectedIndex = 0
@@ -257,6 +335,7 @@ Rectangle {
                             Layout.fillHeight: true
                             visible: !root.page.EmptySelectedLibrarySearchResults
                             model: root.page.SelectedLibrarySearchResultsModel
+                            itemTemplate: root.searchResultsItemTemplate
                             onItemClick: (item) => root.page.gridviewVideos_ItemClick(item)
                         }
                     }
@@ -273,6 +352,7 @@ Rectangle {
                             Layout.fillHeight: true
                             visible: !root.page.EmptyCommonrySearchResults
                             model: root.page.CommonrySearchResultsModel
+                            itemTemplate: root.searchResultsItemTemplate
                             onItemClick: (item) => root.page.gridviewVideos_ItemClick(item)
                         }
                     }

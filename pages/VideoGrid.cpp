@@ -120,19 +120,27 @@ void Decorate(const std::shared_ptr<Video>& video, const VideoMenu& menu)
         video->SetShareCommand(menu.Share(video));
 }
 
-void ApplyItemSet(QQuickItem* grid, bool narrow)
+void ApplyItemsPanel(QQuickItem* grid, bool narrow)
 {
     if (!grid)
         return;
     const QString suffix = narrow ? QStringLiteral("_Narrow") : QString();
     ItemsPanelTemplate* panel = ItemsPanelTemplate::Find(QStringLiteral("itemspaneltemplateVideos") + suffix);
-    DataTemplateSelector* selector =
-        TemplateSelectors::Selector(QStringLiteral("templateselectorGridViewCategoryOrVideoItem") + suffix);
     QObject* previous = grid->property("itemsPanel").value<QObject*>();
     grid->setProperty("itemsPanel", QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
-    grid->setProperty("itemTemplateSelector", QVariant::fromValue<QObject*>(selector));
     if (previous)
         previous->deleteLater();
+}
+
+void ApplyItemSet(QQuickItem* grid, bool narrow)
+{
+    if (!grid)
+        return;
+    ApplyItemsPanel(grid, narrow);
+    const QString suffix = narrow ? QStringLiteral("_Narrow") : QString();
+    DataTemplateSelector* selector =
+        TemplateSelectors::Selector(QStringLiteral("templateselectorGridViewCategoryOrVideoItem") + suffix);
+    grid->setProperty("itemTemplateSelector", QVariant::fromValue<QObject*>(selector));
     // A Qt Quick view keeps the delegates it made: they choose their templates again.
     UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
 }

@@ -183,6 +183,9 @@ void DecorateAdditions(QObject* page, List& list, VideoMenu menu)
 // The items panel and template selector of a grid of categories and videos: the narrow or the
 // wide set.
 void ApplyItemSet(QQuickItem* grid, bool narrow);
+// The items panel of that set alone ("itemspaneltemplateVideos" or its narrow form), for a grid
+// whose tiles are the page's own.
+void ApplyItemsPanel(QQuickItem* grid, bool narrow);
 // A wrap grid's items fit its new width, each `widthToHeight` times as wide as high.
 void ResizeItems(QQuickItem* grid, double newWidth, double widthToHeight);
 

@@ -58,11 +58,16 @@ void MediaElement::SetPlaybackItem(MediaPlaybackItem* item)
             connect(item, &MediaPlaybackItem::PresentationModeChanged, this, &MediaElement::UpdateCaptions);
         _itemConnections[2] = connect(item, &MediaPlaybackItem::PresentationModeChanged, this,
                                       &MediaElement::CaptionsShownChanged);
-        item->Open();
-        _player->setSource(item->Source());
-        _player->play();
-        SystemMediaTransportControls::Take(this);
+        _waitingForPlay = !_autoPlay;
+        if (_autoPlay) {
+            item->Open();
+            _player->setSource(item->Source());
+            _player->play();
+        }
+        if (!_isMuted)
+            SystemMediaTransportControls::Take(this);
     } else {
+        _waitingForPlay = false;
         _player->stop();
         _player->setSource(QUrl());
         SystemMediaTransportControls::Release(this);
@@ -75,8 +80,14 @@ void MediaElement::SetPlaybackItem(MediaPlaybackItem* item)
 
 void MediaElement::Play()
 {
-    if (_item)
-        _player->play();
+    if (!_item)
+        return;
+    if (_waitingForPlay) {
+        _waitingForPlay = false;
+        _item->Open();
+        _player->setSource(_item->Source());
+    }
+    _player->play();
 }
 
 void MediaElement::Pause()
@@ -117,6 +128,24 @@ void MediaElement::SetPoster(const QUrl& poster)
 {
     _poster = poster;
     emit PosterChanged();
+}
+
+void MediaElement::SetIsMuted(bool muted)
+{
+    if (_isMuted == muted)
+        return;
+    _isMuted = muted;
+    _audio->setMuted(muted);
+    emit IsMutedChanged();
+}
+
+void MediaElement::SetIsLooping(bool looping)
+{
+    if (_isLooping == looping)
+        return;
+    _isLooping = looping;
+    _player->setLoops(looping ? QMediaPlayer::Infinite : QMediaPlayer::Once);
+    emit IsLoopingChanged();
 }
 
 void MediaElement::SetTitle(const QString& title)
@@ -175,7 +204,7 @@ void MediaElement::OnMediaStatusChanged(QMediaPlayer::MediaStatus status)
 void MediaElement::UpdateState()
 {
     MediaElementState state = MediaElementState::Closed;
-    if (_item && !_failed) {
+    if (_item && !_failed && !_waitingForPlay) {
         const QMediaPlayer::MediaStatus status = _player->mediaStatus();
         if (status == QMediaPlayer::LoadingMedia || (!_opened && status != QMediaPlayer::EndOfMedia))
             state = MediaElementState::Opening;

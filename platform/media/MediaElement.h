@@ -3,7 +3,9 @@
 // reports its state, its opening and its end, and keeps the video's decoded frames and the
 // captions of the tracks presented by the platform for its QML view (MediaElementView of the
 // components), which shows the frames, the captions as plain text and the transport bar.
-// While it has a source it is what the desktop's media keys and players control (MPRIS).
+// While it has a source it is what the desktop's media keys and players control (MPRIS),
+// unless it is muted: a muted element plays for the eye alone (a page's animation) and leaves
+// the media keys to the others. It can loop, and wait for Play() instead of starting by itself.
 #include "platform/media/MediaPlaybackItem.h"
 
 #include <QMediaPlayer>
@@ -31,6 +33,8 @@ class MediaElement : public QObject
     Q_PROPERTY(QUrl poster READ Poster WRITE SetPoster NOTIFY PosterChanged)
     Q_PROPERTY(bool hasFrame READ HasFrame NOTIFY HasFrameChanged)
     Q_PROPERTY(bool areCaptionsShown READ AreCaptionsShown NOTIFY CaptionsShownChanged)
+    Q_PROPERTY(bool isMuted READ IsMuted NOTIFY IsMutedChanged)
+    Q_PROPERTY(bool isLooping READ IsLooping NOTIFY IsLoopingChanged)
 
 public:
     enum class MediaElementState
@@ -49,7 +53,8 @@ public:
 
     QMediaPlayer* Player() const { return _player; }
 
-    // Plays the item from its start; none clears the source. The element does not own it.
+    // Plays the item from its start; without AutoPlay the item waits, unopened, for Play().
+    // None clears the source. The element does not own it.
     void SetPlaybackItem(MediaPlaybackItem* item);
     MediaPlaybackItem* PlaybackItem() const { return _item; }
     bool HasSource() const { return _item != nullptr; }
@@ -77,6 +82,15 @@ public:
     Q_INVOKABLE void SetCaptionsShown(bool shown);
     QUrl Poster() const { return _poster; }
     void SetPoster(const QUrl& poster);
+    // Without sound; set before the item, it also keeps the desktop's media controls away.
+    bool IsMuted() const { return _isMuted; }
+    void SetIsMuted(bool muted);
+    // The item starts again from its beginning at its end, without end of media.
+    bool IsLooping() const { return _isLooping; }
+    void SetIsLooping(bool looping);
+    // Whether a new item is opened and started at once (true by default).
+    bool AutoPlay() const { return _autoPlay; }
+    void SetAutoPlay(bool autoPlay) { _autoPlay = autoPlay; }
 
     // What the video's last decoded frame was, and how many frames have been decoded since the
     // source was set.
@@ -109,6 +123,8 @@ signals:
     void HasFrameChanged();
     void FrameDecoded();
     void TitleChanged();
+    void IsMutedChanged();
+    void IsLoopingChanged();
 
 private:
     void OnMediaStatusChanged(QMediaPlayer::MediaStatus status);
@@ -128,6 +144,11 @@ private:
     bool _isFullWindow = false;
     bool _failed = false;
     bool _loaded = false;
+    bool _isMuted = false;
+    bool _isLooping = false;
+    bool _autoPlay = true;
+    // An item given without AutoPlay and not yet opened.
+    bool _waitingForPlay = false;
     QString _captionText;
     QUrl _poster;
     QString _title;

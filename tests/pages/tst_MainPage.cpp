@@ -45,6 +45,7 @@ namespace {
 
 const QString HOME_LIBRARY = QStringLiteral("Harbourside Library");
 const QString HOSTED_COLLECTION = QStringLiteral("Science Collection");
+const QString SECOND_HOSTED_COLLECTION = QStringLiteral("Primary Maths Collection");
 const QString ADDITIONAL_LIBRARY = QStringLiteral("Harbourside Film Archive");
 const QString WORKSPACE_LIBRARY_ID = QStringLiteral("a1d4f7c2-5e38-4b96-8c0d-3f2e9a7b6d15");
 const QByteArray LIBRARIES_ROUTE = "/v1/customers/{schoolId}/libraries";
@@ -204,6 +205,7 @@ private slots:
         QTest::newRow("teacher") << "teacher"
                                  << QStringList{HOME_LIBRARY,
                                                 HOSTED_COLLECTION,
+                                                SECOND_HOSTED_COLLECTION,
                                                 ADDITIONAL_LIBRARY,
                                                 QStringLiteral("Commonry"),
                                                 QStringLiteral("Workspace"),
@@ -217,6 +219,7 @@ private slots:
         QTest::newRow("student") << "student"
                                  << QStringList{HOME_LIBRARY,
                                                 HOSTED_COLLECTION,
+                                                SECOND_HOSTED_COLLECTION,
                                                 QStringLiteral("Upload Video"),
                                                 QStringLiteral("Record Video"),
                                                 QStringLiteral("Playlists"),
@@ -224,7 +227,8 @@ private slots:
                                                 QStringLiteral("Local Storage")};
         // No upload, recording or offline videos for a guest.
         QTest::newRow("guest") << "guest"
-                               << QStringList{HOME_LIBRARY, HOSTED_COLLECTION, QStringLiteral("Tamsel")};
+                               << QStringList{HOME_LIBRARY, HOSTED_COLLECTION, SECOND_HOSTED_COLLECTION,
+                                                       QStringLiteral("Tamsel")};
     }
     void menuByUser()
     {
@@ -248,7 +252,7 @@ private slots:
             QVERIFY2(QFile::exists(QLatin1Char(':') + item->Image().path()),
                      qPrintable(item->Image().toString()));
             const bool library = item->Text() == HOME_LIBRARY || item->Text() == HOSTED_COLLECTION ||
-                                 item->Text() == ADDITIONAL_LIBRARY ||
+                                 item->Text() == SECOND_HOSTED_COLLECTION || item->Text() == ADDITIONAL_LIBRARY ||
                                  item->Text() == QLatin1String("Commonry") ||
                                  item->Text() == QLatin1String("Workspace");
             QCOMPARE(bool(item->Tag()), library);
@@ -376,7 +380,7 @@ private slots:
         MainPage* page = bed.Show();
         QVERIFY(page);
         QVERIFY(bed.dialogs.WaitForCount(1));
-        QTRY_COMPARE(Texts(*page).size(), 11);
+        QTRY_COMPARE(Texts(*page).size(), 12);
         const ShownDialog& shown = bed.dialogs.Shown().at(0);
         QCOMPARE(shown.Title, QStringLiteral("Oops!"));
         QCOMPARE(shown.Text, MainPage::LOAD_FAILED);
@@ -405,7 +409,7 @@ private slots:
         // The service is back: the fresh fetch builds the whole menu on the same page.
         bed.service.Service().ClearFaults();
         page->SetSelectedMainMenuItem(Entry(*page, MainPage::RETRY_LIBRARIES_FETCH));
-        QTRY_COMPARE(Texts(*page).size(), 11);
+        QTRY_COMPARE(Texts(*page).size(), 12);
         QCOMPARE(bed.root->Content(), page);
         QVERIFY(!bed.root->CanGoBack());
         QCOMPARE(bed.dialogs.Shown().size(), 1);

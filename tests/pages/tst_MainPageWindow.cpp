@@ -136,7 +136,7 @@ private slots:
         Show(width, 720);
         QCOMPARE(Page()->WindowWidthState(), state);
         QTRY_VERIFY(Item("listviewMainMenuItems"));
-        QTRY_COMPARE(Item("listviewMainMenuItems")->property("count").toInt(), 11);
+        QTRY_COMPARE(Item("listviewMainMenuItems")->property("count").toInt(), 12);
         QCOMPARE(Item("textblockUserDisplayName")->isVisible(), state == QLatin1String("Wide"));
         // The open pane lies over the content in both layouts.
         QVERIFY(Page()->IsPaneOpen());
@@ -178,9 +178,9 @@ private slots:
         MainPage* page = Page();
 
         // The seed's menu, the home library opened.
-        QTRY_COMPARE(Item("listviewMainMenuItems")->property("count").toInt(), 11);
+        QTRY_COMPARE(Item("listviewMainMenuItems")->property("count").toInt(), 12);
         QCOMPARE(page->SelectedMainMenuItem()->Text(), QStringLiteral("Harbourside Library"));
-        QCOMPARE(page->MainMenuItems().at(2)->Text(), QStringLiteral("Harbourside Film Archive"));
+        QCOMPARE(page->MainMenuItems().at(3)->Text(), QStringLiteral("Harbourside Film Archive"));
         QQuickItem* badge = Item("textblockNotificationsUnreadCount");
         QCOMPARE(badge->property("text").toString(), QStringLiteral("1"));
 

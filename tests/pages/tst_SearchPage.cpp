@@ -309,11 +309,11 @@ private slots:
         QCOMPARE(page->SearchHistory(), QStringList{"the"});
         QCOMPARE(page->SearchTabs().at(page->SelectedSearchTab()).Tag, selectedTag);
         QCOMPARE(page->SelectedLibrary() ? page->SelectedLibrary()->Name() : QString(), library);
-        // Home first, then the hosted collection, then the additional library; never the shared
+        // Home first, then the hosted collections, then the additional library; never the shared
         // collection or the workspace.
-        QCOMPARE(page->Libraries().size(), 3);
+        QCOMPARE(page->Libraries().size(), 4);
         QCOMPARE(page->Libraries().at(0)->Name(), QStringLiteral("Harbourside Library"));
-        QCOMPARE(page->Libraries().at(2)->Name(), QStringLiteral("Harbourside Film Archive"));
+        QCOMPARE(page->Libraries().at(3)->Name(), QStringLiteral("Harbourside Film Archive"));
         QVERIFY(bed.dialogs.Shown().isEmpty());
     }
 

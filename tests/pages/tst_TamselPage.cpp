@@ -6,7 +6,9 @@
 #include "core/Settings.h"
 #include "fakeservice/core/FakeFault.h"
 #include "fakeservice/core/FakeRouteCounter.h"
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
 #include "pages/TamselPage.h"
+#include "pages/VideoPlayerPage.h"
 #include "pages/VideoPlayerPageParams.h"
 #include "platform/system/Timing.h"
 #include "platform/ui/FakeWindowHost.h"
@@ -78,13 +80,31 @@ struct Bed
     {
         return FakeRouteCounter::Count(bed.Log(), FakeFamily::MainApi, "GET", route);
     }
+    void ChooseSubject(TamselPage* page, const QString& name)
+    {
+        for (int i = 0; i < page->Subjects().size(); ++i)
+            if (page->Subjects().at(i).Name == name)
+                page->comboboxSubjects_Select(i);
+    }
     // Science, Year 5.
     void ChooseScienceYear5(TamselPage* page)
     {
-        for (int i = 0; i < page->Subjects().size(); ++i)
-            if (page->Subjects().at(i).Name == QStringLiteral("Science"))
-                page->comboboxSubjects_Select(i);
+        ChooseSubject(page, QStringLiteral("Science"));
         page->comboboxYears_Select(0);
+    }
+    // Opens the video in the player, waits for the player to have opened it, and goes back.
+    bool OpenInThePlayerAndGoBack(TamselPage* page, CurriculumVideo* video)
+    {
+        page->gridviewVideos_ItemClick(video);
+        auto* player = qobject_cast<VideoPlayerPage*>(frame->Content());
+        if (!player)
+            return false;
+        QSignalSpy opened(player, &VideoPlayerPage::HandlerEnded);
+        if (!QTest::qWaitFor([&] { return opened.size() > 0 || player->IsContentReady(); }, 10000) ||
+            !frame->CanGoBack())
+            return false;
+        frame->GoBack();
+        return frame->Content() == page;
     }
 };
 
@@ -474,6 +494,114 @@ private slots:
         QVERIFY(params);
         QCOMPARE(params->TypeParam, VideoPlayerPageParams::ParamType::CurriculumVideo);
         QVERIFY(params->Param.contains(page->RecentlyAddedVideos().at(0)->Title()));
+    }
+
+    // What the README's demo shows: Science, Year 5 over the seed's libraries.
+    void theSeedsScienceYear5()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        // A subject without years: the year box opens on nothing, and nothing can be searched.
+        bed.ChooseSubject(page, QStringLiteral("The Arts"));
+        QCOMPARE(page->SelectedSubject()->Name, QStringLiteral("The Arts"));
+        QCOMPARE(page->Years()->size(), 0);
+        QVERIFY(page->IsYearsComboBoxEnabled());
+        QVERIFY(!page->IsSearchButtonEnabled());
+
+        bed.ChooseScienceYear5(page);
+        TestSupport::Run(page->SearchAsync());
+        QCOMPARE(bed.dialogs.Shown().size(), 0);
+        QCOMPARE(page->SearchLibraryNames(),
+                 (QStringList{QStringLiteral("Harbourside Library"), QStringLiteral("Science Collection"),
+                              QStringLiteral("Primary Maths Collection"), QStringLiteral("Harbourside Film Archive")}));
+        // The workspace's video of the year is not added up.
+        QCOMPARE(page->LibrariesSearchCount(), 8);
+        QCOMPARE(page->CommonrySearchCount(), 2);
+        // The home library's five videos come two a page.
+        auto results = page->SelectedLibrarySearchResults();
+        QList<qsizetype> sizes;
+        while (results->HasMoreItems() && sizes.size() < 6) {
+            TestSupport::Run(results->LoadMoreItemsAsync(0));
+            sizes.append(results->size());
+        }
+        QCOMPARE(sizes, (QList<qsizetype>{2, 4, 5, 5}));
+        QCOMPARE(results->at(0)->Title(), QStringLiteral("Plant Cells"));
+        // The first result plays: the web player has it.
+        QVERIFY(bed.bed.Services().Endpoints().webPlayer->FindVideo(results->at(0)->TrackingCode()));
+        // The collection counted at none is listed, and its grid says it is empty.
+        page->comboboxLibraries_Select(2);
+        TestSupport::Run(page->SelectedLibrarySearchResults()->LoadMoreItemsAsync(0));
+        QVERIFY(page->EmptySelectedLibrarySearchResults());
+        QCOMPARE(bed.dialogs.Shown().size(), 0);
+    }
+
+    void backFromThePlayerKeepsAllAndSendsNothing()
+    {
+        Bed bed;
+        TamselPage* page = bed.Open();
+        QVERIFY(page);
+        TestSupport::Run(page->RecentlyAddedAsync());
+        bed.ChooseScienceYear5(page);
+        TestSupport::Run(page->SearchAsync());
+        const auto library = page->SelectedLibrarySearchResults();
+        TestSupport::Run(library->LoadMoreItemsAsync(0));
+        TestSupport::Run(library->LoadMoreItemsAsync(0));
+        page->SetPivotSearchResultsSelectedIndex(1);
+        const auto commonry = page->CommonrySearchResults();
+        TestSupport::Run(commonry->LoadMoreItemsAsync(0));
+        QVERIFY(commonry->size() > 0);
+        const auto chosenLibrary = page->SelectedSearchLibrary();
+        const auto recentlyAdded = page->RecentlyAddedVideos().size();
+
+        QVERIFY(bed.OpenInThePlayerAndGoBack(page, commonry->at(0).get()));
+        const qsizetype sent = bed.bed.Log().Entries(FakeFamily::MainApi).size();
+        QTest::qWait(300);
+        QCOMPARE(bed.bed.Log().Entries(FakeFamily::MainApi).size(), sent);
+        QCOMPARE(page->PageIndex(), 2);
+        QCOMPARE(page->SelectedSubject()->Name, QStringLiteral("Science"));
+        QCOMPARE(page->SelectedYear()->Name, QStringLiteral("Year 5"));
+        QVERIFY(page->IsSearchButtonEnabled());
+        QCOMPARE(page->RecentlyAddedVideos().size(), recentlyAdded);
+        QCOMPARE(page->LibrariesSearchCount(), 8);
+        QCOMPARE(page->CommonrySearchCount(), 2);
+        QCOMPARE(page->SearchLibraries().size(), 4);
+        QCOMPARE(page->SelectedSearchLibrary(), chosenLibrary);
+        QCOMPARE(page->pivotSearchResultsSelectedIndex(), 1);
+        QCOMPARE(page->SelectedLibrarySearchResults(), library);
+        QCOMPARE(library->size(), 4);
+        QCOMPARE(page->CommonrySearchResults(), commonry);
+        QCOMPARE(commonry->size(), 2);
+        QCOMPARE(page->BusyCount(), 0);
+        // The grids go on where they were.
+        TestSupport::Run(library->LoadMoreItemsAsync(0));
+        QCOMPARE(library->size(), 5);
+        QCOMPARE(bed.dialogs.Shown().size(), 0);
+    }
+
+    // The lists of a visit hold its token, which stays cancelled once the page was left: after
+    // a return from the player, a time-out of a grid page still gets the failure dialog.
+    void aTimeOutAfterComingBackIsAFailure()
+    {
+        const double scale = Timing::Scale();
+        Timing::SetScale(0.01);
+        {
+            Bed bed;
+            TamselPage* page = bed.Open();
+            QVERIFY(page);
+            bed.ChooseScienceYear5(page);
+            TestSupport::Run(page->SearchAsync());
+            const auto library = page->SelectedLibrarySearchResults();
+            TestSupport::Run(library->LoadMoreItemsAsync(0));
+            QVERIFY(bed.OpenInThePlayerAndGoBack(page, library->at(0).get()));
+            bed.bed.Service().Fault(FakeFamily::MainApi, "GET", VIDEOS_ROUTE,
+                                    FakeFault::Delay(std::chrono::milliseconds(2000)));
+            bed.dialogs.Answer(QString());
+            TestSupport::Run(library->LoadMoreItemsAsync(0));
+            QVERIFY(bed.dialogs.WaitForCount(1));
+            QCOMPARE(bed.dialogs.Shown().at(0).Text, LIBRARY_FAILED);
+        }
+        Timing::SetScale(scale);
     }
 };
 

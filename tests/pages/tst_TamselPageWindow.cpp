@@ -1,25 +1,37 @@
 // The curriculum page in a real window, driven as a teacher would: subject and year chosen
 // by keyboard, a search, the library grid loading its second page, the Commonry tab, and a
-// video opened. The narrow layout shows the results as the choices' second page. Screenshots
-// are kept under <build>/tests/artefacts.
+// video opened. The narrow layout shows the results as the choices' second page. End to end,
+// the signed-in teacher opens the page from the main menu, scrolls, plays a video and comes
+// back from the player to the same results. Screenshots are kept under <build>/tests/artefacts.
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
+#include "fakeservice/core/FakeFault.h"
 #include "fakeservice/core/FakeRouteCounter.h"
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
+#include "fakeservice/media/FakeMediaLibrary.h"
+#include "pages/MainPage.h"
 #include "pages/PageTypes.h"
 #include "pages/TamselPage.h"
+#include "pages/VideoPlayerPage.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/PageRegistry.h"
+#include "platform/system/Timing.h"
 #include "platform/ui/QuickWindowHost.h"
+#include "services/LoginServices.h"
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
+#include <QGuiApplication>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -50,6 +62,23 @@ QQuickItem* One(QQuickWindow* window, const QString& name, const QString& text =
     return found.isEmpty() ? nullptr : found.first();
 }
 
+// The tile a title of a result grid belongs to (the title sits in the tile's column).
+QQuickItem* TileOf(QQuickItem* title)
+{
+    return title && title->parentItem() ? title->parentItem()->parentItem() : nullptr;
+}
+
+// A turn of the mouse wheel down over the item.
+void WheelDown(QQuickWindow* window, QQuickItem* item)
+{
+    const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QWheelEvent wheel(at, window->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, -360), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window, &wheel);
+}
+
+const QString COUNT_ROUTE = QStringLiteral("/v1/curriculum/{library}/years/{year}/videoCount");
+
 } // namespace
 
 class TestTamselPageWindow : public QObject
@@ -65,6 +94,46 @@ class TestTamselPageWindow : public QObject
             if (request.rawTarget.contains(part))
                 ++count;
         return count;
+    }
+    // What the curriculum page asks: libraries, learning areas, recently added, counts, results.
+    qsizetype CurriculumPageRequests()
+    {
+        return Requests("/libraries") + Requests("/learningareas") + Requests("/curriculum/version") +
+               Requests("/recently-added") + Requests("/years/");
+    }
+    void ChooseByKeyboard(QQuickWindow* window, TamselPage* page)
+    {
+        // Subject and year by keyboard: "S" finds Science; the first year.
+        QQuickItem* subjects = One(window, QStringLiteral("comboboxSubjects"));
+        QVERIFY(subjects);
+        subjects->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_S);
+        QTRY_COMPARE(page->SelectedSubject()->Name, QStringLiteral("Science"));
+        QQuickItem* years = One(window, QStringLiteral("comboboxYears"));
+        QTRY_VERIFY(years->isEnabled());
+        years->forceActiveFocus();
+        // Down, then Up: the first year, whichever entry the box showed.
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_COMPARE(page->SelectedYear()->Name, QStringLiteral("Year 5"));
+        // The strand box, given the year's strands, shows that none is chosen yet.
+        QQuickItem* strands = One(window, QStringLiteral("comboboxStrands"));
+        QTRY_VERIFY(strands->isEnabled());
+        QVERIFY(!page->SelectedStrand());
+        QCOMPARE(strands->property("displayText").toString(), QStringLiteral("Strand"));
+    }
+    void WaitForTheCurriculumTab(TamselPage* page)
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(page->PageIndex(), 2, 10000);
+        // The tabs have slid to the curriculum tab.
+        auto* tabs = qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("pivotTamselContents")));
+        QVERIFY(tabs);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [tabs] {
+                auto* list = tabs->property("contentItem").value<QQuickItem*>();
+                return list && qAbs(list->property("contentX").toDouble() - 2 * tabs->width()) < 0.5;
+            }(),
+            10000);
     }
 
 private slots:
@@ -106,32 +175,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         auto* page = qobject_cast<TamselPage*>(frame->Content());
         QVERIFY(page);
-        QTRY_COMPARE_WITH_TIMEOUT(page->PageIndex(), 2, 10000);
-        // The tabs have slid to the curriculum tab.
-        auto* tabs = qobject_cast<QQuickItem*>(page->FindName(QStringLiteral("pivotTamselContents")));
-        QVERIFY(tabs);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [tabs] {
-                auto* list = tabs->property("contentItem").value<QQuickItem*>();
-                return list && qAbs(list->property("contentX").toDouble() - 2 * tabs->width()) < 0.5;
-            }(),
-            10000);
+        WaitForTheCurriculumTab(page);
         QTRY_VERIFY(page->RecentlyAddedVideos().size() > 0);
-
-        // Subject and year by keyboard: Mathematics, then Science; the first year.
-        QQuickItem* subjects = One(window, QStringLiteral("comboboxSubjects"));
-        QVERIFY(subjects);
-        subjects->forceActiveFocus();
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Down);
-        QTRY_COMPARE(page->SelectedSubject()->Name, QStringLiteral("Science"));
-        QQuickItem* years = One(window, QStringLiteral("comboboxYears"));
-        QTRY_VERIFY(years->isEnabled());
-        years->forceActiveFocus();
-        // Down, then Up: the first year, whichever entry the box showed.
-        QTest::keyClick(window, Qt::Key_Down);
-        QTest::keyClick(window, Qt::Key_Up);
-        QTRY_COMPARE(page->SelectedYear()->Name, QStringLiteral("Year 5"));
+        ChooseByKeyboard(window, page);
 
         QQuickItem* search = One(window, QStringLiteral("buttonSearch"));
         QTRY_VERIFY(search->isEnabled());
@@ -184,6 +230,172 @@ private slots:
         QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("TamselPage-narrow")));
         window->resize(1100, 700);
         QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Wide"));
+        WindowHost::SetCurrent(nullptr);
+    }
+
+    // The searching video plays muted in a loop while a run lasts; the result tiles are the
+    // page's own, wide and narrow, and each width change lays the results' tab bar out again.
+    void searchingVideoTemplatesAndHeaderClipper()
+    {
+        QuickWindowHost host;
+        WindowHost::SetCurrent(&host);
+        host.Window()->resize(1100, 700);
+        Frame* frame = App::CreateRootFrame();
+        host.SetContent(frame);
+        QVERIFY(frame->Navigate(QStringLiteral("TamselPage"), QVariant()));
+        host.Window()->show();
+        QQuickWindow* window = host.Window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* page = qobject_cast<TamselPage*>(frame->Content());
+        QVERIFY(page);
+        WaitForTheCurriculumTab(page);
+        ChooseByKeyboard(window, page);
+
+        // A run held up by a slow count, within the real time-out: the panel plays the video,
+        // past its two seconds.
+        const double scale = Timing::Scale();
+        Timing::SetScale(1.0);
+        _bed->Service().Fault(FakeFamily::MainApi, "GET", COUNT_ROUTE,
+                              FakeFault::Delay(std::chrono::milliseconds(3500)).OnlyCall(1));
+        MediaElement* video = page->MediaElementTamselSearchingVideo();
+        QVERIFY(video && video->IsMuted() && video->IsLooping());
+        QCOMPARE(video->FrameCount(), 0);
+        page->buttonSearch_Click();
+        QTRY_COMPARE(page->BusyCountSearch(), 1);
+        QTRY_VERIFY(One(window, QStringLiteral("panelSearching")));
+        QTRY_VERIFY2_WITH_TIMEOUT(video->HasFrame(), qPrintable(video->Player()->errorString()), 5000);
+        QTRY_VERIFY(One(window, QStringLiteral("mediaelementTamselSearchingVideo")));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("TamselPage-searching")));
+        QTRY_VERIFY_WITH_TIMEOUT(video->FrameCount() > 2 * 15 + 5, 5000);
+        QCOMPARE(video->CurrentState(), MediaElement::MediaElementState::Playing);
+        QTRY_VERIFY_WITH_TIMEOUT(page->BusyCountSearch() == 0, 10000);
+        Timing::SetScale(scale);
+        QCOMPARE(page->LibrariesSearchCount(), 8);
+        QTRY_COMPARE(video->CurrentState(), MediaElement::MediaElementState::Stopped);
+        QVERIFY(!One(window, QStringLiteral("panelSearching")));
+
+        // The results' tiles show the videos' curriculum codes.
+        QQuickItem* title = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(title = One(window, QStringLiteral("textblockTitle"), QStringLiteral("Plant Cells")),
+                                 10000);
+        QVERIFY(!TileOf(title)->property("narrow").toBool());
+        QVERIFY(One(window, QStringLiteral("textblockSubtitle"), QStringLiteral("ACSSU043")));
+
+        // Narrow and wide again: the tiles are made again of the other template, and the tab
+        // bar is laid out once, a moment after each change.
+        QSignalSpy measured(page, &TamselPage::HeaderClipperMeasured);
+        window->resize(600, 700);
+        QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Narrow"));
+        QCOMPARE(page->SearchResultsItemTemplate(), QStringLiteral("CurriculumItemTemplate_Narrow"));
+        QTRY_COMPARE(measured.size(), 1);
+        page->SetPivotVirtualTamselSearchSelectedIndex(1);
+        QTRY_VERIFY(title = One(window, QStringLiteral("textblockTitle"), QStringLiteral("Plant Cells")));
+        QTRY_VERIFY(TileOf(title)->property("narrow").toBool());
+        window->resize(1100, 700);
+        QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Wide"));
+        QCOMPARE(page->SearchResultsItemTemplate(), QStringLiteral("CurriculumItemTemplate"));
+        QTRY_COMPARE(measured.size(), 2);
+        QTRY_VERIFY(title = One(window, QStringLiteral("textblockTitle"), QStringLiteral("Plant Cells")));
+        QTRY_VERIFY(!TileOf(title)->property("narrow").toBool());
+        QTest::qWait(100);
+        QCOMPARE(measured.size(), 2);
+        WindowHost::SetCurrent(nullptr);
+    }
+
+    // The signed-in teacher, from the main menu to a video and back.
+    void endToEndFromTheMenu()
+    {
+        FakeMediaLibrary::Serve(_bed->Service());
+        // The seed's posters live on a host of the real service: none here.
+        {
+            auto lock = _bed->Service().LockState();
+            for (QJsonObject& video : _bed->Services().Endpoints().webPlayer->videos)
+                video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonValue::Null);
+        }
+        QuickWindowHost host;
+        WindowHost::SetCurrent(&host);
+        QQuickWindow* window = host.Window();
+        window->resize(1200, 900);
+        Frame* root = App::CreateRootFrame();
+        host.SetContent(root);
+        QVERIFY(TestSupport::Run(_bed->Context().GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
+                                                                           ServiceTestBed::TEACHER_PASSWORD)));
+        QVERIFY(root->Navigate(QString::fromLatin1(App::MAIN_PAGE)));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* main = qobject_cast<MainPage*>(root->Content());
+        QVERIFY(main);
+        QTRY_VERIFY_WITH_TIMEOUT(main->IsMainMenuItemsReady(), 10000);
+
+        // "Tamsel" in the menu.
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY(entry = One(window, QString(), QStringLiteral("Tamsel")));
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(entry));
+        Frame* content = main->FrameContent();
+        TamselPage* page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<TamselPage*>(content->Content())) != nullptr, 10000);
+        if (main->IsPaneOpen()) {
+            WindowTestSupport::Click(window, WindowTestSupport::Item(main, "buttonToggleMainMenu"));
+            QTRY_VERIFY(!main->IsPaneOpen());
+        }
+        WaitForTheCurriculumTab(page);
+        ChooseByKeyboard(window, page);
+        // The main page has a search button of its own.
+        QQuickItem* search = WindowTestSupport::Item(page, "buttonSearch");
+        QTRY_VERIFY(search->isEnabled());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(search));
+        QTRY_VERIFY_WITH_TIMEOUT(page->IsContentReady() && page->BusyCountSearch() == 0, 10000);
+        QCOMPARE(page->LibrariesSearchCount(), 8);
+
+        // The library grid, scrolled to its second page.
+        QQuickItem* grid = nullptr;
+        QTRY_VERIFY(grid = One(window, QStringLiteral("gridviewSelectedLibrarySearchVideos")));
+        QTRY_VERIFY_WITH_TIMEOUT(page->SelectedLibrarySearchResults()->size() >= 2, 10000);
+        WheelDown(window, grid);
+        QTRY_VERIFY_WITH_TIMEOUT(Requests("&page=2") >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(One(window, QStringLiteral("textblockTitle"), QStringLiteral("Leaves and Light")),
+                                 10000);
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("TamselPage-menu-results")));
+
+        // The Commonry tab, and a video of it in the player.
+        QQuickItem* commonryTab = One(window, QString(), QStringLiteral("Commonry (2)"));
+        QVERIFY(commonryTab);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          commonryTab->mapToScene(QPointF(20, commonryTab->height() / 2)).toPoint());
+        QTRY_COMPARE(page->pivotSearchResultsSelectedIndex(), 1);
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            tile = One(window, QStringLiteral("textblockTitle"), QStringLiteral("Animal Adaptations")), 10000);
+        const auto library = page->SelectedLibrarySearchResults();
+        const auto commonry = page->CommonrySearchResults();
+        const qsizetype libraryShown = library->size();
+        const qsizetype commonryShown = commonry->size();
+        const qsizetype asked = CurriculumPageRequests();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(tile));
+        VideoPlayerPage* player = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((player = qobject_cast<VideoPlayerPage*>(content->Content())) != nullptr, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player->IsContentReady(), 10000);
+        QCOMPARE(player->Title(), QStringLiteral("Animal Adaptations"));
+
+        // Back from the player: the same results, nothing asked again.
+        QQuickItem* back = nullptr;
+        QTRY_VERIFY(back = WindowTestSupport::Item(player, "buttonBack"));
+        QTRY_VERIFY(back->isVisible());
+        WindowTestSupport::Click(window, back);
+        QTRY_COMPARE_WITH_TIMEOUT(content->Content(), page, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            One(window, QStringLiteral("textblockTitle"), QStringLiteral("Animal Adaptations")), 10000);
+        QTest::qWait(300);
+        QCOMPARE(CurriculumPageRequests(), asked);
+        QCOMPARE(page->pivotSearchResultsSelectedIndex(), 1);
+        QCOMPARE(page->SelectedLibrarySearchResults(), library);
+        QCOMPARE(page->CommonrySearchResults(), commonry);
+        QCOMPARE(library->size(), libraryShown);
+        QCOMPARE(commonry->size(), commonryShown);
+        QCOMPARE(page->LibrariesSearchCount(), 8);
+        QCOMPARE(page->CommonrySearchCount(), 2);
+        QCOMPARE(page->SelectedYear()->Name, QStringLiteral("Year 5"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("TamselPage-back-from-player")));
         WindowHost::SetCurrent(nullptr);
     }
 };

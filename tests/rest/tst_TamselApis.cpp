@@ -146,7 +146,7 @@ private slots:
         const auto areas = TestSupport::Run(service.client.GetLearningAreas({}));
         QVERIFY(areas);
         QCOMPARE(areas->Version(), QStringLiteral("2024.02.1"));
-        QCOMPARE(areas->Subjects().size(), 2);
+        QCOMPARE(areas->Subjects().size(), 3);
         QCOMPARE(areas->Subjects().first().Name, QStringLiteral("Science"));
         QCOMPARE(areas->Years().size(), 3);
         QCOMPARE(areas->Years().first().SubjectId, areas->Subjects().first().Id);

@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(bed.bed.Requests(),
                  (QByteArrayList{"GET /v1/curriculum/version", "GET /v1/curriculum/learningareas"}));
         QCOMPARE(first.Version, bed.curriculum->Version());
-        QCOMPARE(first.Subjects->rowCount(), 2);
+        QCOMPARE(first.Subjects->rowCount(), 3);
         QVERIFY(first.Years.contains(*first.Subjects->Items().first().Id));
         QVERIFY(QFile::exists(StoredPath(bed.user)));
 
@@ -212,7 +212,7 @@ private slots:
         WriteFile(StoredPath(bed.user), content);
         const auto result = bed.Get();
         QCOMPARE(bed.Count(AREAS_ROUTE), 1);
-        QCOMPARE(result.Subjects->rowCount(), 2);
+        QCOMPARE(result.Subjects->rowCount(), 3);
         const auto stored =
             JsonMapper::Deserialize<CurriculumLearningAreasDictionary>(ReadFile(StoredPath(bed.user)));
         QCOMPARE(stored.Version, bed.curriculum->Version());
@@ -252,8 +252,8 @@ private slots:
     {
         Bed bed;
         QVERIFY(QDir().mkpath(StoredPath(bed.user)));
-        QCOMPARE(bed.Get().Subjects->rowCount(), 2);
-        QCOMPARE(bed.Get().Subjects->rowCount(), 2);
+        QCOMPARE(bed.Get().Subjects->rowCount(), 3);
+        QCOMPARE(bed.Get().Subjects->rowCount(), 3);
         QCOMPARE(bed.Count(AREAS_ROUTE), 2);
     }
 
@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(bed.Count(AREAS_ROUTE), 1);
 
         bed.user = NewUser();
-        QCOMPARE(bed.Get().Subjects->rowCount(), 2);
+        QCOMPARE(bed.Get().Subjects->rowCount(), 3);
         QCOMPARE(bed.Count(AREAS_ROUTE), 2);
     }
 
