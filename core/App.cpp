@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/IAppServices.h"
 #include "core/IShellPage.h"
+#include "core/PushToastPopup.h"
 #include "foundation/JsonMapper.h"
 #include "core/Settings.h"
 #include "platform/diagnostics/EventLog.h"
@@ -361,6 +362,8 @@ std::shared_ptr<PushNotificationChannel> App::PushNotificationsChannel()
 
 void App::SetPushNotificationsChannel(std::shared_ptr<PushNotificationChannel> value)
 {
+    if (value)
+        PushToastPopup::Attach(*value);
     State().PushNotificationsChannel = std::move(value);
 }
 

@@ -1,10 +1,8 @@
 #include "pages/ContentsPage.h"
 
-#include "components/controls/ItemsPanel.h"
 #include "components/dialogs/AddToPlaylistContentDialog.h"
 #include "components/dialogs/DownloadContentDialog.h"
 #include "components/dialogs/ShareVideoContentDialog.h"
-#include "components/selectors/TemplateSelectors.h"
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
@@ -231,12 +229,12 @@ ContentsPage::LevelPointer ContentsPage::DeepestLevel() const
 std::shared_ptr<ContentsPageStack::ItemList>
 ContentsPage::NewList(ContentsPageStack::ItemList::FuncGetMoreItems loader, FailureKind failure)
 {
-    auto failed = failure == FailureKind::Standard
-                      ? ContentsPageStack::ItemList::FuncFailedToGetMoreItems(
-                            [] { ShowDetached(FETCH_FAILED, FailureDialogs::OOPS_TITLE); })
-                      : ContentsPageStack::ItemList::FuncFailedToGetMoreItems(
-                            [] { ShowDetached(NETWORK_PROBLEM_CONTENT, NETWORK_PROBLEM_TITLE); });
-    return std::make_shared<ContentsPageStack::ItemList>(std::move(loader), std::move(failed), PageToken());
+    VideoGrid::ListEvents events;
+    if (failure == FailureKind::Standard)
+        events.Failed = [] { ShowDetached(FETCH_FAILED, FailureDialogs::OOPS_TITLE); };
+    else
+        events.Failed = [] { ShowDetached(NETWORK_PROBLEM_CONTENT, NETWORK_PROBLEM_TITLE); };
+    return VideoGrid::NewList<ContentsPageStack::Item>(this, std::move(loader), PageToken(), std::move(events));
 }
 
 std::shared_ptr<ContentsPageStack::ItemList>
@@ -252,7 +250,7 @@ std::shared_ptr<ContentsPageStack::ItemList> ContentsPage::WorkspaceList(QUuid w
         NewList([page = QPointer<ContentsPage>(this), libraries = Libraries(), workspaceId](
                     int pageNumber) { return LoadWorkspace(page, libraries, workspaceId, pageNumber); },
                 failure);
-    ConnectDecoration(*list, Decoration::Workspace);
+    VideoGrid::DecorateAdditions(this, *list, Menu(true));
     return list;
 }
 
@@ -266,7 +264,7 @@ std::shared_ptr<ContentsPageStack::ItemList> ContentsPage::CategoryList(std::sha
             return LoadCategory(page, libraries, category, order, forceRefresh, pageNumber);
         },
         failure);
-    ConnectDecoration(*list, Decoration::Category);
+    VideoGrid::DecorateAdditions(this, *list, Menu(false));
     return list;
 }
 
@@ -285,31 +283,11 @@ QCoro::Task<ContentsPage::Items> ContentsPage::LoadRoot(std::shared_ptr<PendingC
     co_return AsItems(categories->categories);
 }
 
-QCoro::Task<ContentsPage::Items> ContentsPage::CountBusy(QPointer<ContentsPage> page,
-                                                         std::function<QCoro::Task<Items>()> load)
-{
-    if (!page)
-        throw NullReferenceException();
-    page->RaiseBusy();
-    std::exception_ptr failure;
-    Items items;
-    try {
-        items = co_await load();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (page)
-        page->LowerBusy();
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return items;
-}
-
 QCoro::Task<ContentsPage::Items> ContentsPage::LoadWorkspace(QPointer<ContentsPage> page,
                                                              std::shared_ptr<LibrariesServices> libraries,
                                                              QUuid workspaceId, int pageNumber)
 {
-    return CountBusy(page, [page, libraries, workspaceId, pageNumber] {
+    return VideoGrid::CountBusy<Items>(page, "BusyCount", [page, libraries, workspaceId, pageNumber] {
         return FetchWorkspace(page, libraries, workspaceId, pageNumber);
     });
 }
@@ -332,7 +310,7 @@ QCoro::Task<ContentsPage::Items> ContentsPage::LoadCategory(QPointer<ContentsPag
                                                             SortOrders order, bool forceRefresh,
                                                             int pageNumber)
 {
-    return CountBusy(page, [page, libraries, category, order, forceRefresh, pageNumber] {
+    return VideoGrid::CountBusy<Items>(page, "BusyCount", [page, libraries, category, order, forceRefresh, pageNumber] {
         return FetchCategory(page, libraries, category, order, forceRefresh, pageNumber);
     });
 }
@@ -695,106 +673,52 @@ QCoro::Task<void> ContentsPage::RunRefreshButton(QPointer<ContentsPage> page)
 
 // ---- Item commands ----------------------------------------------------------------------------
 
-std::shared_ptr<RelayCommand>
-ContentsPage::VideoCommand(QCoro::Task<void> (*action)(QPointer<ContentsPage>, std::shared_ptr<Video>),
-                           const std::shared_ptr<Video>& video, const char* what)
+VideoGrid::VideoDialogs ContentsPage::Dialogs() const
 {
-    // The row holds its command: the command must not keep the row alive.
-    return std::make_shared<RelayCommand>([page = QPointer<ContentsPage>(this), action,
-                                           row = std::weak_ptr<Video>(video),
-                                           context = QString::fromLatin1(what)] {
-        std::shared_ptr<Video> video = row.lock();
-        if (page && video)
-            Tasks::RunDetached(action(page, std::move(video)), context);
-    });
+    return {_contentdialogAddToPlaylist, _contentdialogDownload, _contentdialogShareVideo, _userLoginDetail};
+}
+
+VideoGrid::VideoMenu ContentsPage::Menu(bool workspace)
+{
+    VideoGrid::VideoMenu menu = VideoGrid::LibraryMenu(this, _userLoginDetail);
+    if (workspace)
+        menu.Delete = [this](const std::shared_ptr<Video>& video) { return DeleteCommand(video); };
+    return menu;
 }
 
 std::shared_ptr<RelayCommand> ContentsPage::AddToPlaylistCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&ContentsPage::RunAddToPlaylist, video, "adding a video to a playlist");
+    return VideoGrid::AddToPlaylistCommand(this, Dialogs(), video, "adding a video to a playlist");
 }
 
 std::shared_ptr<RelayCommand> ContentsPage::DownloadCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&ContentsPage::RunDownload, video, "downloading a video");
+    return VideoGrid::DownloadCommand(this, Dialogs(), video, "downloading a video");
 }
 
 std::shared_ptr<RelayCommand> ContentsPage::ShareCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&ContentsPage::RunShare, video, "sharing a video");
+    return VideoGrid::ShareCommand(this, Dialogs(), video, "sharing a video");
 }
 
 std::shared_ptr<RelayCommand> ContentsPage::DeleteCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&ContentsPage::RunDeleteVideo, video, "deleting a workspace video");
-}
-
-void ContentsPage::ConnectDecoration(ContentsPageStack::ItemList& list, Decoration decoration)
-{
-    connect(&list, &QAbstractItemModel::rowsInserted, this,
-            [this, list = &list, decoration](const QModelIndex&, int first, int last) {
-                Decorate(*list, first, last, decoration);
-            });
-}
-
-void ContentsPage::Decorate(const ContentsPageStack::ItemList& list, int first, int last,
-                            Decoration decoration)
-{
-    const bool isGuest = _userLoginDetail && _userLoginDetail->User && _userLoginDetail->User->IsGuestUser();
-    const bool workspace = decoration == Decoration::Workspace;
-    for (int row = first; row <= last && row < list.size(); ++row) {
-        const auto video = std::dynamic_pointer_cast<Video>(list.at(row));
-        if (!video)
-            continue;
-        video->SetHasMoreButton(!isGuest);
-        video->SetHasAddToPlaylistCommand(true);
-        video->SetAddToPlaylistCommand(AddToPlaylistCommand(video));
-        video->SetHasDeleteCommand(workspace);
-        video->SetDeleteCommand(workspace ? DeleteCommand(video) : nullptr);
-        video->SetHasDownloadCommand(true);
-        video->SetDownloadCommand(DownloadCommand(video));
-        video->SetHasRemoveFromPlaylistCommand(false);
-        video->SetHasShareCommand(true);
-        video->SetShareCommand(ShareCommand(video));
-    }
+    return VideoGrid::Command(this, &ContentsPage::RunDeleteVideo, video, "deleting a workspace video");
 }
 
 QCoro::Task<void> ContentsPage::AddToPlaylistAsync(std::shared_ptr<Video> video)
 {
-    return RunAddToPlaylist(QPointer<ContentsPage>(this), std::move(video));
-}
-
-QCoro::Task<void> ContentsPage::RunAddToPlaylist(QPointer<ContentsPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<AddToPlaylistContentDialog> dialog = page ? page->_contentdialogAddToPlaylist : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(std::move(video), *page->_userLoginDetail);
+    return VideoGrid::ShowAddToPlaylist(Dialogs(), std::move(video));
 }
 
 QCoro::Task<void> ContentsPage::DownloadAsync(std::shared_ptr<Video> video)
 {
-    return RunDownload(QPointer<ContentsPage>(this), std::move(video));
-}
-
-QCoro::Task<void> ContentsPage::RunDownload(QPointer<ContentsPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<DownloadContentDialog> dialog = page ? page->_contentdialogDownload : nullptr;
-    if (!dialog || !page->_userLoginDetail || !page->_userLoginDetail->User)
-        co_return;
-    const QString username = page->_userLoginDetail->User->Username();
-    co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), username);
+    return VideoGrid::ShowDownload(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 QCoro::Task<void> ContentsPage::ShareAsync(std::shared_ptr<Video> video)
 {
-    return RunShare(QPointer<ContentsPage>(this), std::move(video));
-}
-
-QCoro::Task<void> ContentsPage::RunShare(QPointer<ContentsPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<ShareVideoContentDialog> dialog = page ? page->_contentdialogShareVideo : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), *page->_userLoginDetail);
+    return VideoGrid::ShowShare(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 QCoro::Task<void> ContentsPage::DeleteVideoAsync(std::shared_ptr<Video> video)
@@ -926,27 +850,9 @@ void ContentsPage::GridRoot_Loaded()
     }
 }
 
-void ContentsPage::ApplyItemSet(QQuickItem* grid, bool narrow)
-{
-    if (!grid)
-        return;
-    const QString suffix = narrow ? QStringLiteral("_Narrow") : QString();
-    ItemsPanelTemplate* panel = ItemsPanelTemplate::Find(QStringLiteral("itemspaneltemplateVideos") + suffix);
-    DataTemplateSelector* selector =
-        TemplateSelectors::Selector(QStringLiteral("templateselectorGridViewCategoryOrVideoItem") + suffix);
-    QObject* previous = grid->property("itemsPanel").value<QObject*>();
-    grid->setProperty("itemsPanel",
-                      QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
-    grid->setProperty("itemTemplateSelector", QVariant::fromValue<QObject*>(selector));
-    if (previous)
-        previous->deleteLater();
-    // A Qt Quick view keeps the delegates it made: they choose their templates again.
-    UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
-}
-
 void ContentsPage::gridviewCategoriesAndVideos_Loaded(QQuickItem* grid)
 {
-    ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
+    VideoGrid::ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
 }
 
 QQuickItem* ContentsPage::PivotItemAt(int index) const
@@ -965,7 +871,7 @@ void ContentsPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualS
         return;
     for (int index = 0; index < _pageBackStack.size(); ++index)
         if (QQuickItem* pivotItem = PivotItemAt(index))
-            ApplyItemSet(
+            VideoGrid::ApplyItemSet(
                 UtilityFuncs::FindChildControl<QQuickItem>(pivotItem, QString::fromLatin1(GRID_VIEW_NAME)),
                 e.NewState == NARROW_STATE);
     if (QQuickItem* root = VisualRoot())
@@ -975,9 +881,7 @@ void ContentsPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualS
 
 void ContentsPage::gridviewCategoriesAndVideos_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    auto* panel = grid ? qobject_cast<ItemsPanel*>(grid->property("itemsPanel").value<QObject*>()) : nullptr;
-    if (panel && panel->IsWrapGrid())
-        UtilityFuncs::ComputeGridViewItemWidthHeight(panel, newWidth, ITEM_WIDTH_TO_HEIGHT);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }
 
 #include "ContentsPage.moc"

@@ -8,7 +8,7 @@
 // The grids are CategoryOrVideoGridView (Pemberlux.Components) over each level's
 // IncrementalObservableCollection: the grid's canFetchMore/fetchMore ask for the next page, and
 // each page comes from one of the level loaders here. Videos get their commands as they are
-// added (Decorate). The page stays in its frame's cache, so a return from the video player
+// added (VideoGrid::DecorateAdditions). The page stays in its frame's cache, so a return from the video player
 // finds its levels as they were.
 //
 // Handlers that wait start a coroutine holding the page by QPointer; their ...Async forms are
@@ -23,6 +23,7 @@
 #include "pages/ContentsPageParams.h"
 #include "pages/ContentsPageStack.h"
 #include "pages/SortBys.h"
+#include "pages/VideoGrid.h"
 #include "platform/system/Cancellation.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Page.h"
@@ -130,9 +131,6 @@ public:
     // Empties the deepest level's list and nothing else; InvalidOperationException without a level.
     void ClearContent();
 
-    // Item templates of a grid of categories and videos: the narrow or the wide set.
-    static void ApplyItemSet(QQuickItem* grid, bool narrow);
-
     Q_INVOKABLE void appbarbuttonRefresh_Click();
     Q_INVOKABLE void buttonBack_Click();
     Q_INVOKABLE void gridviewCategoriesAndVideos_ItemClick(QObject* clickedItem);
@@ -170,11 +168,6 @@ protected:
 
 private:
     using Items = std::optional<QList<ContentsPageStack::Item>>;
-    enum class Decoration
-    {
-        Workspace,
-        Category
-    };
 
     static bool IsActive(const QPointer<ContentsPage>& page) { return page; }
     CancellationToken PageToken() const;
@@ -202,11 +195,9 @@ private:
                                                               FailureKind failure);
     std::shared_ptr<ContentsPageStack::ItemList> NewList(ContentsPageStack::ItemList::FuncGetMoreItems loader,
                                                          FailureKind failure);
-    void ConnectDecoration(ContentsPageStack::ItemList& list, Decoration decoration);
-    void Decorate(const ContentsPageStack::ItemList& list, int first, int last, Decoration decoration);
-    std::shared_ptr<RelayCommand> VideoCommand(QCoro::Task<void> (*action)(QPointer<ContentsPage>,
-                                                                           std::shared_ptr<Video>),
-                                               const std::shared_ptr<Video>& video, const char* what);
+    VideoGrid::VideoDialogs Dialogs() const;
+    // The commands of a level's videos; a workspace video can also be deleted.
+    VideoGrid::VideoMenu Menu(bool workspace);
 
     // Drill-down and the back step.
     void pivotSubfolderNavigationHistory_SelectionChanged();
@@ -218,15 +209,10 @@ private:
                                                   std::shared_ptr<Category> category);
     static QCoro::Task<void> RunRefreshContent(QPointer<ContentsPage> page);
     static QCoro::Task<void> RunRefreshButton(QPointer<ContentsPage> page);
-    static QCoro::Task<void> RunAddToPlaylist(QPointer<ContentsPage> page, std::shared_ptr<Video> video);
-    static QCoro::Task<void> RunDownload(QPointer<ContentsPage> page, std::shared_ptr<Video> video);
-    static QCoro::Task<void> RunShare(QPointer<ContentsPage> page, std::shared_ptr<Video> video);
     static QCoro::Task<void> RunDeleteVideo(QPointer<ContentsPage> page, std::shared_ptr<Video> video);
     static QCoro::Task<void> RunUsageInfo(QPointer<ContentsPage> page);
 
     // The level loaders; the workspace and category loaders count as busy while they fetch.
-    static QCoro::Task<Items> CountBusy(QPointer<ContentsPage> page,
-                                        std::function<QCoro::Task<Items>()> load);
     static QCoro::Task<Items> FetchWorkspace(QPointer<ContentsPage> page,
                                              std::shared_ptr<LibrariesServices> libraries, QUuid workspaceId,
                                              int pageNumber);

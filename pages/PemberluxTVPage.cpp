@@ -1,6 +1,5 @@
 #include "pages/PemberluxTVPage.h"
 
-#include "components/controls/ItemsPanel.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
 #include "core/UtilityFuncs.h"
@@ -43,6 +42,16 @@ void ShowNetworkProblem(QString content)
 {
     Tasks::RunDetached(FailureDialogs::ShowFailure(std::move(content), NETWORK_PROBLEM),
                        QStringLiteral("a television catalogue failure message"));
+}
+
+// The copy a programme's command holds: without the programme's own commands.
+TVProgrammesData Bare(const TVProgrammesData& programme)
+{
+    TVProgrammesData bare = programme;
+    bare.ShareCommand.reset();
+    bare.AddToWorkspaceCommand.reset();
+    bare.DownloadCommand.reset();
+    return bare;
 }
 
 // A page of a list: none once the answer is absent or past its last page.
@@ -180,32 +189,6 @@ void PemberluxTVPage::pivotContents_SelectionChanged(int addedIndex)
     }
 }
 
-template <class Result>
-QCoro::Task<Result> PemberluxTVPage::CountBusy(QPointer<PemberluxTVPage> page, int PemberluxTVPage::*counter,
-                                               const char* name, std::function<QCoro::Task<Result>()> load)
-{
-    if (!page)
-        throw NullReferenceException();
-    const auto step = [&page, counter, name](int by) {
-        if (!page)
-            return;
-        page->*counter += by;
-        page->OnPropertyChanged(QString::fromLatin1(name));
-    };
-    step(1);
-    std::exception_ptr failure;
-    std::optional<Result> result;
-    try {
-        result = co_await load();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    step(-1);
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return std::move(*result);
-}
-
 // ---- Page loaders -----------------------------------------------------------------------------
 // Each reads the page's current token when it runs, so that a list built before the page was
 // left and shown again uses the new source.
@@ -295,15 +278,24 @@ QCoro::Task<void> PemberluxTVPage::FetchFeaturedAsync()
 
 QCoro::Task<void> PemberluxTVPage::RunFeatured(QPointer<PemberluxTVPage> page)
 {
-    page->_hasPemberluxTvFeaturedBeenFetched = true;
+    co_await FetchWithRetry(page, &PemberluxTVPage::_hasPemberluxTvFeaturedBeenFetched, "BusyCountFeatured",
+                            &PemberluxTVPage::LoadFeatured, FEATURED_FAILED);
+    if (page)
+        emit page->FeaturedFetchFinished();
+}
+
+QCoro::Task<void> PemberluxTVPage::FetchWithRetry(QPointer<PemberluxTVPage> page, bool PemberluxTVPage::*fetched,
+                                                  const char* counter, TabLoader loader, QString failureText)
+{
+    page->*fetched = true;
     for (;;) {
         const CancellationToken token = page->PageToken();
         std::exception_ptr failure;
         try {
             const auto tv = page->Catalogue();
             // Named, not a temporary of the awaited expression.
-            std::function<QCoro::Task<bool>()> load = [page, tv, token] { return LoadFeatured(page, tv, token); };
-            co_await CountBusy<bool>(page, &PemberluxTVPage::_busyCountFeatured, "BusyCountFeatured", load);
+            std::function<QCoro::Task<bool>()> load = [page, tv, token, loader] { return loader(page, tv, token); };
+            co_await VideoGrid::CountBusy<bool>(page, counter, load);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -312,56 +304,52 @@ QCoro::Task<void> PemberluxTVPage::RunFeatured(QPointer<PemberluxTVPage> page)
         if (!failure)
             break;
         // Leaving the page cancels the fetch: the mark clears so that the tab is fetched when
-        // it is shown again, and nothing is shown.
-        page->_hasPemberluxTvFeaturedBeenFetched = false;
+        // it is shown again, and nothing is shown: there is nobody to tell, and a retry under
+        // the cancelled source could only fail again.
+        page->*fetched = false;
         if (IsCallerCancellation(failure, {token}))
             break;
-        if (!co_await FailureDialogs::ShowRetry(FEATURED_FAILED, NETWORK_PROBLEM) || !page)
+        if (!co_await FailureDialogs::ShowRetry(failureText, NETWORK_PROBLEM) || !page)
             break;
     }
-    if (page)
-        emit page->FeaturedFetchFinished();
 }
 
 // ---- Topics and subjects ------------------------------------------------------------------------
 
+template <class Record>
+std::shared_ptr<IncrementalObservableCollection<Record>>
+PemberluxTVPage::TabList(bool PemberluxTVPage::*fetched, const char* counter, QString failureText,
+                         QCoro::Task<std::optional<QList<Record>>> (*load)(QPointer<PemberluxTVPage>, int))
+{
+    using Items = std::optional<QList<Record>>;
+    this->*fetched = true;
+    const QPointer<PemberluxTVPage> page(this);
+    VideoGrid::ListEvents events;
+    events.Failed = [page, fetched, failureText] {
+        if (!page)
+            return;
+        page->*fetched = false;
+        ShowNetworkProblem(failureText);
+    };
+    return VideoGrid::NewList<Record>(
+        this,
+        [page, counter, load](int pageNumber) {
+            return VideoGrid::CountBusy<Items>(page, counter, [page, load, pageNumber] { return load(page, pageNumber); });
+        },
+        PageToken(), std::move(events));
+}
+
 void PemberluxTVPage::FetchTopics()
 {
-    _hasPemberluxTvByTopicsBeenFetched = true;
-    const QPointer<PemberluxTVPage> page(this);
-    _byTopics = std::make_shared<TopicList>(
-        [page](int pageNumber) -> QCoro::Task<std::optional<QList<TVTopic>>> {
-            return CountBusy<std::optional<QList<TVTopic>>>(
-                page, &PemberluxTVPage::_busyCountTopics, "BusyCountTopics",
-                [page, pageNumber] { return LoadTopics(page, pageNumber); });
-        },
-        [page] {
-            if (!page)
-                return;
-            page->_hasPemberluxTvByTopicsBeenFetched = false;
-            ShowNetworkProblem(TOPICS_FAILED);
-        },
-        PageToken());
+    _byTopics = TabList(&PemberluxTVPage::_hasPemberluxTvByTopicsBeenFetched, "BusyCountTopics", TOPICS_FAILED,
+                        &PemberluxTVPage::LoadTopics);
     emit ByTopicsChanged();
 }
 
 void PemberluxTVPage::FetchSubjects()
 {
-    _hasPemberluxTvBySubjectsBeenFetched = true;
-    const QPointer<PemberluxTVPage> page(this);
-    _bySubjects = std::make_shared<SubjectList>(
-        [page](int pageNumber) -> QCoro::Task<std::optional<QList<TVSubject>>> {
-            return CountBusy<std::optional<QList<TVSubject>>>(
-                page, &PemberluxTVPage::_busyCountSubjects, "BusyCountSubjects",
-                [page, pageNumber] { return LoadSubjects(page, pageNumber); });
-        },
-        [page] {
-            if (!page)
-                return;
-            page->_hasPemberluxTvBySubjectsBeenFetched = false;
-            ShowNetworkProblem(SUBJECTS_FAILED);
-        },
-        PageToken());
+    _bySubjects = TabList(&PemberluxTVPage::_hasPemberluxTvBySubjectsBeenFetched, "BusyCountSubjects",
+                          SUBJECTS_FAILED, &PemberluxTVPage::LoadSubjects);
     emit BySubjectsChanged();
 }
 
@@ -374,30 +362,8 @@ QCoro::Task<void> PemberluxTVPage::FetchCuratorsAsync()
 
 QCoro::Task<void> PemberluxTVPage::RunCurators(QPointer<PemberluxTVPage> page)
 {
-    page->_hasPemberluxTvByCuratorsBeenFetched = true;
-    for (;;) {
-        const CancellationToken token = page->PageToken();
-        std::exception_ptr failure;
-        try {
-            const auto tv = page->Catalogue();
-            // Named, not a temporary of the awaited expression.
-            std::function<QCoro::Task<bool>()> load = [page, tv, token] { return LoadCurators(page, tv, token); };
-            co_await CountBusy<bool>(page, &PemberluxTVPage::_busyCountCurators, "BusyCountCurators", load);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!page)
-            co_return;
-        if (!failure)
-            break;
-        page->_hasPemberluxTvByCuratorsBeenFetched = false;
-        // Leaving the page is no network problem: there is nobody to tell, and a retry under
-        // the cancelled source could only fail again.
-        if (IsCallerCancellation(failure, {token}))
-            break;
-        if (!co_await FailureDialogs::ShowRetry(CURATORS_FAILED, NETWORK_PROBLEM) || !page)
-            break;
-    }
+    co_await FetchWithRetry(page, &PemberluxTVPage::_hasPemberluxTvByCuratorsBeenFetched, "BusyCountCurators",
+                            &PemberluxTVPage::LoadCurators, CURATORS_FAILED);
     if (page)
         emit page->CuratorsFetchFinished();
 }
@@ -465,7 +431,7 @@ void PemberluxTVPage::SetInnerPage(Chosen kind, int index)
     }
 }
 
-void PemberluxTVPage::Choose(Chosen kind, ProgrammeLoader loader, QString failure)
+void PemberluxTVPage::Choose(Chosen kind, const char* counter, ProgrammeLoader loader, QString failure)
 {
     ChosenList& chosen = ChosenOf(kind);
     chosen.list->Clear();
@@ -474,21 +440,19 @@ void PemberluxTVPage::Choose(Chosen kind, ProgrammeLoader loader, QString failur
     // item, or the back button) must not touch the notice or show a dialog.
     const int generation = ++chosen.generation;
     const QPointer<PemberluxTVPage> page(this);
-    const auto current = [page, kind, generation] {
+    VideoGrid::ListEvents events;
+    events.IsCurrent = [page, kind, generation](const IncrementalCollectionBase*) {
         return page && page->ChosenOf(kind).generation == generation;
     };
-    chosen.list = std::make_shared<ProgrammeList>(
-        [page, loader](int pageNumber) { return loader(page, pageNumber); },
-        [current, failure] {
-            if (current())
-                ShowNetworkProblem(failure);
+    events.Failed = [failure] { ShowNetworkProblem(failure); };
+    events.Empty = [this, kind] { SetChosenEmpty(kind, true); };
+    chosen.list = VideoGrid::NewList<TVProgrammesData>(
+        this,
+        [page, counter, loader](int pageNumber) {
+            return VideoGrid::CountBusy<Items>(page, counter, [page, loader, pageNumber] { return loader(page, pageNumber); });
         },
-        PageToken());
+        PageToken(), std::move(events));
     WatchAdditions(*chosen.list);
-    connect(chosen.list.get(), &IncrementalCollectionBase::DataSourceEmpty, this, [this, current, kind] {
-        if (current())
-            SetChosenEmpty(kind, true);
-    });
     EmitChosenChanged(kind);
     SetInnerPage(kind, 1);
 }
@@ -510,11 +474,8 @@ void PemberluxTVPage::listviewByTopics_ItemClick(int index)
     _selectedTopic = _byTopics->at(index);
     const TVTopic topic = *_selectedTopic;
     Choose(
-        Chosen::Topic,
-        [topic](QPointer<PemberluxTVPage> page, int pageNumber) {
-            return CountBusy<Items>(page, &PemberluxTVPage::_busyCountTopics, "BusyCountTopics",
-                                    [page, topic, pageNumber] { return LoadTopicProgrammes(page, topic, pageNumber); });
-        },
+        Chosen::Topic, "BusyCountTopics",
+        [topic](QPointer<PemberluxTVPage> page, int pageNumber) { return LoadTopicProgrammes(page, topic, pageNumber); },
         TOPIC_VIDEOS_FAILED);
 }
 
@@ -525,12 +486,9 @@ void PemberluxTVPage::listviewBySubjects_ItemClick(int index)
     _selectedSubject = _bySubjects->at(index);
     const TVSubject subject = *_selectedSubject;
     Choose(
-        Chosen::Subject,
+        Chosen::Subject, "BusyCountSubjects",
         [subject](QPointer<PemberluxTVPage> page, int pageNumber) {
-            return CountBusy<Items>(page, &PemberluxTVPage::_busyCountSubjects, "BusyCountSubjects",
-                                    [page, subject, pageNumber] {
-                                        return LoadSubjectProgrammes(page, subject, pageNumber);
-                                    });
+            return LoadSubjectProgrammes(page, subject, pageNumber);
         },
         SUBJECT_VIDEOS_FAILED);
 }
@@ -542,11 +500,9 @@ void PemberluxTVPage::listviewByCurators_ItemClick(int index)
     _selectedCurator = _byCurators->at(index);
     const TVCurator curator = *_selectedCurator;
     Choose(
-        Chosen::Curator,
+        Chosen::Curator, "BusyCountCurators",
         [curator](QPointer<PemberluxTVPage> page, int pageNumber) {
-            return CountBusy<Items>(
-                page, &PemberluxTVPage::_busyCountCurators, "BusyCountCurators",
-                [page, curator, pageNumber] { return LoadCuratorProgrammes(page, curator, pageNumber); });
+            return LoadCuratorProgrammes(page, curator, pageNumber);
         },
         CURATOR_VIDEOS_FAILED);
 }
@@ -585,35 +541,27 @@ void PemberluxTVPage::gridviewProgrammes_ItemClick(const QVariant& programme)
         frame->Navigate(QString::fromLatin1(VIDEO_PLAYER_PAGE), QVariant::fromValue(params));
 }
 
-std::shared_ptr<RelayCommand>
-PemberluxTVPage::ProgrammeCommand(QCoro::Task<void> (*action)(QPointer<PemberluxTVPage>, TVProgrammesData),
-                                  const TVProgrammesData& programme, const char* what)
+VideoGrid::VideoDialogs PemberluxTVPage::Dialogs() const
 {
-    TVProgrammesData bare = programme;
-    // The programme's own commands stay out of the copy the command holds.
-    bare.ShareCommand.reset();
-    bare.AddToWorkspaceCommand.reset();
-    bare.DownloadCommand.reset();
-    return std::make_shared<RelayCommand>(
-        [page = QPointer<PemberluxTVPage>(this), action, bare, context = QString::fromLatin1(what)] {
-            if (page)
-                Tasks::RunDetached(action(page, bare), context);
-        });
+    return {_contentdialogAddToPlaylist, _contentdialogDownload, _contentdialogShareVideo, _userLoginDetail};
 }
 
 std::shared_ptr<RelayCommand> PemberluxTVPage::AddToWorkspaceCommand(const TVProgrammesData& programme)
 {
-    return ProgrammeCommand(&PemberluxTVPage::RunAddToWorkspace, programme, "adding a programme to the workspace");
+    return std::make_shared<RelayCommand>([page = QPointer<PemberluxTVPage>(this), bare = Bare(programme)] {
+        if (page)
+            Tasks::RunDetached(RunAddToWorkspace(page, bare), QStringLiteral("adding a programme to the workspace"));
+    });
 }
 
 std::shared_ptr<RelayCommand> PemberluxTVPage::DownloadCommand(const TVProgrammesData& programme)
 {
-    return ProgrammeCommand(&PemberluxTVPage::RunDownload, programme, "downloading a programme");
+    return VideoGrid::DownloadCommand(this, Dialogs(), QVariant::fromValue(Bare(programme)), "downloading a programme");
 }
 
 std::shared_ptr<RelayCommand> PemberluxTVPage::ShareCommand(const TVProgrammesData& programme)
 {
-    return ProgrammeCommand(&PemberluxTVPage::RunShare, programme, "sharing a programme");
+    return VideoGrid::ShareCommand(this, Dialogs(), QVariant::fromValue(Bare(programme)), "sharing a programme");
 }
 
 template <class List>
@@ -661,60 +609,34 @@ QCoro::Task<void> PemberluxTVPage::RunAddToWorkspace(QPointer<PemberluxTVPage> p
 
 QCoro::Task<void> PemberluxTVPage::DownloadAsync(TVProgrammesData programme)
 {
-    return RunDownload(QPointer<PemberluxTVPage>(this), std::move(programme));
-}
-
-QCoro::Task<void> PemberluxTVPage::RunDownload(QPointer<PemberluxTVPage> page, TVProgrammesData programme)
-{
-    QPointer<DownloadContentDialog> dialog = page ? page->_contentdialogDownload : nullptr;
-    if (!dialog || !page->_userLoginDetail || !page->_userLoginDetail->User)
-        co_return;
-    co_await dialog->ShowAsync(QVariant::fromValue(std::move(programme)), page->_userLoginDetail->User->Username());
+    return VideoGrid::ShowDownload(Dialogs(), QVariant::fromValue(std::move(programme)));
 }
 
 QCoro::Task<void> PemberluxTVPage::ShareAsync(TVProgrammesData programme)
 {
-    return RunShare(QPointer<PemberluxTVPage>(this), std::move(programme));
-}
-
-QCoro::Task<void> PemberluxTVPage::RunShare(QPointer<PemberluxTVPage> page, TVProgrammesData programme)
-{
-    QPointer<ShareVideoContentDialog> dialog = page ? page->_contentdialogShareVideo : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(QVariant::fromValue(std::move(programme)), *page->_userLoginDetail);
+    return VideoGrid::ShowShare(Dialogs(), QVariant::fromValue(std::move(programme)));
 }
 
 // ---- Sizes and width states -------------------------------------------------------------------
 
-namespace {
-
-void ResizeItems(QQuickItem* grid, double newWidth)
-{
-    auto* panel = grid ? qobject_cast<ItemsPanel*>(grid->property("itemsPanel").value<QObject*>()) : nullptr;
-    if (panel && panel->IsWrapGrid())
-        UtilityFuncs::ComputeGridViewItemWidthHeight(panel, newWidth, PemberluxTVPage::ITEM_WIDTH_TO_HEIGHT);
-}
-
-} // namespace
-
 void PemberluxTVPage::gridviewFeatured_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    ResizeItems(grid, newWidth);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }
 
 void PemberluxTVPage::gridviewSelectedTopicVideos_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    ResizeItems(grid, newWidth);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }
 
 void PemberluxTVPage::gridviewSelectedSubjectVideos_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    ResizeItems(grid, newWidth);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }
 
 void PemberluxTVPage::gridviewSelectedCuratorVideos_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    ResizeItems(grid, newWidth);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }
 
 void PemberluxTVPage::rootGrid_Loaded()

@@ -15,6 +15,7 @@
 #include "foundation/IncrementalObservableCollection.h"
 #include "foundation/ObservableCollection.h"
 #include "foundation/RelayCommand.h"
+#include "pages/VideoGrid.h"
 #include "platform/system/Cancellation.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageProperty.h"
@@ -197,9 +198,7 @@ private:
 
     CancellationToken PageToken() const;
     void Start(QCoro::Task<void> task, const char* what);
-    std::shared_ptr<RelayCommand> ProgrammeCommand(QCoro::Task<void> (*action)(QPointer<PemberluxTVPage>,
-                                                                               TVProgrammesData),
-                                                   const TVProgrammesData& programme, const char* what);
+    VideoGrid::VideoDialogs Dialogs() const;
     // Gives each programme added to `list` its three commands.
     template <class List>
     void WatchAdditions(List& list);
@@ -210,7 +209,13 @@ private:
     void SetChosenEmpty(Chosen kind, bool value);
     void EmitChosenChanged(Chosen kind);
     void SetInnerPage(Chosen kind, int index);
-    void Choose(Chosen kind, ProgrammeLoader loader, QString failure);
+    // Shows the programmes of the chosen item on its tab's second page, counted on `counter`.
+    void Choose(Chosen kind, const char* counter, ProgrammeLoader loader, QString failure);
+    // A tab's list, marked fetched until a page of it fails.
+    template <class Record>
+    std::shared_ptr<IncrementalObservableCollection<Record>>
+    TabList(bool PemberluxTVPage::*fetched, const char* counter, QString failureText,
+            QCoro::Task<std::optional<QList<Record>>> (*load)(QPointer<PemberluxTVPage>, int));
     void BackToList(Chosen kind);
     void ApplyWidthState(const QString& state);
 
@@ -230,12 +235,12 @@ private:
     static QCoro::Task<void> RunFeatured(QPointer<PemberluxTVPage> page);
     static QCoro::Task<void> RunCurators(QPointer<PemberluxTVPage> page);
     static QCoro::Task<void> RunAddToWorkspace(QPointer<PemberluxTVPage> page, TVProgrammesData programme);
-    static QCoro::Task<void> RunDownload(QPointer<PemberluxTVPage> page, TVProgrammesData programme);
-    static QCoro::Task<void> RunShare(QPointer<PemberluxTVPage> page, TVProgrammesData programme);
-    // Counts one of the busy counters around a page load.
-    template <class Result>
-    static QCoro::Task<Result> CountBusy(QPointer<PemberluxTVPage> page, int PemberluxTVPage::*counter,
-                                         const char* name, std::function<QCoro::Task<Result>()> load);
+    // Fetches a whole tab, counted on `counter`, until it succeeds or the user gives up; the
+    // tab is marked fetched meanwhile and again after a success.
+    using TabLoader = QCoro::Task<bool> (*)(QPointer<PemberluxTVPage>, std::shared_ptr<PemberluxTVServices>,
+                                            CancellationToken);
+    static QCoro::Task<void> FetchWithRetry(QPointer<PemberluxTVPage> page, bool PemberluxTVPage::*fetched,
+                                            const char* counter, TabLoader loader, QString failureText);
 
     AppContext& _context;
     std::optional<::UserLoginDetail> _userLoginDetail;

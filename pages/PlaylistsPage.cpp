@@ -1,7 +1,5 @@
 #include "pages/PlaylistsPage.h"
 
-#include "components/controls/ItemsPanel.h"
-#include "components/selectors/TemplateSelectors.h"
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
@@ -64,8 +62,11 @@ PlaylistsPage::PlaylistsPage(AppContext& context, QObject* parent)
         return;
     connect(&_playlists, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) { DecoratePlaylists(first, last); });
-    connect(&_selectedPlaylistVideos, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { DecorateVideos(first, last); });
+    VideoGrid::VideoMenu menu;
+    menu.Download = [this](const std::shared_ptr<Video>& video) { return DownloadCommand(video); };
+    menu.RemoveFromPlaylist = [this](const std::shared_ptr<Video>& video) { return RemoveFromPlaylistCommand(video); };
+    menu.Share = [this](const std::shared_ptr<Video>& video) { return ShareCommand(video); };
+    VideoGrid::DecorateAdditions(this, _selectedPlaylistVideos, std::move(menu));
     // A moved or removed row moves the bound list's selection with it.
     for (auto signal : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted})
         connect(&_playlists, signal, this, &PlaylistsPage::SelectedPlaylistChanged);
@@ -348,49 +349,39 @@ void PlaylistsPage::OnNavigatedFrom(const NavigationEventArgs& e)
 
 // ---- Decoration and commands ---------------------------------------------------------------------
 
-template <class Record>
-std::shared_ptr<RelayCommand>
-PlaylistsPage::Command(QCoro::Task<void> (*action)(QPointer<PlaylistsPage>, std::shared_ptr<Record>),
-                       const std::shared_ptr<Record>& record, const char* what)
+VideoGrid::VideoDialogs PlaylistsPage::Dialogs() const
 {
-    // The row holds its command: the command must not keep the row alive.
-    return std::make_shared<RelayCommand>([page = QPointer<PlaylistsPage>(this), action,
-                                           row = std::weak_ptr<Record>(record),
-                                           context = QString::fromLatin1(what)] {
-        std::shared_ptr<Record> record = row.lock();
-        if (page && record)
-            Tasks::RunDetached(action(page, std::move(record)), context);
-    });
+    return {nullptr, _contentdialogDownload, _contentdialogShareVideo, _userLoginDetail};
 }
 
 std::shared_ptr<RelayCommand> PlaylistsPage::SharePlaylistCommand(const std::shared_ptr<Playlist>& playlist)
 {
-    return Command(&PlaylistsPage::RunShowShare, playlist, "sharing a playlist");
+    return VideoGrid::Command(this, &PlaylistsPage::RunShowShare, playlist, "sharing a playlist");
 }
 
 std::shared_ptr<RelayCommand> PlaylistsPage::RenamePlaylistCommand(const std::shared_ptr<Playlist>& playlist)
 {
-    return Command(&PlaylistsPage::RunShowRename, playlist, "renaming a playlist");
+    return VideoGrid::Command(this, &PlaylistsPage::RunShowRename, playlist, "renaming a playlist");
 }
 
 std::shared_ptr<RelayCommand> PlaylistsPage::DeletePlaylistCommand(const std::shared_ptr<Playlist>& playlist)
 {
-    return Command(&PlaylistsPage::RunDelete, playlist, "deleting a playlist");
+    return VideoGrid::Command(this, &PlaylistsPage::RunDelete, playlist, "deleting a playlist");
 }
 
 std::shared_ptr<RelayCommand> PlaylistsPage::RemoveFromPlaylistCommand(const std::shared_ptr<Video>& video)
 {
-    return Command(&PlaylistsPage::RunRemove, video, "removing a video from a playlist");
+    return VideoGrid::Command(this, &PlaylistsPage::RunRemove, video, "removing a video from a playlist");
 }
 
 std::shared_ptr<RelayCommand> PlaylistsPage::DownloadCommand(const std::shared_ptr<Video>& video)
 {
-    return Command(&PlaylistsPage::RunDownload, video, "downloading a video");
+    return VideoGrid::DownloadCommand(this, Dialogs(), video, "downloading a video");
 }
 
 std::shared_ptr<RelayCommand> PlaylistsPage::ShareCommand(const std::shared_ptr<Video>& video)
 {
-    return Command(&PlaylistsPage::RunShareVideo, video, "sharing a video");
+    return VideoGrid::ShareCommand(this, Dialogs(), video, "sharing a video");
 }
 
 void PlaylistsPage::DecoratePlaylists(int first, int last)
@@ -402,23 +393,6 @@ void PlaylistsPage::DecoratePlaylists(int first, int last)
         playlist->SetSharePlaylistCommand(SharePlaylistCommand(playlist));
         playlist->SetRenamePlaylistCommand(RenamePlaylistCommand(playlist));
         playlist->SetDeletePlaylistCommand(DeletePlaylistCommand(playlist));
-    }
-}
-
-void PlaylistsPage::DecorateVideos(int first, int last)
-{
-    for (int row = first; row <= last && row < _selectedPlaylistVideos.size(); ++row) {
-        const std::shared_ptr<Video>& video = _selectedPlaylistVideos.at(row);
-        if (!video)
-            continue;
-        video->SetHasAddToPlaylistCommand(false);
-        video->SetHasDeleteCommand(false);
-        video->SetHasDownloadCommand(true);
-        video->SetDownloadCommand(DownloadCommand(video));
-        video->SetHasRemoveFromPlaylistCommand(true);
-        video->SetRemoveFromPlaylistCommand(RemoveFromPlaylistCommand(video));
-        video->SetHasShareCommand(true);
-        video->SetShareCommand(ShareCommand(video));
     }
 }
 
@@ -711,28 +685,12 @@ QCoro::Task<void> PlaylistsPage::RunRemove(QPointer<PlaylistsPage> page, std::sh
 
 QCoro::Task<void> PlaylistsPage::DownloadAsync(std::shared_ptr<Video> video)
 {
-    return RunDownload(QPointer<PlaylistsPage>(this), std::move(video));
-}
-
-QCoro::Task<void> PlaylistsPage::RunDownload(QPointer<PlaylistsPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<DownloadContentDialog> dialog = page ? page->_contentdialogDownload : nullptr;
-    if (!dialog || !page->_userLoginDetail || !page->_userLoginDetail->User)
-        co_return;
-    const QString username = page->_userLoginDetail->User->Username();
-    co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), username);
+    return VideoGrid::ShowDownload(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 QCoro::Task<void> PlaylistsPage::ShareAsync(std::shared_ptr<Video> video)
 {
-    return RunShareVideo(QPointer<PlaylistsPage>(this), std::move(video));
-}
-
-QCoro::Task<void> PlaylistsPage::RunShareVideo(QPointer<PlaylistsPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<ShareVideoContentDialog> dialog = page ? page->_contentdialogShareVideo : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), *page->_userLoginDetail);
+    return VideoGrid::ShowShare(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 void PlaylistsPage::gridviewPlaylistVideos_ItemClick(QObject* clickedItem)
@@ -768,32 +726,14 @@ void PlaylistsPage::gridRoot_Loaded()
     }
 }
 
-void PlaylistsPage::ApplyItemSet(QQuickItem* grid, bool narrow)
-{
-    if (!grid)
-        return;
-    const QString suffix = narrow ? QStringLiteral("_Narrow") : QString();
-    ItemsPanelTemplate* panel = ItemsPanelTemplate::Find(QStringLiteral("itemspaneltemplateVideos") + suffix);
-    DataTemplateSelector* selector =
-        TemplateSelectors::Selector(QStringLiteral("templateselectorGridViewCategoryOrVideoItem") + suffix);
-    QObject* previous = grid->property("itemsPanel").value<QObject*>();
-    grid->setProperty("itemsPanel", QVariant::fromValue<QObject*>(panel ? panel->LoadContent(grid) : nullptr));
-    grid->setProperty("itemTemplateSelector", QVariant::fromValue<QObject*>(selector));
-    if (previous)
-        previous->deleteLater();
-    UtilityFuncs::ReevaluateItemTemplateSelector(grid, true);
-}
-
 void PlaylistsPage::gridviewPlaylistVideos_Loaded(QQuickItem* grid)
 {
-    ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
+    VideoGrid::ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
 }
 
 void PlaylistsPage::gridviewPlaylistVideos_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    auto* panel = grid ? qobject_cast<ItemsPanel*>(grid->property("itemsPanel").value<QObject*>()) : nullptr;
-    if (panel && panel->IsWrapGrid())
-        UtilityFuncs::ComputeGridViewItemWidthHeight(panel, newWidth, ITEM_WIDTH_TO_HEIGHT);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }
 
 void PlaylistsPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualStateChangedEventArgs& e)
@@ -803,7 +743,7 @@ void PlaylistsPage::visualstategroupWindowWidth_CurrentStateChanged(const Visual
     SetTitle(PageTitle);
     const bool narrow = e.NewState == NARROW_STATE;
     if (VisualRoot())
-        ApplyItemSet(qobject_cast<QQuickItem*>(FindName(QStringLiteral("gridviewPlaylistVideos"))), narrow);
+        VideoGrid::ApplyItemSet(qobject_cast<QQuickItem*>(FindName(QStringLiteral("gridviewPlaylistVideos"))), narrow);
     if (narrow) {
         // The video area becomes the pivot's second page; the list takes item clicks.
         SetPivotSelectedIndex(0);

@@ -16,6 +16,7 @@
 #include "foundation/ObservableCollection.h"
 #include "foundation/RelayCommand.h"
 #include "pages/PlaylistsPageDialog.h"
+#include "pages/VideoGrid.h"
 #include "platform/system/Cancellation.h"
 #include "platform/ui/Event.h"
 #include "platform/ui/Page.h"
@@ -203,12 +204,7 @@ private:
     CancellationToken NewLoad(List list);
     void ClearVideos();
     void DecoratePlaylists(int first, int last);
-    void DecorateVideos(int first, int last);
-    template <class Record>
-    std::shared_ptr<RelayCommand> Command(QCoro::Task<void> (*action)(QPointer<PlaylistsPage>,
-                                                                      std::shared_ptr<Record>),
-                                          const std::shared_ptr<Record>& record, const char* what);
-    static void ApplyItemSet(QQuickItem* grid, bool narrow);
+    VideoGrid::VideoDialogs Dialogs() const;
 
     // Runs `attempt` until it succeeds or the user ignores its failure ("Retry"/"Ignore"),
     // with the busy counters `busy` raised around each attempt; a cancelled load ends it.
@@ -232,8 +228,6 @@ private:
     static QCoro::Task<void> RunShare(QPointer<PlaylistsPage> page, std::shared_ptr<Playlist> playlist,
                                       std::shared_ptr<CancellationTokenSource> source);
     static QCoro::Task<void> RunRemove(QPointer<PlaylistsPage> page, std::shared_ptr<Video> video);
-    static QCoro::Task<void> RunDownload(QPointer<PlaylistsPage> page, std::shared_ptr<Video> video);
-    static QCoro::Task<void> RunShareVideo(QPointer<PlaylistsPage> page, std::shared_ptr<Video> video);
 
     AppContext& _context;
     std::optional<::UserLoginDetail> _userLoginDetail;

@@ -536,11 +536,12 @@ QCoro::Task<SearchPage::VideoList::Page>
 SearchPage::LoadPage(QPointer<SearchPage> page, const char* counter,
                      std::function<QCoro::Task<QList<std::shared_ptr<SearchVideo>>>(CancellationToken)> fetch)
 {
-    if (!page)
-        throw NullReferenceException();
     // Raised before the request and lowered after it, whatever it gave.
-    BusyScope busy(page, counter);
-    const QList<std::shared_ptr<SearchVideo>> hits = co_await fetch(page->PageToken());
+    std::function<QCoro::Task<QList<std::shared_ptr<SearchVideo>>>()> load = [page, fetch] {
+        return fetch(page->PageToken());
+    };
+    const QList<std::shared_ptr<SearchVideo>> hits =
+        co_await VideoGrid::CountBusy<QList<std::shared_ptr<SearchVideo>>>(page, counter, load);
     QList<std::shared_ptr<Video>> videos;
     for (const auto& hit : hits)
         videos.append(hit);
@@ -558,11 +559,7 @@ std::shared_ptr<SearchPage::VideoList> SearchPage::NewLibraryList(QString term, 
                                                          pageNumber);
                         });
     };
-    auto list = Owned(new VideoList(
-        loader, [] { Tasks::RunDetached(FailureDialogs::ShowFailure(LIBRARY_FAILED), QStringLiteral("a search failure")); },
-        PageToken()));
-    ConnectList(*list, &SearchPage::SetEmptySelectedLibrarySearchResults);
-    return list;
+    return NewSearchList(std::move(loader), LIBRARY_FAILED, &SearchPage::SetEmptySelectedLibrarySearchResults);
 }
 
 std::shared_ptr<SearchPage::VideoList> SearchPage::NewList(Kind kind, QString term, std::shared_ptr<Library>,
@@ -579,20 +576,23 @@ std::shared_ptr<SearchPage::VideoList> SearchPage::NewList(Kind kind, QString te
                                                                       SearchMatchType(type), pageNumber);
                         });
     };
-    const QString failure = commonry ? COMMONRY_FAILED : WORKSPACE_FAILED;
-    auto list = Owned(new VideoList(
-        loader,
-        [failure] { Tasks::RunDetached(FailureDialogs::ShowFailure(failure), QStringLiteral("a search failure")); },
-        PageToken()));
-    ConnectList(*list, commonry ? &SearchPage::SetEmptyCommonrySearchResults : &SearchPage::SetEmptyWorkspaceSearchResults);
-    return list;
+    return NewSearchList(std::move(loader), commonry ? COMMONRY_FAILED : WORKSPACE_FAILED,
+                         commonry ? &SearchPage::SetEmptyCommonrySearchResults
+                                  : &SearchPage::SetEmptyWorkspaceSearchResults);
 }
 
-void SearchPage::ConnectList(VideoList& list, void (SearchPage::*setEmpty)(const bool&))
+std::shared_ptr<SearchPage::VideoList> SearchPage::NewSearchList(VideoList::FuncGetMoreItems loader, QString failure,
+                                                                 void (SearchPage::*setEmpty)(const bool&))
 {
-    connect(&list, &QAbstractItemModel::rowsInserted, this,
-            [this, list = &list](const QModelIndex&, int first, int last) { Decorate(*list, first, last); });
-    connect(&list, &IncrementalCollectionBase::DataSourceEmpty, this, [this, setEmpty] { (this->*setEmpty)(true); });
+    VideoGrid::ListEvents events;
+    events.Failed = [failure] {
+        Tasks::RunDetached(FailureDialogs::ShowFailure(failure), QStringLiteral("a search failure"));
+    };
+    events.Empty = [this, setEmpty] { (this->*setEmpty)(true); };
+    events.Drop = VideoGrid::Disposal::Deferred;
+    auto list = VideoGrid::NewList<std::shared_ptr<Video>>(this, std::move(loader), PageToken(), std::move(events));
+    VideoGrid::DecorateAdditions(this, *list, VideoGrid::LibraryMenu(this, _userLoginDetail));
+    return list;
 }
 
 void SearchPage::SearchSelectedLibrary()
@@ -759,89 +759,39 @@ QCoro::Task<void> SearchPage::RunLocalStorageSearch(QPointer<SearchPage> page)
 
 // ---- The hits' decoration and commands ---------------------------------------------------------
 
-void SearchPage::Decorate(const VideoList& list, int first, int last)
+VideoGrid::VideoDialogs SearchPage::Dialogs() const
 {
-    const bool isGuest = _userLoginDetail && _userLoginDetail->User && _userLoginDetail->User->IsGuestUser();
-    for (int row = first; row <= last && row < list.size(); ++row) {
-        const std::shared_ptr<Video>& video = list.at(row);
-        if (!video)
-            continue;
-        video->SetHasMoreButton(!isGuest);
-        video->SetHasAddToPlaylistCommand(true);
-        video->SetAddToPlaylistCommand(AddToPlaylistCommand(video));
-        video->SetHasDeleteCommand(false);
-        video->SetHasDownloadCommand(true);
-        video->SetDownloadCommand(DownloadCommand(video));
-        video->SetHasRemoveFromPlaylistCommand(false);
-        video->SetHasShareCommand(true);
-        video->SetShareCommand(ShareCommand(video));
-    }
-}
-
-std::shared_ptr<RelayCommand> SearchPage::VideoCommand(
-    QCoro::Task<void> (*action)(QPointer<SearchPage>, std::shared_ptr<Video>), const std::shared_ptr<Video>& video,
-    const char* what)
-{
-    // The row holds its command: the command must not keep the row alive.
-    return std::make_shared<RelayCommand>([page = QPointer<SearchPage>(this), action, row = std::weak_ptr<Video>(video),
-                                           context = QString::fromLatin1(what)] {
-        std::shared_ptr<Video> video = row.lock();
-        if (page && video)
-            Tasks::RunDetached(action(page, std::move(video)), context);
-    });
+    return {_contentdialogAddToPlaylist, _contentdialogDownload, _contentdialogShareVideo, _userLoginDetail};
 }
 
 std::shared_ptr<RelayCommand> SearchPage::AddToPlaylistCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&SearchPage::RunAddToPlaylist, video, "adding a found video to a playlist");
+    return VideoGrid::AddToPlaylistCommand(this, Dialogs(), video, "adding a found video to a playlist");
 }
 
 std::shared_ptr<RelayCommand> SearchPage::DownloadCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&SearchPage::RunDownload, video, "downloading a found video");
+    return VideoGrid::DownloadCommand(this, Dialogs(), video, "downloading a found video");
 }
 
 std::shared_ptr<RelayCommand> SearchPage::ShareCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&SearchPage::RunShare, video, "sharing a found video");
+    return VideoGrid::ShareCommand(this, Dialogs(), video, "sharing a found video");
 }
 
 QCoro::Task<void> SearchPage::AddToPlaylistAsync(std::shared_ptr<Video> video)
 {
-    return RunAddToPlaylist(QPointer<SearchPage>(this), std::move(video));
-}
-
-QCoro::Task<void> SearchPage::RunAddToPlaylist(QPointer<SearchPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<AddToPlaylistContentDialog> dialog = page ? page->_contentdialogAddToPlaylist : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(std::move(video), *page->_userLoginDetail);
+    return VideoGrid::ShowAddToPlaylist(Dialogs(), std::move(video));
 }
 
 QCoro::Task<void> SearchPage::DownloadAsync(std::shared_ptr<Video> video)
 {
-    return RunDownload(QPointer<SearchPage>(this), std::move(video));
-}
-
-QCoro::Task<void> SearchPage::RunDownload(QPointer<SearchPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<DownloadContentDialog> dialog = page ? page->_contentdialogDownload : nullptr;
-    if (!dialog || !page->_userLoginDetail || !page->_userLoginDetail->User)
-        co_return;
-    const QString username = page->_userLoginDetail->User->Username();
-    co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), username);
+    return VideoGrid::ShowDownload(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 QCoro::Task<void> SearchPage::ShareAsync(std::shared_ptr<Video> video)
 {
-    return RunShare(QPointer<SearchPage>(this), std::move(video));
-}
-
-QCoro::Task<void> SearchPage::RunShare(QPointer<SearchPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<ShareVideoContentDialog> dialog = page ? page->_contentdialogShareVideo : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), *page->_userLoginDetail);
+    return VideoGrid::ShowShare(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 // ---- Opening a hit -----------------------------------------------------------------------------
@@ -990,9 +940,5 @@ void SearchPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualSta
 
 void SearchPage::gridviewSearchResults_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    if (!grid)
-        return;
-    auto* panel = qobject_cast<ItemsPanel*>(grid->property("itemsPanel").value<QObject*>());
-    if (panel && panel->IsWrapGrid())
-        UtilityFuncs::ComputeGridViewItemWidthHeight(panel, newWidth, ITEM_WIDTH_TO_HEIGHT);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }

@@ -24,6 +24,7 @@
 #include "foundation/ObservableCollection.h"
 #include "foundation/RelayCommand.h"
 #include "pages/SearchPageParams.h"
+#include "pages/VideoGrid.h"
 #include "platform/system/Cancellation.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageProperty.h"
@@ -281,10 +282,10 @@ private:
     std::shared_ptr<VideoList> NewList(Kind kind, QString term, std::shared_ptr<Library> library,
                                        QList<std::shared_ptr<Library>> libraries, qint32 type);
     std::shared_ptr<VideoList> NewLibraryList(QString term, std::shared_ptr<Library> library, qint32 type);
-    void ConnectList(VideoList& list, void (SearchPage::*setEmpty)(const bool&));
-    void Decorate(const VideoList& list, int first, int last);
-    std::shared_ptr<RelayCommand> VideoCommand(QCoro::Task<void> (*action)(QPointer<SearchPage>, std::shared_ptr<Video>),
-                                               const std::shared_ptr<Video>& video, const char* what);
+    // A list of a library-kind tab: its failure text and the flag its empty first page sets.
+    std::shared_ptr<VideoList> NewSearchList(VideoList::FuncGetMoreItems loader, QString failure,
+                                             void (SearchPage::*setEmpty)(const bool&));
+    VideoGrid::VideoDialogs Dialogs() const;
     void OpenVideo(QObject* clickedItem);
     void ApplyItemSets(bool narrow);
     // Gives the grids of the page's layout the item sets last chosen.
@@ -301,9 +302,6 @@ private:
     static QCoro::Task<VideoList::Page> LoadPage(QPointer<SearchPage> page, const char* counter,
                                                  std::function<QCoro::Task<QList<std::shared_ptr<SearchVideo>>>(CancellationToken)> fetch);
     static QCoro::Task<void> RunOpenSkyvHit(QPointer<SearchPage> page, std::shared_ptr<SkyvSearchVideo> hit);
-    static QCoro::Task<void> RunAddToPlaylist(QPointer<SearchPage> page, std::shared_ptr<Video> video);
-    static QCoro::Task<void> RunDownload(QPointer<SearchPage> page, std::shared_ptr<Video> video);
-    static QCoro::Task<void> RunShare(QPointer<SearchPage> page, std::shared_ptr<Video> video);
 
     AppContext& _context;
     std::optional<::UserLoginDetail> _userLoginDetail;

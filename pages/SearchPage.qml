@@ -208,7 +208,7 @@ Rectangle {
                 empty: root.page.EmptyLocalStorageSearchResults
                 busy: root.page.BusyCountLocalStorage
                 onGridLoaded: (grid) => root.page.gridviewSearchResults_Loaded(grid)
-                    onGridWidthChanged: (grid, width) => root.page.gridviewSearchResults_SizeChanged(grid, width)
+                onGridWidthChanged: (grid, width) => root.page.gridviewSearchResults_SizeChanged(grid, width)
                 onItemClick: (item) => root.page.gridviewLocalStorageSearchResults_ItemClick(item)
             }
         }

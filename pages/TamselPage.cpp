@@ -1,12 +1,11 @@
 #include "pages/TamselPage.h"
 
-#include "components/controls/ItemsPanel.h"
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/ExtensionMethods.h"
 #include "core/Settings.h"
 #include "core/UtilityFuncs.h"
-#include "pages/ContentsPage.h"
+#include "pages/VideoGrid.h"
 #include "foundation/JsonMapper.h"
 #include "pages/FailureDialogs.h"
 #include "pages/VideoPlayerPageParams.h"
@@ -86,7 +85,7 @@ TamselPage::TamselPage(AppContext& context, QObject* parent)
     // A region without a description shows none.
     SetTamselDescriptionRegionSpecific(
         RegionalizedTamselDescriptions.value(_context.AppSettings().Region(), QStringLiteral("")));
-    ConnectDecoration(_recentlyAddedVideos);
+    VideoGrid::DecorateAdditions(this, _recentlyAddedVideos, VideoGrid::LibraryMenu(this, _userLoginDetail));
     for (QAbstractItemModel* list : std::initializer_list<QAbstractItemModel*>{&_subjects, &_searchLibraries}) {
         const auto changed = list == &_subjects ? &TamselPage::SubjectNamesChanged
                                                 : &TamselPage::SearchLibraryNamesChanged;
@@ -444,97 +443,39 @@ void TamselPage::comboboxStrands_SelectionChanged()
 
 // ---- Decoration and commands -----------------------------------------------------------------
 
-template <typename List>
-void TamselPage::ConnectDecoration(List& list)
+VideoGrid::VideoDialogs TamselPage::Dialogs() const
 {
-    connect(&list, &QAbstractItemModel::rowsInserted, this,
-            [this, list = &list](const QModelIndex&, int first, int last) {
-                for (int row = first; row <= last && row < list->size(); ++row)
-                    CurriculumVideos_CollectionChanged(list->at(row));
-            });
-}
-
-void TamselPage::CurriculumVideos_CollectionChanged(const std::shared_ptr<Video>& video)
-{
-    if (!video)
-        return;
-    const bool isGuest = _userLoginDetail && _userLoginDetail->User && _userLoginDetail->User->IsGuestUser();
-    video->SetHasMoreButton(!isGuest);
-    video->SetHasAddToPlaylistCommand(true);
-    video->SetAddToPlaylistCommand(AddToPlaylistCommand(video));
-    video->SetHasDeleteCommand(false);
-    video->SetHasDownloadCommand(true);
-    video->SetDownloadCommand(DownloadCommand(video));
-    video->SetHasRemoveFromPlaylistCommand(false);
-    video->SetHasShareCommand(true);
-    video->SetShareCommand(ShareCommand(video));
-}
-
-std::shared_ptr<RelayCommand>
-TamselPage::VideoCommand(QCoro::Task<void> (*action)(QPointer<TamselPage>, std::shared_ptr<Video>),
-                         const std::shared_ptr<Video>& video, const char* what)
-{
-    // The row holds its command: the command must not keep the row alive.
-    return std::make_shared<RelayCommand>([page = QPointer<TamselPage>(this), action,
-                                           row = std::weak_ptr<Video>(video),
-                                           context = QString::fromLatin1(what)] {
-        std::shared_ptr<Video> video = row.lock();
-        if (page && video)
-            Tasks::RunDetached(action(page, std::move(video)), context);
-    });
+    return {_contentdialogAddToPlaylist, _contentdialogDownload, _contentdialogShareVideo, _userLoginDetail};
 }
 
 std::shared_ptr<RelayCommand> TamselPage::AddToPlaylistCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&TamselPage::RunAddToPlaylist, video, "adding a video to a playlist");
+    return VideoGrid::AddToPlaylistCommand(this, Dialogs(), video, "adding a video to a playlist");
 }
 
 std::shared_ptr<RelayCommand> TamselPage::DownloadCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&TamselPage::RunDownload, video, "downloading a video");
+    return VideoGrid::DownloadCommand(this, Dialogs(), video, "downloading a video");
 }
 
 std::shared_ptr<RelayCommand> TamselPage::ShareCommand(const std::shared_ptr<Video>& video)
 {
-    return VideoCommand(&TamselPage::RunShare, video, "sharing a video");
+    return VideoGrid::ShareCommand(this, Dialogs(), video, "sharing a video");
 }
 
 QCoro::Task<void> TamselPage::AddToPlaylistAsync(std::shared_ptr<Video> video)
 {
-    return RunAddToPlaylist(QPointer<TamselPage>(this), std::move(video));
-}
-
-QCoro::Task<void> TamselPage::RunAddToPlaylist(QPointer<TamselPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<AddToPlaylistContentDialog> dialog = page ? page->_contentdialogAddToPlaylist : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(std::move(video), *page->_userLoginDetail);
+    return VideoGrid::ShowAddToPlaylist(Dialogs(), std::move(video));
 }
 
 QCoro::Task<void> TamselPage::DownloadAsync(std::shared_ptr<Video> video)
 {
-    return RunDownload(QPointer<TamselPage>(this), std::move(video));
-}
-
-QCoro::Task<void> TamselPage::RunDownload(QPointer<TamselPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<DownloadContentDialog> dialog = page ? page->_contentdialogDownload : nullptr;
-    if (!dialog || !page->_userLoginDetail || !page->_userLoginDetail->User)
-        co_return;
-    const QString username = page->_userLoginDetail->User->Username();
-    co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), username);
+    return VideoGrid::ShowDownload(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 QCoro::Task<void> TamselPage::ShareAsync(std::shared_ptr<Video> video)
 {
-    return RunShare(QPointer<TamselPage>(this), std::move(video));
-}
-
-QCoro::Task<void> TamselPage::RunShare(QPointer<TamselPage> page, std::shared_ptr<Video> video)
-{
-    QPointer<ShareVideoContentDialog> dialog = page ? page->_contentdialogShareVideo : nullptr;
-    if (dialog && page->_userLoginDetail)
-        co_await dialog->ShowAsync(QVariant::fromValue(std::move(video)), *page->_userLoginDetail);
+    return VideoGrid::ShowShare(Dialogs(), QVariant::fromValue(std::move(video)));
 }
 
 // ---- Opening a video and going back ------------------------------------------------------------
@@ -595,14 +536,12 @@ void TamselPage::GridRoot_Loaded()
 
 void TamselPage::gridviewVideos_Loaded(QQuickItem* grid)
 {
-    ContentsPage::ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
+    VideoGrid::ApplyItemSet(grid, _visualstategroupWindowWidth.CurrentState() == NARROW_STATE);
 }
 
 void TamselPage::gridviewVideos_SizeChanged(QQuickItem* grid, double newWidth)
 {
-    auto* panel = grid ? qobject_cast<ItemsPanel*>(grid->property("itemsPanel").value<QObject*>()) : nullptr;
-    if (panel && panel->IsWrapGrid())
-        UtilityFuncs::ComputeGridViewItemWidthHeight(panel, newWidth, ITEM_WIDTH_TO_HEIGHT);
+    VideoGrid::ResizeItems(grid, newWidth, ITEM_WIDTH_TO_HEIGHT);
 }
 
 void TamselPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualStateChangedEventArgs& e)
@@ -615,7 +554,7 @@ void TamselPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualSta
     if (QQuickItem* root = VisualRoot())
         for (const char* name : {"gridviewSelectedLibrarySearchVideos", "gridviewCommonrySearchVideos"})
             for (QQuickItem* grid : root->findChildren<QQuickItem*>(QString::fromLatin1(name)))
-                ContentsPage::ApplyItemSet(grid, e.NewState == NARROW_STATE);
+                VideoGrid::ApplyItemSet(grid, e.NewState == NARROW_STATE);
     if (e.NewState == WIDE_STATE && _pageIndex == 2)
         FindName(QStringLiteral("gridTamselInfo"));
     _lastWindowState = e.NewState;
@@ -745,33 +684,19 @@ void TamselPage::comboboxLibraries_SelectionChanged()
 }
 
 std::shared_ptr<TamselPage::ResultList> TamselPage::NewResults(ResultList::FuncGetMoreItems loader,
-                                                               QString failureText, bool* emptyFlag,
-                                                               const char* emptyName)
+                                                               QString failureText,
+                                                               void (TamselPage::*setEmpty)(const bool&))
 {
     // A replaced list's failure or empty first page says nothing about the list shown now.
-    auto self = std::make_shared<std::weak_ptr<ResultList>>();
     QPointer<TamselPage> page(this);
-    const auto isShown = [page, self] {
-        const auto list = self->lock();
-        return page && list &&
-               (list == page->_selectedLibrarySearchResults || list == page->_commonrySearchResults);
+    VideoGrid::ListEvents events;
+    events.IsCurrent = [page](const IncrementalCollectionBase* list) {
+        return page && (list == page->_selectedLibrarySearchResults.get() || list == page->_commonrySearchResults.get());
     };
-    auto list = std::make_shared<ResultList>(
-        std::move(loader),
-        [isShown, failureText] {
-            if (isShown())
-                ShowDetached(failureText);
-        },
-        PageToken());
-    *self = list;
-    ConnectDecoration(*list);
-    connect(list.get(), &IncrementalCollectionBase::DataSourceEmpty, this,
-            [this, isShown, emptyFlag, emptyName](QObject*) {
-                if (!isShown())
-                    return;
-                *emptyFlag = true;
-                OnPropertyChanged(QString::fromLatin1(emptyName));
-            });
+    events.Failed = [failureText] { ShowDetached(failureText); };
+    events.Empty = [this, setEmpty] { (this->*setEmpty)(true); };
+    auto list = VideoGrid::NewList<VideoPointer>(this, std::move(loader), PageToken(), std::move(events));
+    VideoGrid::DecorateAdditions(this, *list, VideoGrid::LibraryMenu(this, _userLoginDetail));
     return list;
 }
 
@@ -786,7 +711,7 @@ void TamselPage::SearchSelectedLibrary()
          strand = IdOf(_currentSelectedStrand), subStrand = IdOf(_currentSelectedSubStrand)](int pageNumber) {
             return LoadLibraryPage(page, year, strand, subStrand, pageNumber);
         },
-        LIBRARY_FAILED, &_emptySelectedLibrarySearchResults, "EmptySelectedLibrarySearchResults");
+        LIBRARY_FAILED, &TamselPage::SetEmptySelectedLibrarySearchResults);
     OnPropertyChanged(QStringLiteral("SelectedLibrarySearchResults"));
     emit SelectedLibrarySearchResultsChanged();
 }
@@ -800,7 +725,7 @@ void TamselPage::SearchCommonry()
          strand = IdOf(_currentSelectedStrand), subStrand = IdOf(_currentSelectedSubStrand)](int pageNumber) {
             return LoadCommonryPage(page, year, strand, subStrand, pageNumber);
         },
-        COMMONRY_FAILED, &_emptyCommonrySearchResults, "EmptyCommonrySearchResults");
+        COMMONRY_FAILED, &TamselPage::SetEmptyCommonrySearchResults);
     OnPropertyChanged(QStringLiteral("CommonrySearchResults"));
     emit CommonrySearchResultsChanged();
 }
@@ -814,20 +739,11 @@ QCoro::Task<TamselPage::ResultList::Page> TamselPage::LoadLibraryPage(QPointer<T
         throw NullReferenceException();
     const QUuid libraryId = *page->_selectedSearchLibrary->Id();
     const auto tamsel = page->Tamsel();
-    page->SetBusyCount(page->_busyCount + 1);
-    std::exception_ptr failure;
-    std::optional<OnlineApis::TamselApis::VideoList> videos;
-    try {
-        videos = co_await tamsel->SearchVideosByLibraryId(page->PageToken(), libraryId, yearId, strandId,
-                                                          subStrandId, pageNumber);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (page)
-        page->SetBusyCount(page->_busyCount - 1);
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return videos;
+    return VideoGrid::CountBusy<ResultList::Page>(page, "BusyCount", [page, tamsel, libraryId, yearId, strandId,
+                                                                      subStrandId, pageNumber] {
+        return tamsel->SearchVideosByLibraryId(page->PageToken(), libraryId, yearId, strandId, subStrandId,
+                                               pageNumber);
+    });
 }
 
 QCoro::Task<TamselPage::ResultList::Page> TamselPage::LoadCommonryPage(QPointer<TamselPage> page, QUuid yearId,
@@ -837,18 +753,9 @@ QCoro::Task<TamselPage::ResultList::Page> TamselPage::LoadCommonryPage(QPointer<
     if (!page)
         throw NullReferenceException();
     const auto tamsel = page->Tamsel();
-    page->SetBusyCount(page->_busyCount + 1);
-    std::exception_ptr failure;
-    std::optional<OnlineApis::TamselApis::VideoList> videos;
-    try {
-        videos = co_await tamsel->SearchVideosInCommonry(page->PageToken(), yearId, strandId, subStrandId,
-                                                         pageNumber);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (page)
-        page->SetBusyCount(page->_busyCount - 1);
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return videos;
+    return VideoGrid::CountBusy<ResultList::Page>(page, "BusyCount",
+                                                  [page, tamsel, yearId, strandId, subStrandId, pageNumber] {
+                                                      return tamsel->SearchVideosInCommonry(
+                                                          page->PageToken(), yearId, strandId, subStrandId, pageNumber);
+                                                  });
 }

@@ -14,6 +14,7 @@
 #include "foundation/IncrementalObservableCollection.h"
 #include "foundation/ObservableCollection.h"
 #include "foundation/RelayCommand.h"
+#include "pages/VideoGrid.h"
 #include "platform/system/Cancellation.h"
 #include "platform/ui/Page.h"
 #include "platform/ui/PageProperty.h"
@@ -207,20 +208,15 @@ private:
     void comboboxLibraries_SelectionChanged();
     void SearchSelectedLibrary();
     void SearchCommonry();
-    // Gives an added video its more-button and its commands.
-    void CurriculumVideos_CollectionChanged(const std::shared_ptr<Video>& video);
-    template <typename List>
-    void ConnectDecoration(List& list);
+    // Added videos are decorated (CurriculumVideos_CollectionChanged) by VideoGrid::LibraryMenu.
+    VideoGrid::VideoDialogs Dialogs() const;
     std::shared_ptr<ResultList> NewResults(ResultList::FuncGetMoreItems loader, QString failureText,
-                                           bool* emptyFlag, const char* emptyName);
+                                           void (TamselPage::*setEmpty)(const bool&));
     void SetYears(std::shared_ptr<YearList> value);
     void SetStrands(std::shared_ptr<StrandList> value);
     void SetSubStrands(std::shared_ptr<SubStrandList> value);
     CancellationToken PageToken() const;
     std::shared_ptr<TamselServices> Tamsel() const;
-    std::shared_ptr<RelayCommand> VideoCommand(QCoro::Task<void> (*action)(QPointer<TamselPage>,
-                                                                           std::shared_ptr<Video>),
-                                               const std::shared_ptr<Video>& video, const char* what);
 
     static QCoro::Task<void> RunLearningAreas(QPointer<TamselPage> page);
     static QCoro::Task<void> RunRecentlyAdded(QPointer<TamselPage> page);
@@ -229,9 +225,6 @@ private:
                                                          QUuid strandId, QUuid subStrandId, int pageNumber);
     static QCoro::Task<ResultList::Page> LoadCommonryPage(QPointer<TamselPage> page, QUuid yearId,
                                                           QUuid strandId, QUuid subStrandId, int pageNumber);
-    static QCoro::Task<void> RunAddToPlaylist(QPointer<TamselPage> page, std::shared_ptr<Video> video);
-    static QCoro::Task<void> RunDownload(QPointer<TamselPage> page, std::shared_ptr<Video> video);
-    static QCoro::Task<void> RunShare(QPointer<TamselPage> page, std::shared_ptr<Video> video);
 
     AppContext& _context;
     std::optional<::UserLoginDetail> _userLoginDetail;

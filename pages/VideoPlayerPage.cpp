@@ -44,6 +44,24 @@
 #include <limits>
 
 namespace {
+
+// The first item with the given id in any of the curriculum index's lists; none for no id.
+template <typename Lists>
+auto FindById(const Lists& lists, const std::optional<QUuid>& id)
+{
+    using Item = std::remove_cvref_t<decltype((*std::begin(lists))->Items().front())>;
+    if (id) {
+        for (const auto& list : lists) {
+            if (!list)
+                continue;
+            for (const Item& item : list->Items()) {
+                if (item.Id == id)
+                    return std::optional<Item>(item);
+            }
+        }
+    }
+    return std::optional<Item>();
+}
 const QString PLAYING_FAILED = QStringLiteral("We had trouble playing this video chapter, please try again.");
 const QString FETCH_FAILED = QStringLiteral("We had trouble fetching the requested resource, please try again.");
 const QString CURRICULUM_FAILED =
@@ -839,51 +857,14 @@ CurriculumParagraph VideoPlayerPage::MakeCurriculumLinksParagraph(
             continue;
         // The path from the sub-strand up to its subject; a level not found ends the walk.
         QStringList names;
-        std::optional<QUuid> strandId, yearId, subjectId;
-        bool found = false;
-        for (const auto& list : learningAreas.SubStrands) {
-            for (const CurriculumSubStrand& subStrand : list->Items()) {
-                if (link->SubStrandId() && subStrand.Id == link->SubStrandId()) {
-                    names.prepend(subStrand.Name);
-                    strandId = subStrand.StrandId;
-                    found = true;
-                    break;
-                }
-            }
-            if (found)
-                break;
-        }
-        found = false;
-        for (const auto& list : learningAreas.Strands) {
-            for (const CurriculumStrand& strand : list->Items()) {
-                if (strandId && strand.Id == strandId) {
-                    names.prepend(strand.Name);
-                    yearId = strand.YearId;
-                    found = true;
-                    break;
-                }
-            }
-            if (found)
-                break;
-        }
-        found = false;
-        for (const auto& list : learningAreas.Years) {
-            for (const CurriculumYear& year : list->Items()) {
-                if (yearId && year.Id == yearId) {
-                    names.prepend(year.Name);
-                    subjectId = year.SubjectId;
-                    found = true;
-                    break;
-                }
-            }
-            if (found)
-                break;
-        }
-        if (learningAreas.Subjects) {
-            for (const CurriculumSubject& subject : learningAreas.Subjects->Items()) {
-                if (subjectId && subject.Id == subjectId) {
-                    names.prepend(subject.Name);
-                    break;
+        if (const auto subStrand = FindById(learningAreas.SubStrands, link->SubStrandId())) {
+            names.prepend(subStrand->Name);
+            if (const auto strand = FindById(learningAreas.Strands, subStrand->StrandId)) {
+                names.prepend(strand->Name);
+                if (const auto year = FindById(learningAreas.Years, strand->YearId)) {
+                    names.prepend(year->Name);
+                    if (const auto subject = FindById(QList{learningAreas.Subjects}, year->SubjectId))
+                        names.prepend(subject->Name);
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "foundation/JsonMapper.h"
 #include "core/Settings.h"
+#include "fakeservice/core/FakePushKind.h"
 #include "fakeservice/endpoints/FakeEndpoints.h"
 #include "fakeservice/endpoints/auth/FakeAuth.h"
 #include "fakeservice/endpoints/notifications/FakeNotificationEndpoints.h"
@@ -18,7 +19,9 @@
 #include "platform/storage/InMemoryProtectedStore.h"
 #include "platform/system/Tasks.h"
 #include "platform/ui/ApplicationResources.h"
+#include "platform/diagnostics/PackageInfo.h"
 #include "platform/ui/FakeLauncher.h"
+#include "platform/ui/FakeToastNotifier.h"
 #include "platform/ui/FakeWindowHost.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/TitleBar.h"
@@ -46,6 +49,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -537,6 +541,46 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(_launcher->Opened.size(), 0);
         QCOMPARE(_window->ActivationCount(), 2);
+    }
+
+    // A toast no page takes pops up on the desktop: the notification's name under the
+    // application's, the toast's text as the launch argument a click hands back.
+    void pushedToastPopsUpOnTheDesktop_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("a notification") << NotificationJson(QStringLiteral("WORKSPACE"), {}) << true;
+        QTest::newRow("not a record") << QStringLiteral("<toast launch=\"x\"/>") << false;
+        QTest::newRow("null") << QStringLiteral("null") << false;
+    }
+    void pushedToastPopsUpOnTheDesktop()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, shown);
+        FakeToastNotifier toasts;
+        ToastNotifier::SetCurrent(&toasts);
+        const auto restore = qScopeGuard([] { ToastNotifier::SetCurrent(nullptr); });
+        const std::shared_ptr<PushNotificationChannel> channel = OpenChannel();
+        QVERIFY(channel);
+        // Set twice, as a launch after a sign-out does: still one pop-up a toast.
+        App::SetPushNotificationsChannel(channel);
+        App::SetPushNotificationsChannel(channel);
+        QSignalSpy requested(channel.get(), &PushNotificationChannel::ToastPopupRequested);
+        QVERIFY(Service().PushToChannel(channel->Uri(), FakePushKind::Toast, content));
+        QTRY_COMPARE(requested.count(), 1);
+        if (!shown) {
+            QTest::qWait(50);
+            QVERIFY(toasts.Shown.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(toasts.Shown.size(), 1);
+        QCOMPARE(toasts.Shown[0].Title, PackageInfo::DisplayName());
+        QCOMPARE(toasts.Shown[0].Body, QStringLiteral("Offer"));
+        QCOMPARE(toasts.Shown[0].LaunchArgument, content);
+        // A raw push is no toast.
+        QVERIFY(Service().PushToChannel(channel->Uri(), FakePushKind::Raw, content));
+        QTest::qWait(50);
+        QCOMPARE(toasts.Shown.size(), 1);
     }
 
     void toastWhileSignInPageShownOnlyActivates()

@@ -1,5 +1,6 @@
-// The catalogue's thumbnails: the videos' addresses point at the local service's web host,
-// which answers each with a picture of its own, without a token.
+// The thumbnails of the seeded videos: the videos' addresses, in the catalogue's answers and in
+// a playlist's, point at the local service's web host, which answers each with a picture of its
+// own, without a token.
 #include "fakeservice/endpoints/FakeEndpoints.h"
 #include "fakeservice/endpoints/auth/FakeAuth.h"
 #include "fakeservice/endpoints/catalogue/FakeThumbnails.h"
@@ -44,6 +45,28 @@ private slots:
         // The same name gives the same picture, another name another.
         QCOMPARE(TestSupport::Run(FakeServiceFixture::Send(&fixture.Network(), picture)).body, first.body);
         QVERIFY(FakeThumbnails::Png(QStringLiteral("other")) != first.body);
+    }
+
+    void playlistVideosPointAtTheSamePictures()
+    {
+        FakeServiceFixture fixture;
+        FakeEndpoints::InstallAll(fixture.Service());
+        QNetworkRequest request =
+            fixture.Request(FakeFamily::MainApi, "/v1/playlists/a1b2c3d4-e5f6-4a7b-8c9d-0e1f2a3b4c5d");
+        request.setRawHeader(
+            "Authorization",
+            "Bearer " + FakeAuth::IssueToken(QStringLiteral("teacher@harbourside.example")).toLatin1());
+        const FakeReply playlist = TestSupport::Run(FakeServiceFixture::Send(&fixture.Network(), request));
+        QCOMPARE(playlist.status, 200);
+        const QJsonArray videos =
+            QJsonDocument::fromJson(playlist.body).object().value(QLatin1String("Videos")).toArray();
+        QVERIFY(!videos.isEmpty());
+        for (const QJsonValue& video : videos) {
+            const QString code = video.toObject().value(QLatin1String("TrackingCode")).toString();
+            QCOMPARE(video.toObject().value(QLatin1String("ThumbUrl")).toString(),
+                     fixture.Service().BaseUrl(FakeFamily::Web) + QStringLiteral("/thumbs/") + code +
+                         QStringLiteral(".png"));
+        }
     }
 
     void onlyPlainNamesArePictures_data()

@@ -3,18 +3,22 @@
 // dialogs, the hits' decoration and commands, opening a hit, the back button and leaving, the
 // width states, and that each tab's newest search owns its list.
 #include "components/ComponentsModule.h"
+#include "core/App.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
 #include "fakeservice/core/FakeFault.h"
 #include "fakeservice/core/FakeRouteCounter.h"
 #include "fakeservice/core/FakeRoutePattern.h"
 #include "foundation/JsonMapper.h"
+#include "pages/ContentsPage.h"
+#include "pages/MainPage.h"
 #include "pages/SearchPage.h"
 #include "pages/VideoPlayerPageParams.h"
 #include "platform/ui/FakeWindowHost.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageDialog.h"
 #include "platform/ui/PageRegistry.h"
+#include "services/LoginServices.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/PageTestBed.h"
@@ -41,6 +45,8 @@ struct Rights
     bool skyvault = true;
     bool guest = false;
     bool school = true;
+    // A sign-in record that carries its user.
+    bool withUser = true;
 };
 
 QString LibraryJson(const QUuid& id)
@@ -87,6 +93,8 @@ struct Bed
         user.User->SetIsGuestUser(rights.guest);
         if (!rights.school)
             user.User->SetSchoolId(std::nullopt);
+        if (!rights.withUser)
+            user.User = nullptr;
         bed.Services().AppSettings().SetCachedUserLoginDetail(user);
         WindowHost::SetCurrent(&window);
         window.SetContent(frame);
@@ -129,7 +137,7 @@ struct Bed
     // Runs the event loop until every busy counter is back at zero.
     void Settle()
     {
-        QTest::qWaitFor([this] {
+        (void)QTest::qWaitFor([this] {
             SearchPage* page = Page();
             return !page || (page->BusyCountLibrary() + page->BusyCountCommonry() + page->BusyCountWorkspace() +
                                  page->BusyCountSkyvault() + page->BusyCountLocalStorage() ==
@@ -160,6 +168,70 @@ struct Bed
         return titles;
     }
 };
+
+// The seed teacher signed in on the main page, whose search box opens this page in its
+// content frame.
+struct Shell
+{
+    DialogTestBed bed;
+    FakeWindowHost window;
+    Frame* root = new Frame;
+    DialogRecorder dialogs;
+    int arrivals = 0;
+
+    Shell()
+    {
+        ComponentsModule::Register();
+        WindowHost::SetCurrent(&window);
+        window.SetContent(root);
+        PageTestBed::RegisterPages(bed.Context());
+        PageRegistry::Register(&SearchPage::staticMetaObject, [this] {
+            auto* page = new SearchPage(bed.Context());
+            QObject::connect(page, &SearchPage::ArrivalFinished, page, [this] { ++arrivals; });
+            return page;
+        });
+    }
+    ~Shell()
+    {
+        window.SetContent(nullptr);
+        WindowHost::SetCurrent(nullptr);
+        bed.Context().ReleaseServiceInstances();
+        App::SetCancelTokenSourceUserLoggedIn(nullptr);
+    }
+    // Signs the teacher in and shows the main page once its menu is built.
+    MainPage* Show()
+    {
+        if (!TestSupport::Run(bed.Context().GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
+                                                                      ServiceTestBed::TEACHER_PASSWORD)))
+            return nullptr;
+        root->Navigate(QString::fromLatin1(App::MAIN_PAGE));
+        auto* page = qobject_cast<MainPage*>(root->Content());
+        if (!page || !QTest::qWaitFor([page] { return page->IsMainMenuItemsReady(); }, 10000))
+            return nullptr;
+        return page;
+    }
+    // The search page once the search box's term has arrived and its searches have sent.
+    SearchPage* Search(MainPage& shell, const QString& term)
+    {
+        const int before = arrivals;
+        TestSupport::Run(shell.SearchAsync(term));
+        if (!QTest::qWaitFor([&] { return arrivals > before; }, 10000))
+            return nullptr;
+        auto* page = qobject_cast<SearchPage*>(shell.FrameContent()->Content());
+        const bool settled = QTest::qWaitFor([page] {
+            return page && page->BusyCountLibrary() + page->BusyCountCommonry() + page->BusyCountWorkspace() == 0;
+        }, 10000);
+        return settled ? page : nullptr;
+    }
+};
+
+MainPage::MainMenuItem* Entry(MainPage& page, const QString& text)
+{
+    for (const auto& item : page.MainMenuItems())
+        if (item->Text() == text)
+            return item.get();
+    return nullptr;
+}
 
 } // namespace
 
@@ -465,21 +537,112 @@ private slots:
         QCOMPARE(qobject_cast<SearchPage*>(bed.frame->Content()), page);
     }
 
-    void skyvaultFailureShowsOneDialogAndLowersAfterIt()
+    void tabFailureShowsOneDialogAndLowersAfterIt_data()
     {
-        Bed bed;
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("recorded television") << false;
+        QTest::newRow("offline") << true;
+    }
+    void tabFailureShowsOneDialogAndLowersAfterIt()
+    {
+        QFETCH(bool, offline);
+        // The offline videos are the signed-in user's: a sign-in record without its user
+        // cannot be searched there.
+        Rights rights;
+        rights.withUser = !offline;
+        Bed bed(rights);
         bed.bed.Service().Fault(FakeFamily::MainApi, "GET", SKYV_SEARCH_ROUTE, FakeFault::Status(500));
         SearchPage* page = bed.Open(Parameter(Tabs::Default, QStringLiteral("reef")));
         QVERIFY(page);
-        page->SetSkyvaultSearchTypeIndex(2);
+        if (offline)
+            page->SelectSearchTabByTag(5);
+        else
+            page->SetSkyvaultSearchTypeIndex(2);
+        const auto counter = [page, offline] {
+            return offline ? page->BusyCountLocalStorage() : page->BusyCountSkyvault();
+        };
         QVERIFY(bed.dialogs.WaitForCount(1));
-        QCOMPARE(bed.dialogs.Shown().at(0).Text, SearchPage::SKYVAULT_FAILED);
+        QCOMPARE(bed.dialogs.Shown().at(0).Text, offline ? SearchPage::LOCAL_STORAGE_FAILED : SearchPage::SKYVAULT_FAILED);
+        QCOMPARE(bed.dialogs.Shown().at(0).Title, QStringLiteral("Oops!"));
         // Still open: the counter waits for it.
-        QCOMPARE(page->BusyCountSkyvault(), 1);
+        QCOMPARE(counter(), 1);
         bed.dialogs.Shown().last().Message->Dismiss();
-        QTRY_COMPARE(page->BusyCountSkyvault(), 0);
+        QTRY_COMPARE(counter(), 0);
+        QTest::qWait(100);
         QCOMPARE(bed.dialogs.Shown().size(), 1);
-        QVERIFY(!page->EmptySkyvSearchResults());
+        QVERIFY(!(offline ? page->EmptyLocalStorageSearchResults() : page->EmptySkyvSearchResults()));
+    }
+
+    void malformedAnswerGetsTheTabsDialog_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("library") << int(Tabs::Libraries) << SEARCH_ROUTE << SearchPage::LIBRARY_FAILED;
+        QTest::newRow("shared collection") << int(Tabs::Commonry) << SEARCH_ROUTE << SearchPage::COMMONRY_FAILED;
+        QTest::newRow("workspace") << int(Tabs::Workspace) << SEARCH_ROUTE << SearchPage::WORKSPACE_FAILED;
+        QTest::newRow("recorded television") << int(Tabs::Skyvault) << SKYV_SEARCH_ROUTE << SearchPage::SKYVAULT_FAILED;
+    }
+    void malformedAnswerGetsTheTabsDialog()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, route);
+        QFETCH(QString, text);
+        Bed bed;
+        bed.dialogs.Answer(QStringLiteral("Close"));
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", route,
+                                FakeFault::Body("[{\"Title\": \"The Roman", "application/json"));
+        SearchPage* page = bed.Open(Parameter(Tabs(tab), QStringLiteral("the"),
+                                              Tabs(tab) == Tabs::Libraries ? LibraryJson(HOME) : QStringLiteral("null")));
+        QVERIFY(page);
+        SearchPage::VideoList* list = nullptr;
+        if (Tabs(tab) == Tabs::Libraries)
+            list = &page->SelectedLibrarySearchResults();
+        else if (Tabs(tab) == Tabs::Commonry)
+            list = &page->CommonrySearchResults();
+        else if (Tabs(tab) == Tabs::Workspace)
+            list = &page->WorkspaceSearchResults();
+        if (list) {
+            QVERIFY(bed.Load(*list).isEmpty());
+            QVERIFY(!list->HasMoreItems());
+        }
+        QVERIFY(bed.dialogs.WaitForCount(1));
+        QCOMPARE(bed.dialogs.Shown().at(0).Text, text);
+        bed.Settle();
+        QTest::qWait(100);
+        QCOMPARE(bed.dialogs.Shown().size(), 1);
+        QCOMPARE(page->BusyCountLibrary() + page->BusyCountCommonry() + page->BusyCountWorkspace() +
+                     page->BusyCountSkyvault(),
+                 0);
+        QVERIFY(bed.Count(route) >= 1);
+    }
+
+    void schoolWithoutSharedCollectionOrWorkspace_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("shared collection") << int(Tabs::Commonry);
+        QTest::newRow("workspace") << int(Tabs::Workspace);
+    }
+    void schoolWithoutSharedCollectionOrWorkspace()
+    {
+        QFETCH(int, tab);
+        Bed bed;
+        // The school has its own library and nothing else.
+        bed.bed.Service().Fault(
+            FakeFamily::MainApi, "GET", LIBRARIES_ROUTE,
+            FakeFault::Body("[{\"Id\": \"c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72\", \"Name\": \"Harbourside Library\", "
+                            "\"Type\": 0, \"SchoolId\": \"5b1f3c2e-8a47-4d19-9e36-2c7a0f4b8d51\", \"VideoCount\": 10}]",
+                            "application/json"));
+        SearchPage* page = bed.Open(Parameter(Tabs(tab), QStringLiteral("the")));
+        QVERIFY(page);
+        QCOMPARE(page->SearchTabs().at(page->SelectedSearchTab()).Tag, tab);
+        auto& list = Tabs(tab) == Tabs::Commonry ? page->CommonrySearchResults() : page->WorkspaceSearchResults();
+        QVERIFY(bed.Load(list).isEmpty());
+        QVERIFY(!list.HasMoreItems());
+        QVERIFY(Tabs(tab) == Tabs::Commonry ? page->EmptyCommonrySearchResults() : page->EmptyWorkspaceSearchResults());
+        QCOMPARE(bed.Count(SEARCH_ROUTE), 0);
+        QCOMPARE(page->BusyCountCommonry() + page->BusyCountWorkspace(), 0);
+        QVERIFY(bed.dialogs.Shown().isEmpty());
     }
 
     void skyvaultParameterWhileLibraryTabShowsEachHitOnce()
@@ -562,6 +725,65 @@ private slots:
                 found = true;
             }
         QVERIFY(found);
+    }
+
+    // The search box on the contents page of each kind of library: the tab and library it
+    // opens, and the term's hits there, every page of them, the term sent as one value.
+    void searchBoxOnEachLibrarysContentsPage_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<int>("hits");
+        QTest::newRow("home library") << "Harbourside Library" << "the" << 1 << "Harbourside Library" << 10;
+        QTest::newRow("hosted collection") << "Science Collection" << "the" << 1 << "Science Collection" << 2;
+        QTest::newRow("additional library") << "Harbourside Film Archive" << "the" << 1 << "Harbourside Film Archive" << 1;
+        QTest::newRow("shared collection") << "Commonry" << "the" << 2 << QString() << 2;
+        QTest::newRow("workspace") << "Workspace" << "the" << 3 << QString() << 1;
+        QTest::newRow("ampersand, hash and slash")
+            << "Harbourside Film Archive" << "Ferries & Bridges #2/3" << 1 << "Harbourside Film Archive" << 1;
+    }
+    void searchBoxOnEachLibrarysContentsPage()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, term);
+        QFETCH(int, tag);
+        QFETCH(QString, library);
+        QFETCH(int, hits);
+        Shell shell;
+        MainPage* main = shell.Show();
+        QVERIFY(main);
+        MainPage::MainMenuItem* item = Entry(*main, entry);
+        QVERIFY(item);
+        main->SetSelectedMainMenuItem(item);
+        QTRY_VERIFY(main->FrameContent()->SourcePageType() == &ContentsPage::staticMetaObject);
+        SearchPage* page = shell.Search(*main, term);
+        QVERIFY(page);
+        QCOMPARE(page->SearchTerm(), term);
+        QCOMPARE(page->SearchTabs().at(page->SelectedSearchTab()).Tag, tag);
+        if (!library.isNull())
+            QCOMPARE(page->SelectedLibrary()->Name(), library);
+        SearchPage::VideoList& list = tag == 1   ? page->SelectedLibrarySearchResults()
+                                      : tag == 2 ? page->CommonrySearchResults()
+                                                 : page->WorkspaceSearchResults();
+        int pages = 0;
+        while (list.HasMoreItems() && pages < 10) {
+            TestSupport::Run(list.LoadMoreItemsAsync(0));
+            ++pages;
+        }
+        QCOMPARE(int(list.size()), hits);
+        const FakeRoutePattern route(SEARCH_ROUTE);
+        int sent = 0;
+        for (const FakeRequest& request : shell.bed.Log().Entries(FakeFamily::MainApi)) {
+            if (request.method != "GET" || !route.Match(request.rawPath))
+                continue;
+            QCOMPARE(request.QueryValue(QStringLiteral("query")), term);
+            ++sent;
+        }
+        // Pages of four hits; the list learns it has ended from the empty page after the last.
+        QCOMPARE(sent, (hits + 3) / 4 + 1);
+        QVERIFY(shell.dialogs.Shown().isEmpty());
     }
 
     void backButtonSearchesTheEarlierTerm()

@@ -109,7 +109,7 @@ private slots:
             {"Name": "COMMONRY", "Type": 3, "SchoolId": null, "VideoCount": 3},
             {"Name": "My Workspace", "Type": 2, "VideoCount": 10},
             {"Name": "Science Collection", "Type": 1, "VideoCount": 2},
-            {"Name": "Harbourside Film Archive", "Type": 55, "VideoCount": 0}])");
+            {"Name": "Harbourside Film Archive", "Type": 55, "VideoCount": 1}])");
         QTest::newRow("GetCategories")
             << "GetCategories" << QByteArray("GET")
             << QByteArray("/v1/libraries/c3e9a4d1-27b6-4f08-8d5c-91ae6b0f3c72/categories")

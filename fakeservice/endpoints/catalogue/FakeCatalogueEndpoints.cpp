@@ -175,11 +175,7 @@ std::shared_ptr<FakeCatalogueEndpoints> FakeCatalogueEndpoints::Install(FakeServ
 
 QJsonObject FakeCatalogueEndpoints::Published(const QJsonObject& video) const
 {
-    QJsonObject published = FakeApi::Without(video, PRIVATE_KEYS);
-    if (published.contains(QStringLiteral("ThumbUrl")))
-        published.insert(QStringLiteral("ThumbUrl"),
-                         FakeThumbnails::Address(Text(published, "ThumbUrl"), _service.BaseUrl(FakeFamily::Web)));
-    return published;
+    return FakeApi::WithServedThumbnail(_service, FakeApi::Without(video, PRIVATE_KEYS));
 }
 
 QJsonArray FakeCatalogueEndpoints::PublishedArray(const QList<QJsonObject>& videos) const

@@ -69,11 +69,3 @@ QByteArray FakeThumbnails::Png(const QString& name)
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", header) + Chunk("IDAT", compressed) +
            Chunk("IEND", QByteArray());
 }
-
-QString FakeThumbnails::Address(const QString& seeded, const QString& webBase)
-{
-    static const QString placeholder = QStringLiteral("{Thumbnails}");
-    if (!seeded.startsWith(placeholder))
-        return seeded;
-    return webBase + QStringLiteral("/thumbs") + seeded.mid(placeholder.size());
-}

@@ -12,8 +12,4 @@ constexpr int HEIGHT = 180;
 // The PNG file for that name.
 QByteArray Png(const QString& name);
 
-// A seed's thumbnail address: "{Thumbnails}/<name>.png" becomes the picture's address under
-// `webBase`, the service's web address; any other address stays as it is.
-QString Address(const QString& seeded, const QString& webBase);
-
 } // namespace FakeThumbnails

@@ -3,7 +3,6 @@
 #include "fakeservice/FakeService.h"
 #include "fakeservice/endpoints/FakeApi.h"
 #include "fakeservice/endpoints/FakeRoutes.h"
-#include "fakeservice/endpoints/catalogue/FakeThumbnails.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -105,11 +104,7 @@ QJsonObject FakePlaylistEndpoints::Answer(const QJsonObject& playlist, bool with
     if (withVideos) {
         for (const QJsonValue& id : ids) {
             if (const QJsonObject* video = FindVideo(QUuid::fromString(id.toString()))) {
-                QJsonObject shown = *video;
-                shown.insert(QStringLiteral("ThumbUrl"),
-                             FakeThumbnails::Address(shown.value(QStringLiteral("ThumbUrl")).toString(),
-                                                     _service.BaseUrl(FakeFamily::Web)));
-                videos.append(shown);
+                videos.append(FakeApi::WithServedThumbnail(_service, *video));
             }
         }
     }
