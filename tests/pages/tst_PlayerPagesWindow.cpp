@@ -17,6 +17,7 @@
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/MediaCheck.h"
 #include "tests/support/PageTestBed.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 using Source = FakeMediaLibrary::Source;
+using WindowTestSupport::Click;
 
 namespace {
 QStringList& Warnings()
@@ -55,13 +57,6 @@ void Keep(QQuickWindow* window, const QString& name)
     const QImage image = window->grabWindow();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 QString VideoJson(const QString& trackingCode)
@@ -203,11 +198,14 @@ private slots:
         QVERIFY2(WaitForShown(0), qPrintable(ShownColour().name()));
 
         QQuickItem* second = Find(QStringLiteral("chapter_1"));
+        QVERIFY(second);
         Click(_host->Window(), second);
         QVERIFY2(WaitForShown(1), qPrintable(ShownColour().name()));
         QCOMPARE(page->Chapters().at(1)->isPlaying(), true);
 
-        Click(_host->Window(), Find(QStringLiteral("appbarbuttonResolutions")));
+        QQuickItem* resolutions = Find(QStringLiteral("appbarbuttonResolutions"));
+        QVERIFY(resolutions);
+        Click(_host->Window(), resolutions);
         QTRY_VERIFY(page->IsResolutionsFlyoutOpen());
         QQuickItem* entry = nullptr;
         QTRY_VERIFY((entry = Find(QStringLiteral("togglemenuflyoutResolution_360p"))) && entry->isVisible());

@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace WindowTestSupport {
 
@@ -82,6 +84,11 @@ void Click(QQuickWindow* window, QQuickItem* item)
 {
     if (!item)
         return;
+    // Where an item is on screen is known once the window has laid out its items: entries that
+    // a view or a menu has just been given still sit at its origin until then.
+    const QPointer<QQuickItem> target(item);
+    QVERIFY2(QQuickTest::qWaitForPolish(window), "The window did not lay out its items");
+    QVERIFY2(target, "The item went while the window laid out its items");
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
                       item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }

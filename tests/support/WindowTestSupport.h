@@ -28,7 +28,8 @@ void IgnoreWarning(const QString& message);
 QQuickItem* Item(Page* page, const char* name);
 // Each character as its own key press and release.
 void Type(QQuickWindow* window, const QString& text);
-// A left click in the middle of the item.
+// A left click in the middle of the item, once the window has laid out its items (as a user
+// clicks only what the window has shown).
 void Click(QQuickWindow* window, QQuickItem* item);
 
 } // namespace WindowTestSupport
