@@ -835,19 +835,11 @@ void ContentsPage::progressbarUsageInfo_ValueChanged(double newValue)
 
 void ContentsPage::GridRoot_Loaded()
 {
-    try {
-        ApplyWindowWidthStates(_visualstategroupWindowWidth, {});
-    } catch (const std::exception& error) {
-        // Without the narrow width the grids keep the wide layout.
-        qInfo("The contents page's width states are not set: %s", error.what());
-        return;
-    }
-    if (!_visualstategroupWindowWidth.CurrentState().isEmpty()) {
-        VisualStateChangedEventArgs first;
-        first.NewState = _visualstategroupWindowWidth.CurrentState();
-        first.Control = this;
-        visualstategroupWindowWidth_CurrentStateChanged(first);
-    }
+    // Without the narrow width the grids keep the wide layout.
+    StartWindowWidthStates(
+        _visualstategroupWindowWidth,
+        [this](const VisualStateChangedEventArgs& e) { visualstategroupWindowWidth_CurrentStateChanged(e); },
+        QStringLiteral("The contents page"));
 }
 
 void ContentsPage::gridviewCategoriesAndVideos_Loaded(QQuickItem* grid)

@@ -288,19 +288,13 @@ void LocalStoragePage::gridviewLocalVideos_SizeChanged(double newWidth)
 
 void LocalStoragePage::gridRoot_Loaded()
 {
-    try {
-        // Without a window there is no width to go by.
-        ApplyWindowWidthStates(_visualstategroupWindowWidth, {});
-    } catch (...) {
-        Tasks::ReportUnhandled(QStringLiteral("LocalStoragePage::gridRoot_Loaded"), std::current_exception());
-        return;
-    }
-    if (_visualstategroupWindowWidth.CurrentState().isEmpty())
-        return;
-    VisualStateChangedEventArgs first;
-    first.NewState = _visualstategroupWindowWidth.CurrentState();
-    first.Control = this;
-    visualstategroupWindowWidth_CurrentStateChanged(first);
+    // Without a window there is no width to go by.
+    StartWindowWidthStates(
+        _visualstategroupWindowWidth,
+        [this](const VisualStateChangedEventArgs& e) { visualstategroupWindowWidth_CurrentStateChanged(e); },
+        [](std::exception_ptr error) {
+            Tasks::ReportUnhandled(QStringLiteral("LocalStoragePage::gridRoot_Loaded"), error);
+        });
 }
 
 void LocalStoragePage::visualstategroupWindowWidth_CurrentStateChanged(const VisualStateChangedEventArgs& e)

@@ -643,19 +643,11 @@ void PemberluxTVPage::gridviewSelectedCuratorVideos_SizeChanged(QQuickItem* grid
 
 void PemberluxTVPage::rootGrid_Loaded()
 {
-    try {
-        ApplyWindowWidthStates(_visualstategroupWindowWidth, {});
-    } catch (const std::exception& error) {
-        // Without the narrow width the page keeps the wide layout.
-        qInfo("The television catalogue's width states are not set: %s", error.what());
-        return;
-    }
-    if (!_visualstategroupWindowWidth.CurrentState().isEmpty()) {
-        VisualStateChangedEventArgs first;
-        first.NewState = _visualstategroupWindowWidth.CurrentState();
-        first.Control = this;
-        visualstategroupWindowWidth_CurrentStateChanged(first);
-    }
+    // Without the narrow width the page keeps the wide layout.
+    StartWindowWidthStates(
+        _visualstategroupWindowWidth,
+        [this](const VisualStateChangedEventArgs& e) { visualstategroupWindowWidth_CurrentStateChanged(e); },
+        QStringLiteral("The television catalogue"));
 }
 
 void PemberluxTVPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualStateChangedEventArgs& e)

@@ -712,18 +712,10 @@ void PlaylistsPage::gridviewPlaylistVideos_ItemClick(QObject* clickedItem)
 
 void PlaylistsPage::gridRoot_Loaded()
 {
-    try {
-        ApplyWindowWidthStates(_visualstategroupWindowWidth, {});
-    } catch (const std::exception& error) {
-        qInfo("The playlists page's width states are not set: %s", error.what());
-        return;
-    }
-    if (!_visualstategroupWindowWidth.CurrentState().isEmpty()) {
-        VisualStateChangedEventArgs first;
-        first.NewState = _visualstategroupWindowWidth.CurrentState();
-        first.Control = this;
-        visualstategroupWindowWidth_CurrentStateChanged(first);
-    }
+    StartWindowWidthStates(
+        _visualstategroupWindowWidth,
+        [this](const VisualStateChangedEventArgs& e) { visualstategroupWindowWidth_CurrentStateChanged(e); },
+        QStringLiteral("The playlists page"));
 }
 
 void PlaylistsPage::gridviewPlaylistVideos_Loaded(QQuickItem* grid)

@@ -914,18 +914,10 @@ void SearchPage::gridviewSearchResults_Loaded(QQuickItem* grid)
 void SearchPage::rootGrid_Loaded()
 {
     ApplyItemSetsToGrids();
-    try {
-        ApplyWindowWidthStates(_visualstategroupWindowWidth, {});
-    } catch (const std::exception& error) {
-        qInfo("The search page's width states are not set: %s", error.what());
-        return;
-    }
-    if (!_visualstategroupWindowWidth.CurrentState().isEmpty()) {
-        VisualStateChangedEventArgs first;
-        first.NewState = _visualstategroupWindowWidth.CurrentState();
-        first.Control = this;
-        visualstategroupWindowWidth_CurrentStateChanged(first);
-    }
+    StartWindowWidthStates(
+        _visualstategroupWindowWidth,
+        [this](const VisualStateChangedEventArgs& e) { visualstategroupWindowWidth_CurrentStateChanged(e); },
+        QStringLiteral("The search page"));
 }
 
 void SearchPage::visualstategroupWindowWidth_CurrentStateChanged(const VisualStateChangedEventArgs& e)

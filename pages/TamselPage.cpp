@@ -329,7 +329,7 @@ void TamselPage::pivotTamselContents_SelectionChanged()
     if (_pageIndex == 1)
         Tasks::RunDetached(LearningAreasAsync(), QStringLiteral("the learning areas"));
     else if (_pageIndex == 2 && _visualstategroupWindowWidth.CurrentState() == WIDE_STATE)
-        FindName(QStringLiteral("gridTamselInfo"));
+        FindName(QStringLiteral("gridTamselInfo")); // the look-up makes the info the QML defers
 }
 
 void TamselPage::buttonRetry_Click()
@@ -545,18 +545,10 @@ void TamselPage::pivotVirtualTamselSearch_SelectionChanged()
 
 void TamselPage::GridRoot_Loaded()
 {
-    try {
-        ApplyWindowWidthStates(_visualstategroupWindowWidth, {});
-    } catch (const std::exception& error) {
-        qInfo("The curriculum page's width states are not set: %s", error.what());
-        return;
-    }
-    if (!_visualstategroupWindowWidth.CurrentState().isEmpty()) {
-        VisualStateChangedEventArgs first;
-        first.NewState = _visualstategroupWindowWidth.CurrentState();
-        first.Control = this;
-        visualstategroupWindowWidth_CurrentStateChanged(first);
-    }
+    StartWindowWidthStates(
+        _visualstategroupWindowWidth,
+        [this](const VisualStateChangedEventArgs& e) { visualstategroupWindowWidth_CurrentStateChanged(e); },
+        QStringLiteral("The curriculum page"));
 }
 
 void TamselPage::gridviewVideos_Loaded(QQuickItem* grid)

@@ -223,12 +223,16 @@ Rectangle {
             objectName: "gridSearchResults"
             anchors.fill: parent
 
-            Label {
+            // Made when the page first looks it up (the curriculum tab in the wide layout).
+            Loader {
                 objectName: "gridTamselInfo"
                 anchors.centerIn: parent
+                active: false
                 visible: !root.page.IsContentReady
-                text: qsTr("Choose a subject and a year, then search.")
-                color: "#5a5a5a"
+                sourceComponent: Label {
+                    text: qsTr("Choose a subject and a year, then search.")
+                    color: "#5a5a5a"
+                }
             }
 
             ColumnLayout {

@@ -8,6 +8,7 @@
 #include "platform/ui/VisualStateGroup.h"
 #include "platform/ui/WindowHost.h"
 
+#include <QDebug>
 #include <QQuickItem>
 #include <limits>
 
@@ -31,7 +32,10 @@ QQuickItem* Page::VisualRoot() const
 
 QObject* Page::FindName(const QString& name) const
 {
-    return ItemFinder::FindByName(_visualRoot, name);
+    QObject* found = ItemFinder::FindByName(_visualRoot, name);
+    if (found && found->inherits("QQuickLoader") && !found->property("active").toBool())
+        found->setProperty("active", true);
+    return found;
 }
 
 void Page::OnPropertyChanged(const QString& propertyName)
@@ -74,6 +78,30 @@ void Page::ApplyWindowWidthStates(VisualStateGroup& group, double maxNarrowWidth
         handler(first);
     }
     group.FollowWindowWidth(window);
+}
+
+void Page::StartWindowWidthStates(VisualStateGroup& group, const StateChangedHandler& handler,
+                                  const WidthStatesFailedHandler& failed)
+{
+    try {
+        ApplyWindowWidthStates(group, {});
+    } catch (...) {
+        failed(std::current_exception());
+        return;
+    }
+    if (group.CurrentState().isEmpty())
+        return;
+    VisualStateChangedEventArgs first;
+    first.NewState = group.CurrentState();
+    first.Control = this;
+    handler(first);
+}
+
+void Page::StartWindowWidthStates(VisualStateGroup& group, const StateChangedHandler& handler, const QString& what)
+{
+    StartWindowWidthStates(group, handler, [what](std::exception_ptr error) {
+        qInfo().noquote() << QStringLiteral("%1's width states are not set: %2").arg(what, DescribeException(error));
+    });
 }
 
 void Page::OnNavigatedTo(const NavigationEventArgs&) {}

@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <exception>
 #include <functional>
 
 class Frame;
@@ -39,7 +40,8 @@ public:
 
     // The page's laid-out QML while a frame shows it in a window; none in headless use.
     QQuickItem* VisualRoot() const;
-    // An element of the page's QML by its objectName, or none.
+    // An element of the page's QML by its objectName, or none. An element the QML defers (an
+    // inactive Loader) is made by being looked up.
     QObject* FindName(const QString& name) const;
 
     // Raises PropertyChanged(name) and the property's own NOTIFY signal, so the bindings of
@@ -68,6 +70,17 @@ signals:
     void Loaded();
 
 protected:
+    using WidthStatesFailedHandler = std::function<void(std::exception_ptr)>;
+    // The start of the width states, once the layout has loaded, for a page that subscribed its
+    // own handler to `group` (so that a page shown again handles each change once): the states
+    // as ApplyWindowWidthStates sets them, then `handler` once with the state taken (no old
+    // state, the page as control) when the group has one. When the states cannot be set,
+    // `failed` gets the error, the group stays as it was and `handler` does not run.
+    void StartWindowWidthStates(VisualStateGroup& group, const StateChangedHandler& handler,
+                                const WidthStatesFailedHandler& failed);
+    // The same, logging "<what>'s width states are not set: <error>" when they cannot be set.
+    void StartWindowWidthStates(VisualStateGroup& group, const StateChangedHandler& handler, const QString& what);
+
     // The base implementations do nothing; pages call them as the framework's pages do.
     virtual void OnNavigatedTo(const NavigationEventArgs& e);
     virtual void OnNavigatingFrom(NavigatingCancelEventArgs& e);

@@ -16,6 +16,7 @@
 #include "pages/VideoPlayerPage.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ItemFinder.h"
 #include "platform/ui/PageRegistry.h"
 #include "platform/system/Timing.h"
 #include "platform/ui/QuickWindowHost.h"
@@ -299,6 +300,64 @@ private slots:
         QTRY_VERIFY(!TileOf(title)->property("narrow").toBool());
         QTest::qWait(100);
         QCOMPARE(measured.size(), 2);
+        WindowHost::SetCurrent(nullptr);
+    }
+
+    // The info beside the choices is made only when the page looks it up: on the curriculum
+    // tab in the wide layout, or on widening while that tab shows; a narrow window, or the
+    // learning-areas tab, leaves it unmade.
+    void infoIsMadeWhenLookedUp_data()
+    {
+        QTest::addColumn<bool>("narrowFirst");
+        QTest::newRow("wide") << false;
+        QTest::newRow("narrow, then wide") << true;
+    }
+    void infoIsMadeWhenLookedUp()
+    {
+        QFETCH(bool, narrowFirst);
+        // The first load of the learning areas fails at its first request: the page stays on their tab.
+        _bed->Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/curriculum/version"),
+                              FakeFault::Status(500).OnlyCall(1));
+        QuickWindowHost host;
+        WindowHost::SetCurrent(&host);
+        QQuickWindow* window = host.Window();
+        window->resize(narrowFirst ? 600 : 1100, 700);
+        Frame* frame = App::CreateRootFrame();
+        host.SetContent(frame);
+        QVERIFY(frame->Navigate(QStringLiteral("TamselPage"), QVariant()));
+        auto* page = qobject_cast<TamselPage*>(frame->Content());
+        QVERIFY(page);
+        QSignalSpy finished(page, &TamselPage::LearningAreasFinished);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* info = qobject_cast<QQuickItem*>(ItemFinder::FindByName(page->VisualRoot(), QStringLiteral("gridTamselInfo")));
+        QVERIFY(info);
+        QVERIFY(finished.wait(10000));
+        QCOMPARE(page->PageIndex(), 1);
+        QVERIFY(!info->property("active").toBool());
+
+        if (narrowFirst) {
+            QCOMPARE(page->WindowWidthState(), QStringLiteral("Narrow"));
+            // Widened on the learning-areas tab: nothing looks the info up.
+            window->resize(1100, 700);
+            QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Wide"));
+            QVERIFY(!info->property("active").toBool());
+            window->resize(600, 700);
+            QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Narrow"));
+        }
+        WindowTestSupport::Click(window, One(window, QStringLiteral("buttonRetry")));
+        WaitForTheCurriculumTab(page);
+        if (narrowFirst) {
+            QVERIFY(!info->property("active").toBool());
+            window->resize(1100, 700);
+            QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Wide"));
+        }
+        QVERIFY(info->property("active").toBool());
+        auto* text = info->property("item").value<QQuickItem*>();
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Choose a subject and a year, then search."));
+        QTRY_VERIFY(info->isVisible() && text->width() > 0);
+        QVERIFY(WindowTestSupport::Keep(window, QString::fromLatin1(narrowFirst ? "TamselPage-info-widened" : "TamselPage-info")));
         WindowHost::SetCurrent(nullptr);
     }
 

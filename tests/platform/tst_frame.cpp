@@ -544,7 +544,8 @@ private slots:
         QFile file(qml.filePath(QStringLiteral("HostedPage.qml")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("import QtQuick\nItem { required property QtObject page\n"
-                   " Text { objectName: \"titleText\"; text: page.Title } }\n");
+                   " Text { objectName: \"titleText\"; text: page.Title }\n"
+                   " Loader { objectName: \"deferredText\"; active: false; sourceComponent: Text { text: \"later\" } } }\n");
         file.close();
         QFile broken(qml.filePath(QStringLiteral("BrokenQmlPage.qml")));
         QVERIFY(broken.open(QIODevice::WriteOnly));
@@ -569,6 +570,15 @@ private slots:
         QVERIFY(text);
         QCOMPARE(text->property("text").toString(), QStringLiteral("first"));
         QVERIFY(loaded.wait(1000));
+        // An element the QML defers is made when it is looked up.
+        auto* deferred = page->VisualRoot()->findChild<QQuickItem*>(QStringLiteral("deferredText"));
+        QVERIFY(deferred);
+        QVERIFY(!deferred->property("active").toBool());
+        QCOMPARE(page->FindName(QStringLiteral("deferredText")), deferred);
+        QVERIFY(deferred->property("active").toBool());
+        auto* made = deferred->property("item").value<QQuickItem*>();
+        QVERIFY(made);
+        QCOMPARE(made->property("text").toString(), QStringLiteral("later"));
 
         // Left and shown again from the cache: its bindings still follow its properties.
         QVERIFY(frame.Navigate<DisabledPage>());

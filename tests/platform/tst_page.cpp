@@ -23,6 +23,7 @@ class CountingPage : public Page
 public:
     Q_INVOKABLE explicit CountingPage(QObject* parent = nullptr) : Page(parent) {}
     QString Constant() const { return {}; }
+    using Page::StartWindowWidthStates;
 
 private:
     int _busyCount = 0;
@@ -223,6 +224,50 @@ private slots:
         QCOMPARE(calls, 0);
         QVERIFY(group.CurrentState().isEmpty());
         WindowHost::SetCurrent(nullptr);
+    }
+
+    // The start a page that follows its group itself makes: its handler once with the first
+    // state; without a window nothing; without the narrow width the page's failure action
+    // (by default its log line) and no handler.
+    void startingTheWidthStates()
+    {
+        const QString key = QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE);
+        ApplicationResources::Insert(key, 500.0);
+        CountingPage page;
+        VisualStateGroup group(QStringLiteral("visualstategroupWindowWidth"),
+                               {QStringLiteral("Narrow"), QStringLiteral("Wide")}, &page);
+        QList<VisualStateChangedEventArgs> calls;
+        const auto handler = [&](const VisualStateChangedEventArgs& e) { calls.append(e); };
+        page.StartWindowWidthStates(group, handler, QStringLiteral("The counting page"));
+        QVERIFY(calls.isEmpty());
+        QVERIFY(group.CurrentState().isEmpty());
+
+        FakeWindowHost window;
+        window.Resize(400, 400);
+        WindowHost::SetCurrent(&window);
+        ApplicationResources::Clear();
+        QTest::ignoreMessage(QtInfoMsg, "The counting page's width states are not set: "
+                                        "The application resource doubleMinNarrowWidth is missing");
+        page.StartWindowWidthStates(group, handler, QStringLiteral("The counting page"));
+        std::exception_ptr failure;
+        page.StartWindowWidthStates(group, handler, [&](std::exception_ptr error) { failure = error; });
+        QVERIFY_THROWS_EXCEPTION(InvalidOperationException, std::rethrow_exception(failure));
+        QVERIFY(calls.isEmpty());
+        QVERIFY(group.CurrentState().isEmpty());
+
+        ApplicationResources::Insert(key, 500.0);
+        page.StartWindowWidthStates(group, handler, QStringLiteral("The counting page"));
+        QCOMPARE(group.CurrentState(), QStringLiteral("Narrow"));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.at(0).NewState, QStringLiteral("Narrow"));
+        QVERIFY(calls.at(0).OldState.isEmpty());
+        QCOMPARE(calls.at(0).Control, &page);
+        // Later changes reach the page through its own subscription: the start adds none.
+        window.Resize(900, 400);
+        QCOMPARE(group.CurrentState(), QStringLiteral("Wide"));
+        QCOMPARE(calls.size(), 1);
+        WindowHost::SetCurrent(nullptr);
+        ApplicationResources::Clear();
     }
 
     void backButtonGoesBackOneEntry()
