@@ -6,6 +6,7 @@
 #include "platform/ui/FileOpenPicker.h"
 #include "platform/ui/QuickWindowHost.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,11 +44,6 @@ class TestFileOpenPickerWindow : public QObject
             pending += item->childItems();
         }
         return nullptr;
-    }
-    static void Click(QQuickWindow* window, QQuickItem* item)
-    {
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
     }
 
 private slots:
@@ -104,10 +100,10 @@ private slots:
             // The user's way: the file's entry, then the commit button.
             QQuickItem* entry = nullptr;
             QTRY_VERIFY((entry = Find(host.Window(), QStringLiteral("Excursion.MP4"), false)));
-            Click(host.Window(), entry);
+            WindowTestSupport::Click(host.Window(), entry);
             QQuickItem* select = nullptr;
             QTRY_VERIFY((select = Find(host.Window(), QStringLiteral("Select"), true)));
-            Click(host.Window(), select);
+            WindowTestSupport::Click(host.Window(), select);
         } else {
             QMetaObject::invokeMethod(dialog, "reject");
         }
