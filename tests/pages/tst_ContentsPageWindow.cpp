@@ -18,7 +18,6 @@
 #include "platform/ui/PageRegistry.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
 #include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
@@ -126,9 +125,7 @@ private slots:
     void init()
     {
         WindowTestSupport::Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
-        PageTestBed::RegisterPages(_bed->Context());
+        _bed = WindowTestSupport::SignedInBed();
         // Cells gets enough videos for a grid that needs scrolling before its second page.
         auto lock = _bed->Service().LockState();
         _bed->catalogue->pageSize = PAGE_SIZE;

@@ -2,7 +2,6 @@
 // loads without a warning, and driven by clicks the player shows the first chapter's frames,
 // then the chapter and the resolution picked from its own list and menu. Screenshots are
 // kept under <build>/tests/artefacts.
-#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
 #include "fakeservice/media/FakeMediaLibrary.h"
 #include "foundation/JsonMapper.h"
 #include "pages/ErrorPage.h"
@@ -94,15 +93,9 @@ private slots:
         WindowTestSupport::CollectWarnings(MediaCheck::AnyWarningButNoSoundServerOrRhi());
         PageTypes::Register();
         _bed = std::make_unique<DialogTestBed>();
-        FakeMediaLibrary::Serve(_bed->Service());
+        WindowTestSupport::ServeMedia(*_bed);
         _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
         _bed->Services().AppSettings().SetVideoPlaybackQuality(PlaybackResolutions::_720p);
-        // The seed's poster lives on a host of the real service: none here.
-        {
-            auto lock = _bed->Service().LockState();
-            for (QJsonObject& video : _bed->Services().Endpoints().webPlayer->videos)
-                video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonValue::Null);
-        }
         PageTestBed::RegisterPages(_bed->Context());
         PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [this] {
             auto* page = new VideoPlayerPage(_bed->Context());

@@ -14,7 +14,6 @@
 #include "platform/ui/PageRegistry.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
 #include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
@@ -76,9 +75,7 @@ private slots:
     void init()
     {
         WindowTestSupport::Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
-        PageTestBed::RegisterPages(_bed->Context());
+        _bed = WindowTestSupport::SignedInBed();
         PageRegistry::Register(&PlaylistsPage::staticMetaObject,
                                [this] { return new PlaylistsPage(_bed->Context()); });
     }

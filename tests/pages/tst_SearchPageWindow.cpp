@@ -11,8 +11,6 @@
 #include "core/Settings.h"
 #include "fakeservice/core/FakeRouteCounter.h"
 #include "fakeservice/core/FakeRoutePattern.h"
-#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
-#include "fakeservice/media/FakeMediaLibrary.h"
 #include "foundation/JsonMapper.h"
 #include "pages/ContentsPage.h"
 #include "pages/MainPage.h"
@@ -25,12 +23,10 @@
 #include "services/LoginServices.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
 #include "tests/support/MediaCheck.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -161,13 +157,11 @@ private slots:
     void init()
     {
         WindowTestSupport::Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        UserLoginDetail teacher = _bed->Teacher();
-        teacher.User->SetHasCommonry(true);
-        teacher.User->SetHasWorkspace(true);
-        teacher.User->SetHasSkyvault(true);
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
-        PageTestBed::RegisterPages(_bed->Context());
+        _bed = WindowTestSupport::SignedInBed([](OnlineUser& teacher) {
+            teacher.SetHasCommonry(true);
+            teacher.SetHasWorkspace(true);
+            teacher.SetHasSkyvault(true);
+        });
         PageRegistry::Register(&SearchPage::staticMetaObject, [this] { return new SearchPage(_bed->Context()); });
     }
 
@@ -263,13 +257,7 @@ private slots:
     {
         DialogRecorder dialogs;
         dialogs.Answer(QStringLiteral("Hide"));
-        FakeMediaLibrary::Serve(_bed->Service());
-        {
-            // The seed's posters live on a host of the real service: none here.
-            auto lock = _bed->Service().LockState();
-            for (QJsonObject& video : _bed->Services().Endpoints().webPlayer->videos)
-                video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonValue::Null);
-        }
+        WindowTestSupport::ServeMedia(*_bed);
         QVERIFY(TestSupport::Run(_bed->Context().GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
                                                                            ServiceTestBed::TEACHER_PASSWORD)));
         _bed->Services().AppSettings().SetSavedSkyvaultRegionForUserInRegion(TEACHER_REGION);

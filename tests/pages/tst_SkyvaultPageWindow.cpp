@@ -12,7 +12,6 @@
 #include "platform/ui/ItemFinder.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
 #include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
@@ -65,9 +64,7 @@ private slots:
     void init()
     {
         WindowTestSupport::Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
-        PageTestBed::RegisterPages(_bed->Context());
+        _bed = WindowTestSupport::SignedInBed();
     }
 
     void cleanup()

@@ -8,8 +8,6 @@
 #include "core/Settings.h"
 #include "fakeservice/core/FakeFault.h"
 #include "fakeservice/core/FakeRouteCounter.h"
-#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
-#include "fakeservice/media/FakeMediaLibrary.h"
 #include "pages/MainPage.h"
 #include "pages/TamselPage.h"
 #include "pages/VideoPlayerPage.h"
@@ -18,13 +16,11 @@
 #include "platform/system/Timing.h"
 #include "services/LoginServices.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
 #include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include <QGuiApplication>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -121,11 +117,7 @@ private slots:
     void init()
     {
         WindowTestSupport::Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        UserLoginDetail teacher = _bed->Teacher();
-        teacher.User->SetHasCommonry(true);
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
-        PageTestBed::RegisterPages(_bed->Context());
+        _bed = WindowTestSupport::SignedInBed([](OnlineUser& teacher) { teacher.SetHasCommonry(true); });
         PageRegistry::Register(&TamselPage::staticMetaObject, [this] { return new TamselPage(_bed->Context()); });
     }
 
@@ -265,13 +257,7 @@ private slots:
     // The signed-in teacher, from the main menu to a video and back.
     void endToEndFromTheMenu()
     {
-        FakeMediaLibrary::Serve(_bed->Service());
-        // The seed's posters live on a host of the real service: none here.
-        {
-            auto lock = _bed->Service().LockState();
-            for (QJsonObject& video : _bed->Services().Endpoints().webPlayer->videos)
-                video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonValue::Null);
-        }
+        WindowTestSupport::ServeMedia(*_bed);
         ShellWindow shell(1200, 900);
         QQuickWindow* window = shell.Window();
         QVERIFY(TestSupport::Run(_bed->Context().GetLoginServices()->Login({}, ServiceTestBed::TEACHER,

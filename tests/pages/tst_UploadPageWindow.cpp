@@ -14,7 +14,6 @@
 #include "platform/ui/QuickWindowHost.h"
 #include "services/UploadServices.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
 #include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
@@ -140,11 +139,7 @@ private slots:
         WindowTestSupport::Warnings().clear();
         Timing::SetScale(0.01);
         _files = std::make_unique<QTemporaryDir>();
-        _bed = std::make_unique<DialogTestBed>();
-        UserLoginDetail teacher = _bed->Teacher();
-        teacher.User->SetAllowedRating(7);
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
-        PageTestBed::RegisterPages(_bed->Context());
+        _bed = WindowTestSupport::SignedInBed([](OnlineUser& teacher) { teacher.SetAllowedRating(7); });
         App::CurrentUser_UploadVideosList()->Clear();
         QDir(UploadServices::RecordingsFolderPath()).removeRecursively();
         QFile::remove(UploadServices::UploadsListPath(ServiceTestBed::TEACHER));

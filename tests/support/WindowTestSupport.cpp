@@ -1,9 +1,13 @@
 #include "tests/support/WindowTestSupport.h"
 
 #include "core/App.h"
+#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
+#include "fakeservice/media/FakeMediaLibrary.h"
 #include "pages/PageTypes.h"
 #include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Page.h"
+#include "tests/support/DialogTestBed.h"
+#include "tests/support/PageTestBed.h"
 
 #include <QDir>
 #include <QImage>
@@ -74,6 +78,25 @@ void PreparePages()
     CollectWarnings();
     PageTypes::Register();
     ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
+}
+
+std::unique_ptr<DialogTestBed> SignedInBed(const std::function<void(OnlineUser&)>& adjust)
+{
+    auto bed = std::make_unique<DialogTestBed>();
+    UserLoginDetail teacher = bed->Teacher();
+    if (adjust)
+        adjust(*teacher.User);
+    bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
+    PageTestBed::RegisterPages(bed->Context());
+    return bed;
+}
+
+void ServeMedia(DialogTestBed& bed)
+{
+    FakeMediaLibrary::Serve(bed.Service());
+    auto lock = bed.Service().LockState();
+    for (QJsonObject& video : bed.Services().Endpoints().webPlayer->videos)
+        video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonValue::Null);
 }
 
 bool Keep(QQuickWindow* window, const QString& name)

@@ -15,7 +15,11 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
+class DialogTestBed;
+class OnlineUser;
 class Page;
 class QQuickItem;
 class QQuickWindow;
@@ -31,6 +35,12 @@ void VerifyNoWarnings();
 // Once per test case of pages in a window: collects the warnings, registers the pages' QML
 // types and gives the narrow width its application value.
 void PreparePages();
+// The local service for pages in a window: the seed's teacher (changed by `adjust`, when
+// given) is the cached sign-in, and the pages a frame may open are made over the bed's context.
+std::unique_ptr<DialogTestBed> SignedInBed(const std::function<void(OnlineUser&)>& adjust = {});
+// The media library served by the bed's local service, without the seed's posters (they live
+// on a host of the real service).
+void ServeMedia(DialogTestBed& bed);
 // Saves what the window shows as <name>.png; false when that fails.
 bool Keep(QQuickWindow* window, const QString& name);
 // A warning of the platform's own that a test accepts, by its exact text.
