@@ -8,6 +8,7 @@
 #include "foundation/JsonMapper.h"
 #include "pages/PemberluxTVPage.h"
 #include "pages/VideoPlayerPageParams.h"
+#include "platform/system/Timing.h"
 #include "platform/ui/FakeWindowHost.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageDialog.h"
@@ -20,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -219,6 +221,36 @@ private slots:
         QVERIFY(bed.dialogs.Shown().isEmpty());
         QCOMPARE(page->FeaturedItems().size(), 0);
         QCOMPARE(bed.Asked(FEATURED_ROUTE), 1);
+    }
+
+    // A call past its time limit is a failure, never the page's own silent ending: the
+    // featured fetch offers its retry, a chosen topic's list shows its text.
+    void aTimeOutIsAFailure()
+    {
+        Timing::SetScale(0.01);
+        const auto restore = qScopeGuard([] { Timing::SetScale(1.0); });
+        Bed bed;
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", FEATURED_ROUTE,
+                                FakeFault::Delay(std::chrono::milliseconds(2000)).OnlyCall(1));
+        bed.dialogs.Answer(QStringLiteral("Retry"));
+        PemberluxTVPage* page = bed.Open();
+        QVERIFY(page);
+        QVERIFY(QTest::qWaitFor([&] { return page->FeaturedItems().size() == 2; }, 10000));
+        QCOMPARE(bed.dialogs.Shown().size(), 1);
+        QCOMPARE(bed.dialogs.Shown().at(0).Text, FEATURED_FAILED);
+        QCOMPARE(bed.Asked(FEATURED_ROUTE), 2);
+
+        page->SetSelectedTabIndex(PemberluxTVPage::pivotitemByTopics);
+        LoadNext(page->ByTopics());
+        bed.bed.Service().Fault(FakeFamily::MainApi, "GET", TOPIC_PROGRAMMES_ROUTE,
+                                FakeFault::Delay(std::chrono::milliseconds(2000)));
+        bed.dialogs.Answer(QStringLiteral("Close"));
+        page->listviewByTopics_ItemClick(0);
+        LoadNext(page->SelectedTopicVideos());
+        QVERIFY(QTest::qWaitFor([&] { return bed.dialogs.Shown().size() == 2; }, 10000));
+        QCOMPARE(bed.dialogs.Shown().at(1).Title, NETWORK_PROBLEM);
+        QCOMPARE(bed.dialogs.Shown().at(1).Text,
+                 QStringLiteral("Couldn't retrieve topic videos. Please check your network connection."));
     }
 
     void featuredIgnoredStaysEmptyAndIsFetchedOnNextSelection()
