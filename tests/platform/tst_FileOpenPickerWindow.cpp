@@ -32,18 +32,10 @@ class TestFileOpenPickerWindow : public QObject
     // popups included.
     static QQuickItem* Find(QQuickWindow* window, const QString& text, bool button)
     {
-        QQuickItem* root = window->contentItem();
-        while (root->parentItem())
-            root = root->parentItem();
-        QList<QQuickItem*> pending{root};
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (item->isVisible() && (!button || item->inherits("QQuickAbstractButton")) &&
-                item->property("text").toString() == text)
-                return item;
-            pending += item->childItems();
-        }
-        return nullptr;
+        return WindowTestSupport::FindItem(window, [&](QQuickItem* item) {
+            return item->isVisible() && (!button || item->inherits("QQuickAbstractButton")) &&
+                   item->property("text").toString() == text;
+        });
     }
 
 private slots:

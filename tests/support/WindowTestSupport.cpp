@@ -139,6 +139,21 @@ QQuickItem* ShownItem(QQuickItem* root, const QString& name, const QString& text
     return found.isEmpty() ? nullptr : found.first();
 }
 
+QQuickItem* FindItem(QQuickWindow* window, const std::function<bool(QQuickItem*)>& matches)
+{
+    QQuickItem* root = window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    QList<QQuickItem*> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem* item = pending.takeFirst();
+        if (matches(item))
+            return item;
+        pending += item->childItems();
+    }
+    return nullptr;
+}
+
 void Type(QQuickWindow* window, const QString& text)
 {
     for (const QChar c : text)

@@ -53,6 +53,8 @@ QQuickItem* Item(Page* page, const char* name);
 QList<QQuickItem*> ShownItems(QQuickItem* root, const QString& name, const QString& text = {});
 // The first of them, or none.
 QQuickItem* ShownItem(QQuickItem* root, const QString& name, const QString& text = {});
+// The first item of the whole window, its pop-ups included, that `matches`, breadth first.
+QQuickItem* FindItem(QQuickWindow* window, const std::function<bool(QQuickItem*)>& matches);
 // Each character as its own key press and release.
 void Type(QQuickWindow* window, const QString& text);
 
