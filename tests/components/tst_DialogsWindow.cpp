@@ -16,6 +16,7 @@
 #include "records/WebPlayerVideo.h"
 #include "tests/support/DownloadTestBed.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,12 +32,6 @@ namespace {
 QQuickItem* Part(ContentDialog& dialog, const char* name)
 {
     return qobject_cast<QQuickItem*>(ItemFinder::FindByName(dialog.VisualRoot(), QString::fromLatin1(name)));
-}
-
-void ClickItem(QQuickView& view, QQuickItem* item)
-{
-    QTest::mouseClick(&view, Qt::LeftButton, {},
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 // Fills a dialog with what its pages show, without the service.
@@ -182,7 +177,7 @@ private slots:
         QVERIFY(button);
         QVERIFY(connect(button, SIGNAL(clicked()), &opener, SLOT(Open())));
         QTRY_VERIFY(button->width() > 0);
-        ClickItem(view, button);
+        WindowTestSupport::Click(&view, button);
         QVERIFY(showing);
         QTRY_COMPARE(dialog.ContentsSelectedIndex(), 2);
 
@@ -215,7 +210,7 @@ private slots:
         auto* download = Part(dialog, "primaryButton");
         QVERIFY(download);
         QCOMPARE(download->property("text").toString(), QStringLiteral("Download"));
-        ClickItem(view, download);
+        WindowTestSupport::Click(&view, download);
         QTRY_VERIFY(!dialog.IsOpen());
         TestSupport::Run(std::move(*showing));
         QTRY_VERIFY(DialogService::Instance().OpenMessageDialog());
@@ -232,7 +227,7 @@ private slots:
             ItemFinder::FindByName(presenter.ViewOf(message), QStringLiteral("command0")));
         QVERIFY(close);
         QTRY_VERIFY(close->width() > 0);
-        ClickItem(view, close);
+        WindowTestSupport::Click(&view, close);
         QTRY_VERIFY(!DialogService::Instance().OpenMessageDialog());
         for (const auto& transfer : transfers)
             transfer->Cancel();

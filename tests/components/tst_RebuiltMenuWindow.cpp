@@ -41,17 +41,7 @@ const char* const MENU_QML = "import QtQuick\n"
 
 QQuickItem* Named(QQuickWindow* window, const QString& name)
 {
-    QQuickItem* root = window->contentItem();
-    while (root->parentItem())
-        root = root->parentItem();
-    QList<QQuickItem*> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending += item->childItems();
-    }
-    return nullptr;
+    return WindowTestSupport::FindItem(window, [&name](QQuickItem* item) { return item->objectName() == name; });
 }
 } // namespace
 

@@ -7,13 +7,11 @@
 #include "pages/CameraPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
-#include "pages/PageTypes.h"
 #include "pages/TutorialPage.h"
 #include "pages/UploadPage.h"
 #include "platform/capture/CaptureElement.h"
 #include "platform/capture/MediaCapture.h"
 #include "platform/storage/InMemoryProtectedStore.h"
-#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/PageRegistry.h"
@@ -22,6 +20,7 @@
 #include "services/UploadServices.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
+#include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 #include "tests/support/VirtualCameras.h"
@@ -63,10 +62,8 @@ private slots:
     {
         // Qt's GStreamer video sink waits a second for the UI thread when a camera's format
         // changes; on a loaded machine it says so, and the frames come all the same.
-        WindowTestSupport::CollectWarnings();
+        WindowTestSupport::PreparePages();
         WindowTestSupport::IgnoreWarning(QStringLiteral("Failed to start video surface due to main thread blocked."));
-        PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
     }
 
     void init()
@@ -89,19 +86,15 @@ private slots:
         _context.reset();
         _services.reset();
         _service.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        VerifyNoWarnings();
     }
 
     void recordAndGoBack()
     {
-        QuickWindowHost host;
-        WindowHost::SetCurrent(&host);
-        host.Window()->resize(960, 640);
-        Frame* frame = App::CreateRootFrame();
-        host.SetContent(frame);
-        QVERIFY(frame->Navigate(QStringLiteral("LoginPage")));
-        host.Window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.Window()));
+        ShellWindow shell(960, 640);
+        QVERIFY(shell.Show(QStringLiteral("LoginPage")));
+        QuickWindowHost& host = shell.host;
+        Frame* frame = shell.frame;
 
         // The seeded teacher signs in with the keyboard.
         auto* login = qobject_cast<LoginPage*>(frame->Content());
@@ -187,7 +180,6 @@ private slots:
         QTRY_VERIFY(upload->VisualRoot() && upload->VisualRoot()->isVisible());
         QTRY_VERIFY(!host.IsFullScreenMode());
         QVERIFY(Keep(host.Window(), QStringLiteral("CameraPage-back")));
-        WindowHost::SetCurrent(nullptr);
     }
 };
 

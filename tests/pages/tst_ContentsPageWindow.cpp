@@ -13,15 +13,12 @@
 #include "fakeservice/endpoints/catalogue/FakeCatalogueEndpoints.h"
 #include "foundation/JsonMapper.h"
 #include "pages/ContentsPage.h"
-#include "pages/PageTypes.h"
-#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/PageRegistry.h"
-#include "platform/ui/QuickWindowHost.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
+#include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
@@ -38,12 +35,9 @@ const QUuid WORKSPACE = QUuid::fromString(QStringLiteral("a1d4f7c2-5e38-4b96-8c0
 const QString CELLS = QStringLiteral("b6f0a4c8-3e5d-4b7a-9c2e-1d3f5a7b9c04");
 constexpr int PAGE_SIZE = 30;
 
-using WindowTestSupport::Warnings;
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    QVERIFY(WindowTestSupport::Keep(window, name));
-}
+using WindowTestSupport::Click;
+using WindowTestSupport::ShownItem;
+using WindowTestSupport::ShownItems;
 
 QString Parameter(ContentsPageParams::ParamType type, const QUuid& id, const QString& name,
                   Library::LibraryType kind)
@@ -63,29 +57,6 @@ QPoint CentreOf(QQuickItem* item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(item));
-}
-
-// The visible items below `root` with that objectName (and that text, when given).
-QList<QQuickItem*> Named(QQuickItem* root, const QString& name, const QString& text = {})
-{
-    QList<QQuickItem*> found;
-    if (!root)
-        return found;
-    QList<QQuickItem*> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == name && item->isVisible() &&
-            (text.isNull() || item->property("text").toString() == text))
-            found.append(item);
-        pending += item->childItems();
-    }
-    return found;
-}
-
 } // namespace
 
 class TestContentsPageWindow : public QObject
@@ -102,7 +73,7 @@ class TestContentsPageWindow : public QObject
         if (!pivot)
             return nullptr;
         auto* current = pivot->property("currentItem").value<QQuickItem*>();
-        const QList<QQuickItem*> grids = Named(current, QStringLiteral("gridviewCategoriesAndVideos"));
+        const QList<QQuickItem*> grids = ShownItems(current, QStringLiteral("gridviewCategoriesAndVideos"));
         return grids.isEmpty() ? nullptr : grids.first();
     }
     // The breadcrumb pivot has come to rest on its current level.
@@ -116,7 +87,7 @@ class TestContentsPageWindow : public QObject
     // The tile of the shown level whose title is `title`, once it stands inside the window.
     QQuickItem* Tile(ContentsPage* page, const QString& title)
     {
-        const QList<QQuickItem*> titles = Named(ShownGrid(page), QStringLiteral("textblockTitle"), title);
+        const QList<QQuickItem*> titles = ShownItems(ShownGrid(page), QStringLiteral("textblockTitle"), title);
         if (titles.isEmpty())
             return nullptr;
         QQuickItem* tile = titles.first();
@@ -139,7 +110,7 @@ class TestContentsPageWindow : public QObject
     // Every thumbnail of the shown grid has loaded.
     bool ThumbnailsReady(ContentsPage* page)
     {
-        const QList<QQuickItem*> images = Named(ShownGrid(page), QStringLiteral("imageThumbnail"));
+        const QList<QQuickItem*> images = ShownItems(ShownGrid(page), QStringLiteral("imageThumbnail"));
         if (images.isEmpty())
             return false;
         for (QQuickItem* image : images)
@@ -149,20 +120,12 @@ class TestContentsPageWindow : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        WindowTestSupport::CollectWarnings();
-        PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE),
-                                     App::MIN_NARROW_WIDTH);
-    }
+    void initTestCase() { WindowTestSupport::PreparePages(); }
 
     void init()
     {
-        Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
-        PageTestBed::RegisterPages(_bed->Context());
+        WindowTestSupport::Warnings().clear();
+        _bed = WindowTestSupport::SignedInBed();
         // Cells gets enough videos for a grid that needs scrolling before its second page.
         auto lock = _bed->Service().LockState();
         _bed->catalogue->pageSize = PAGE_SIZE;
@@ -181,26 +144,20 @@ private slots:
     void cleanup()
     {
         _bed.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void browseSortGoBackAndDelete()
     {
-        QuickWindowHost host;
-        WindowHost::SetCurrent(&host);
-        host.Window()->resize(1000, 640);
-        Frame* frame = App::CreateRootFrame();
-        host.SetContent(frame);
+        ShellWindow shell(1000, 640);
         // Where the main page's menu would open the home library in its content frame.
-        QVERIFY(frame->Navigate(QStringLiteral("ContentsPage"),
-                                Parameter(ContentsPageParams::ParamType::Library, HOME,
-                                          QStringLiteral("Harbourside Library"),
-                                          Library::LibraryType::HomeLibrary)));
-        host.Window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.Window()));
+        QVERIFY(shell.Show(QStringLiteral("ContentsPage"),
+                           Parameter(ContentsPageParams::ParamType::Library, HOME, QStringLiteral("Harbourside Library"),
+                                     Library::LibraryType::HomeLibrary)));
+        Frame* frame = shell.frame;
         auto* page = qobject_cast<ContentsPage*>(frame->Content());
         QVERIFY(page);
-        QQuickWindow* window = host.Window();
+        QQuickWindow* window = shell.Window();
 
         for (const QString& category :
              {QStringLiteral("Science"), QStringLiteral("Biology"), QStringLiteral("Cells")}) {
@@ -215,7 +172,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Tile(page, QStringLiteral("Cell study 01")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(ThumbnailsReady(page), 10000);
         QTRY_VERIFY(PivotSettled(page));
-        Keep(window, QStringLiteral("ContentsPage-level-with-thumbnails"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("ContentsPage-level-with-thumbnails")));
 
         // The first page fills more than the view: the second comes as the grid scrolls.
         QQuickItem* grid = ShownGrid(page);
@@ -236,7 +193,7 @@ private slots:
 
         // A new order: the grid empties and loads again from page 1.
         const auto sortBoxes =
-            Named(qobject_cast<QQuickItem*>(grid->parentItem()), QStringLiteral("comboboxSortBy"));
+            ShownItems(qobject_cast<QQuickItem*>(grid->parentItem()), QStringLiteral("comboboxSortBy"));
         QCOMPARE(sortBoxes.size(), 1);
         Click(window, sortBoxes.first());
         QTest::qWait(200);
@@ -268,7 +225,7 @@ private slots:
                      QStringLiteral("templateselectorGridViewCategoryOrVideoItem_Narrow")));
         QVERIFY(!qobject_cast<ItemsPanel*>(ShownGrid(page)->property("itemsPanel").value<QObject*>())
                      ->IsWrapGrid());
-        Keep(window, QStringLiteral("ContentsPage-narrow"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("ContentsPage-narrow")));
         window->resize(1000, 640);
         QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Wide"));
         QCOMPARE(ShownGrid(page)->property("itemTemplateSelector").value<QObject*>(),
@@ -285,19 +242,16 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Tile(page, QStringLiteral("Garden Club")), 10000);
         QVERIFY(page->HasTopAppBar());
         QTRY_VERIFY_WITH_TIMEOUT(ThumbnailsReady(page), 10000);
-        Keep(window, QStringLiteral("ContentsPage-workspace"));
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("ContentsPage-workspace")));
         QQuickItem* title = Tile(page, QStringLiteral("Garden Club"));
         QQuickItem* tile = title->parentItem()->parentItem();
-        const auto moreButtons = Named(tile, QStringLiteral("buttonMore"));
+        const auto moreButtons = ShownItems(tile, QStringLiteral("buttonMore"));
         QCOMPARE(moreButtons.size(), 1);
         DialogRecorder dialogs;
         dialogs.Answer(QStringLiteral("Yes"));
         Click(window, moreButtons.first());
         QQuickItem* deleteEntry = nullptr;
-        QTRY_VERIFY((deleteEntry = [&] {
-            const auto found = Named(window->contentItem(), QStringLiteral("menuitemDelete"));
-            return found.isEmpty() ? nullptr : found.first();
-        }()));
+        QTRY_VERIFY((deleteEntry = ShownItem(window->contentItem(), QStringLiteral("menuitemDelete"))));
         Click(window, deleteEntry);
         QTRY_COMPARE_WITH_TIMEOUT(
             FakeRouteCounter::Count(_bed->Log(), FakeFamily::MainApi, "DELETE", "/v1/workspace"),
@@ -306,8 +260,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(Tile(page, QStringLiteral("Class Excursion")), 10000);
         QTRY_VERIFY(!Tile(page, QStringLiteral("Garden Club")));
         QTRY_COMPARE(page->BusyCount(), 0);
-        Keep(window, QStringLiteral("ContentsPage-workspace-after-delete"));
-        WindowHost::SetCurrent(nullptr);
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("ContentsPage-workspace-after-delete")));
     }
 };
 

@@ -28,17 +28,7 @@
 #include <QTest>
 #include <QThread>
 
-namespace {
-
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QVERIFY(item->isVisible());
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
-
-} // namespace
+using WindowTestSupport::Click;
 
 class TestLocalStoragePageWindow : public QObject
 {
@@ -67,8 +57,7 @@ private slots:
         for (const auto& video : TestSupport::Run(storage.EnumerateVideos()))
             video->CancelDownload();
         _bed.reset();
-        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
-                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void layoutsSwapOncePerChangeOfWidthState_data()

@@ -17,6 +17,7 @@
 #include "services/LoginServices.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
+#include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
@@ -29,15 +30,7 @@
 
 namespace {
 
-void Keep(QQuickWindow* window, const QString& name)
-{
-    QVERIFY(WindowTestSupport::Keep(window, name));
-}
-
-QPoint CentreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
+using WindowTestSupport::Click;
 
 QString Toast(int id)
 {
@@ -57,36 +50,20 @@ class TestMainPageWindow : public QObject
     std::unique_ptr<ServiceTestBed> _service;
     std::unique_ptr<AppServices> _services;
     std::unique_ptr<AppContext> _context;
-    std::unique_ptr<QuickWindowHost> _window;
-    Frame* _root = nullptr;
+    std::unique_ptr<ShellWindow> _shell;
 
-    MainPage* Page() const { return qobject_cast<MainPage*>(_root->Content()); }
-    QQuickItem* Item(const char* name) const
-    {
-        return qobject_cast<QQuickItem*>(Page()->FindName(QString::fromLatin1(name)));
-    }
-    void Click(QQuickItem* item)
-    {
-        QVERIFY(item);
-        QTest::mouseClick(_window->Window(), Qt::LeftButton, Qt::NoModifier, CentreOf(item));
-    }
+    QQuickWindow* Window() const { return _shell->Window(); }
+    MainPage* Page() const { return qobject_cast<MainPage*>(_shell->frame->Content()); }
+    QQuickItem* Item(const char* name) const { return WindowTestSupport::Item(Page(), name); }
     // Low on the right in the content frame, away from the pane and the flyouts.
-    void ClickOnTheContent()
-    {
-        QQuickItem* content = Item("frameContent");
-        QTest::mouseClick(
-            _window->Window(), Qt::LeftButton, Qt::NoModifier,
-            content->mapToScene(QPointF(content->width() - 40, content->height() - 30)).toPoint());
-    }
+    void ClickOnTheContent() { Click(Window(), Item("frameContent"), {{1, 1}, {-40, -30}}); }
     // Shows the signed-in teacher's main page at that size and waits for its menu.
     void Show(int width, int height)
     {
         QVERIFY(TestSupport::Run(_context->GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
                                                                      ServiceTestBed::TEACHER_PASSWORD)));
-        _window->Window()->resize(width, height);
-        QVERIFY(_root->Navigate(QString::fromLatin1(App::MAIN_PAGE)));
-        _window->Window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(_window->Window()));
+        Window()->resize(width, height);
+        QVERIFY(_shell->Show(QString::fromLatin1(App::MAIN_PAGE)));
         QVERIFY(Page() && Page()->VisualRoot());
         QTRY_VERIFY_WITH_TIMEOUT(Page()->IsMainMenuItemsReady(), 10000);
     }
@@ -104,22 +81,17 @@ private slots:
         _services = std::make_unique<AppServices>();
         _context = std::make_unique<AppContext>(_service->AppSettings(), _services.get());
         PageTestBed::RegisterPages(*_context);
-        _window = std::make_unique<QuickWindowHost>();
-        WindowHost::SetCurrent(_window.get());
-        _root = App::CreateRootFrame();
-        _window->SetContent(_root);
+        _shell = std::make_unique<ShellWindow>();
     }
 
     void cleanup()
     {
         App::SetPushNotificationsChannel(nullptr);
-        WindowHost::SetCurrent(nullptr);
-        _window.reset();
+        _shell.reset();
         _context.reset();
         _services.reset();
         _service.reset();
-        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
-                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void loadsNarrowAndWide_data()
@@ -141,9 +113,9 @@ private slots:
         // The open pane lies over the content in both layouts.
         QVERIFY(Page()->IsPaneOpen());
         QTRY_COMPARE(Item("paneMainMenu")->width(), 260.0);
-        Keep(_window->Window(), QStringLiteral("MainPage-") + state);
+        QVERIFY(WindowTestSupport::Keep(Window(), QStringLiteral("MainPage-") + state));
         // Closed: a strip of icons in Wide, nothing in Narrow.
-        Click(Item("buttonToggleMainMenu"));
+        Click(Window(), Item("buttonToggleMainMenu"));
         QTRY_VERIFY(!Page()->IsPaneOpen());
         QCOMPARE(Item("paneMainMenu")->width(), state == QLatin1String("Wide") ? 48.0 : 0.0);
     }
@@ -156,14 +128,13 @@ private slots:
         ClickOnTheContent();
         QTRY_VERIFY(!Page()->IsPaneOpen());
         // The toggle opens it; its own tap does not close it again.
-        Click(Item("buttonToggleMainMenu"));
+        Click(Window(), Item("buttonToggleMainMenu"));
         QTRY_VERIFY(Page()->IsPaneOpen());
         QTest::qWait(50);
         QVERIFY(Page()->IsPaneOpen());
         // Below the entries, inside the pane.
         QQuickItem* pane = Item("gridMainMenuItems");
-        QTest::mouseClick(_window->Window(), Qt::LeftButton, Qt::NoModifier,
-                          pane->mapToScene(QPointF(pane->width() / 2, pane->height() - 80)).toPoint());
+        Click(Window(), pane, {{0.5, 1}, {0, -80}});
         QTest::qWait(50);
         QVERIFY(Page()->IsPaneOpen());
     }
@@ -190,35 +161,35 @@ private slots:
         QCOMPARE(page->Notifications().at(0)->Id(), quint64(901));
 
         // The flyout opens on the symbol and closes with a tap outside it: the badge goes.
-        Click(Item("gridNotificationsSymbol"));
+        Click(Window(), Item("gridNotificationsSymbol"));
         QTRY_VERIFY(page->IsFlyoutOpen(QStringLiteral("flyoutNotifications")));
         QTRY_VERIFY(page->FindName(QStringLiteral("flyoutNotifications"))->property("opened").toBool());
-        Keep(_window->Window(), QStringLiteral("MainPage-notifications"));
+        QVERIFY(WindowTestSupport::Keep(Window(), QStringLiteral("MainPage-notifications")));
         ClickOnTheContent();
         QTRY_VERIFY(!page->IsFlyoutOpen(QStringLiteral("flyoutNotifications")));
         QTRY_COMPARE(badge->property("text").toString(), QStringLiteral("0"));
         QVERIFY(!Item("borderNotificationsBadge")->isVisible());
 
         // Ctrl+S opens the search box, emptied.
-        QTest::keyPress(_window->Window(), Qt::Key_Control);
-        QTest::keyClick(_window->Window(), Qt::Key_S, Qt::ControlModifier);
-        QTest::keyRelease(_window->Window(), Qt::Key_Control);
+        QTest::keyPress(Window(), Qt::Key_Control);
+        QTest::keyClick(Window(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyRelease(Window(), Qt::Key_Control);
         QTRY_VERIFY(page->IsFlyoutOpen(QStringLiteral("flyoutSearch")));
         QTRY_VERIFY(Item("autosuggestboxSearch")->hasActiveFocus());
         ClickOnTheContent();
         QTRY_VERIFY(!page->IsFlyoutOpen(QStringLiteral("flyoutSearch")));
 
         // Sign-out through the user menu reaches the sign-in page.
-        Click(Item("buttonUserOptions"));
+        Click(Window(), Item("buttonUserOptions"));
         QTRY_VERIFY(page->IsFlyoutOpen(QStringLiteral("flyoutUserOptions")));
         QQuickItem* signOut = Item("menuflyoutitemSignout");
         QTRY_VERIFY(signOut && signOut->isVisible() && signOut->width() > 0);
-        Click(signOut);
-        QTRY_VERIFY_WITH_TIMEOUT(_window->Content() &&
-                                     _window->Content()->SourcePageType() == &LoginPage::staticMetaObject,
+        Click(Window(), signOut);
+        QTRY_VERIFY_WITH_TIMEOUT(_shell->host.Content() &&
+                                     _shell->host.Content()->SourcePageType() == &LoginPage::staticMetaObject,
                                  10000);
-        QTRY_VERIFY(_window->Content()->Content()->VisualRoot());
-        Keep(_window->Window(), QStringLiteral("MainPage-signed-out"));
+        QTRY_VERIFY(_shell->host.Content()->Content()->VisualRoot());
+        QVERIFY(WindowTestSupport::Keep(Window(), QStringLiteral("MainPage-signed-out")));
     }
 };
 

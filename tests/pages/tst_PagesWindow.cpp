@@ -9,13 +9,11 @@
 #include "pages/ErrorPage.h"
 #include "pages/LoginPage.h"
 #include "pages/MainPage.h"
-#include "pages/PageTypes.h"
 #include "pages/SSOPage.h"
 #include "pages/SettingsConfigDialog.h"
 #include "pages/SettingsPage.h"
 #include "pages/TutorialPage.h"
 #include "core/Config.h"
-#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
@@ -25,11 +23,11 @@
 #include "services/LoginServices.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
+#include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -42,11 +40,6 @@ using WindowTestSupport::Click;
 using WindowTestSupport::Item;
 using WindowTestSupport::Type;
 using WindowTestSupport::Warnings;
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    QVERIFY(WindowTestSupport::Keep(window, name));
-}
 
 QQuickItem* DialogItem(ContentDialog* dialog, const char* name)
 {
@@ -62,30 +55,6 @@ UserLoginDetail TeacherRecord()
     record.LoginToken = LoginToken();
     return record;
 }
-
-// The application's window with a root frame, the current window while it lives.
-struct ShellWindow
-{
-    QuickWindowHost host;
-    Frame* frame = App::CreateRootFrame();
-
-    ShellWindow()
-    {
-        WindowHost::SetCurrent(&host);
-        host.Window()->resize(900, 700);
-        host.SetContent(frame);
-    }
-    ~ShellWindow() { WindowHost::SetCurrent(nullptr); }
-    QQuickWindow* Window() { return host.Window(); }
-    // Shows the window with the page; false when either fails.
-    bool Show(const QString& pageType, const QVariant& parameter = {})
-    {
-        if (!frame->Navigate(pageType, parameter))
-            return false;
-        host.Window()->show();
-        return QTest::qWaitForWindowExposed(host.Window());
-    }
-};
 
 } // namespace
 
@@ -112,12 +81,7 @@ class TestPagesWindow : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        WindowTestSupport::CollectWarnings();
-        PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
-    }
+    void initTestCase() { WindowTestSupport::PreparePages(); }
 
     void init()
     {
@@ -136,7 +100,7 @@ private slots:
         _context.reset();
         _services.reset();
         _service.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void pageLoads_data()
@@ -189,7 +153,7 @@ private slots:
             error->SetErrorText(QStringLiteral("Another text"));
             QCOMPARE(shown->property("text").toString(), QStringLiteral("Another text"));
         }
-        Keep(window.Window(), pageType);
+        QVERIFY(WindowTestSupport::Keep(window.Window(), pageType));
     }
 
     void signInWithTheKeyboardThroughTheTutorial()
@@ -213,7 +177,7 @@ private slots:
         QTRY_VERIFY(!page->NonBlockingBusy());
         QCOMPARE(page->LoginMode(), LoginPage::Mode::NormalLogin);
         Type(window.Window(), QStringLiteral("Bayside teacher 1"));
-        Keep(window.Window(), QStringLiteral("LoginPage-filled"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("LoginPage-filled")));
         QTest::keyClick(window.Window(), Qt::Key_Return);
 
         QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &TutorialPage::staticMetaObject, 15000);
@@ -222,7 +186,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(tutorial->IsContentReady(), 10000);
         QCOMPARE(tutorial->SelectedIndex(), 1);
         QVERIFY(Item(tutorial, "buttonPreviousPage")->isVisible());
-        Keep(window.Window(), QStringLiteral("TutorialPage"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("TutorialPage")));
         QTest::keyClick(window.Window(), Qt::Key_Return);
         QTRY_COMPARE(tutorial->SelectedIndex(), 2);
         QTest::keyClick(window.Window(), Qt::Key_Return);
@@ -230,7 +194,7 @@ private slots:
         QTRY_VERIFY(frame->Content()->VisualRoot());
         QTRY_COMPARE(frame->Content()->FindName(QStringLiteral("textblockUserDisplayName"))->property("text").toString(),
                      QStringLiteral("Jordan Lee"));
-        Keep(window.Window(), QStringLiteral("MainPage-after-sign-in"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("MainPage-after-sign-in")));
     }
 
     void guestDialogSignsInFromTheWindow()
@@ -250,7 +214,7 @@ private slots:
         QTRY_VERIFY(button->isEnabled());
         // The background indication stays while the dialog is open.
         QVERIFY(qobject_cast<LoginPage*>(frame->Content())->NonBlockingBusy());
-        Keep(window.Window(), QStringLiteral("LoginPage-guest"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("LoginPage-guest")));
         Click(window.Window(), button);
         QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
     }
@@ -287,7 +251,7 @@ private slots:
         const QString name = QStringLiteral("SettingsPage-%1-%2")
                                  .arg(width <= App::MIN_NARROW_WIDTH ? QStringLiteral("narrow") : QStringLiteral("wide"),
                                       signedIn ? QStringLiteral("signed-in") : QStringLiteral("signed-out"));
-        Keep(window.Window(), name);
+        QVERIFY(WindowTestSupport::Keep(window.Window(), name));
         // The configuration dialog's look loads in the same window.
         for (int tap = 0; tap < SettingsPage::TAPS_TO_OPEN_CONFIG; ++tap)
             Click(window.Window(), Item(page, "stackpanelVersion"));
@@ -295,7 +259,7 @@ private slots:
         QTRY_COMPARE(qobject_cast<QQuickItem*>(page->ConfigDialog()->GetTemplateChild(QStringLiteral("textboxMasterApiUrl")))
                          ->property("text").toString(),
                      Config::MasterApiUrl());
-        Keep(window.Window(), name + QStringLiteral("-config"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), name + QStringLiteral("-config")));
         page->ConfigDialog()->Hide();
     }
 
@@ -367,7 +331,7 @@ private slots:
         QTRY_VERIFY(Item(page, "comboboxRecordingVideoQuality")->hasActiveFocus());
         QTest::keyClick(window.Window(), Qt::Key_Up);
         QTRY_COMPARE(_service->AppSettings().CameraRecordingQuality(), RecordingResolutions::_480p);
-        Keep(window.Window(), QStringLiteral("SettingsPage-chosen"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("SettingsPage-chosen")));
 
         // Five taps on the version open the configuration.
         for (int tap = 0; tap < SettingsPage::TAPS_TO_OPEN_CONFIG; ++tap)
@@ -384,7 +348,7 @@ private slots:
         QTRY_VERIFY(DialogItem(dialog, "textblockConfigError")->isVisible());
         QVERIFY(dialog->IsOpen());
         QVERIFY(!Config::CONFIG_CHANGED());
-        Keep(window.Window(), QStringLiteral("SettingsPage-config-refused"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("SettingsPage-config-refused")));
         box->forceActiveFocus(Qt::TabFocusReason);
         QTest::keySequence(window.Window(), QKeySequence::SelectAll);
         Type(window.Window(), QStringLiteral("https://api.school.example"));
@@ -392,7 +356,7 @@ private slots:
         QTRY_VERIFY(!dialog->IsOpen());
         QCOMPARE(Config::OnlineApiUrls()->value(QStringLiteral("AU")), QStringLiteral("https://api.school.example"));
         QTRY_VERIFY(Item(page, "textblockCustomConfig")->isVisible());
-        Keep(window.Window(), QStringLiteral("SettingsPage-custom-config"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("SettingsPage-custom-config")));
 
         // Restoring hides the notice again.
         for (int tap = 0; tap < SettingsPage::TAPS_TO_OPEN_CONFIG; ++tap)
@@ -407,7 +371,7 @@ private slots:
         Click(window.Window(), Item(page, "buttonBack"));
         QTRY_COMPARE(frame->SourcePageType(), &LoginPage::staticMetaObject);
         QTRY_VERIFY(frame->Content()->VisualRoot());
-        Keep(window.Window(), QStringLiteral("SettingsPage-back-to-sign-in"));
+        QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("SettingsPage-back-to-sign-in")));
     }
 
     void realWebEngineSignsInThroughTheSchool_data()
@@ -438,7 +402,7 @@ private slots:
         if (signsIn) {
             QTRY_COMPARE_WITH_TIMEOUT(frame->SourcePageType(), &MainPage::staticMetaObject, 15000);
             QVERIFY(!frame->CanGoBack());
-            Keep(window.Window(), QStringLiteral("SSOPage-signed-in"));
+            QVERIFY(WindowTestSupport::Keep(window.Window(), QStringLiteral("SSOPage-signed-in")));
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(page->UrlsVisited().size() >= 3, 15000);
             QTest::qWait(300);

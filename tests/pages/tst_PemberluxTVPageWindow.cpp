@@ -9,23 +9,21 @@
 #include "core/Settings.h"
 #include "fakeservice/media/FakeMediaLibrary.h"
 #include "pages/MainPage.h"
-#include "pages/PageTypes.h"
 #include "pages/PemberluxTVPage.h"
 #include "pages/SkyvaultPage.h"
 #include "pages/VideoPlayerPage.h"
 #include "platform/storage/InMemoryProtectedStore.h"
-#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/MessageDialog.h"
-#include "platform/ui/QuickWindowHost.h"
 #include "services/LoginServices.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
 #include "tests/support/MediaCheck.h"
 #include "tests/support/PageTestBed.h"
 #include "tests/support/ServiceTestBed.h"
+#include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
@@ -122,32 +120,18 @@ class TestPemberluxTVPageWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<DialogTestBed> _bed;
-    std::unique_ptr<QuickWindowHost> _host;
-    Frame* _frame = nullptr;
+    std::unique_ptr<ShellWindow> _shell;
 
-    QQuickWindow* Window() { return _host->Window(); }
-
-    // A root frame in a window of that size.
-    void MakeWindow(int width, int height)
-    {
-        _host = std::make_unique<QuickWindowHost>();
-        WindowHost::SetCurrent(_host.get());
-        _host->Window()->resize(width, height);
-        _frame = App::CreateRootFrame();
-        _host->SetContent(_frame);
-    }
+    QQuickWindow* Window() { return _shell->Window(); }
 
     // The page alone in the window, its featured programmes shown.
     PemberluxTVPage* Show(int width)
     {
         _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
-        MakeWindow(width, 720);
-        if (!_frame->Navigate<PemberluxTVPage>())
+        _shell = std::make_unique<ShellWindow>(width, 720);
+        if (!_shell->Show(QStringLiteral("PemberluxTVPage")))
             return nullptr;
-        _host->Window()->show();
-        if (!QTest::qWaitForWindowExposed(_host->Window()))
-            return nullptr;
-        auto* page = qobject_cast<PemberluxTVPage*>(_frame->Content());
+        auto* page = qobject_cast<PemberluxTVPage*>(_shell->frame->Content());
         if (!page || !QTest::qWaitFor([page] { return page->FeaturedItems().size() == 2; }, 10000))
             return nullptr;
         return page;
@@ -178,12 +162,7 @@ class TestPemberluxTVPageWindow : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        WindowTestSupport::CollectWarnings();
-        PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
-    }
+    void initTestCase() { WindowTestSupport::PreparePages(); }
 
     void init()
     {
@@ -194,11 +173,9 @@ private slots:
 
     void cleanup()
     {
-        WindowHost::SetCurrent(nullptr);
-        _host.reset();
+        _shell.reset();
         _bed.reset();
-        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
-                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void loadsNarrowAndWide_data()
@@ -263,11 +240,9 @@ private slots:
         _bed->Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/topics/featured"),
                               FakeFault::Delay(700ms).OnlyCall(1));
         _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
-        MakeWindow(1100, 720);
-        QVERIFY(_frame->Navigate<PemberluxTVPage>());
-        Window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window()));
-        auto* page = qobject_cast<PemberluxTVPage*>(_frame->Content());
+        _shell = std::make_unique<ShellWindow>(1100, 720);
+        QVERIFY(_shell->Show(QStringLiteral("PemberluxTVPage")));
+        auto* page = qobject_cast<PemberluxTVPage*>(_shell->frame->Content());
         QVERIFY(page);
         QTRY_VERIFY(Named(page->VisualRoot(), QStringLiteral("progressringFeatured")));
         QQuickItem* ring = Named(page->VisualRoot(), QStringLiteral("progressringFeatured"));
@@ -312,11 +287,9 @@ private slots:
         QVERIFY(TestSupport::Run(_bed->Context().GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
                                                                           ServiceTestBed::TEACHER_PASSWORD)));
         QVERIFY(_bed->Services().AppSettings().CachedUserLoginDetail());
-        MakeWindow(600, 560);
-        QVERIFY(_frame->Navigate(QString::fromLatin1(App::MAIN_PAGE)));
-        Window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window()));
-        auto* main = qobject_cast<MainPage*>(_frame->Content());
+        _shell = std::make_unique<ShellWindow>(600, 560);
+        QVERIFY(_shell->Show(QString::fromLatin1(App::MAIN_PAGE)));
+        auto* main = qobject_cast<MainPage*>(_shell->frame->Content());
         QVERIFY(main);
         QTRY_VERIFY_WITH_TIMEOUT(main->IsMainMenuItemsReady(), 10000);
         Frame* content = main->FrameContent();
@@ -381,8 +354,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(ItemAt(picks, 0) && ItemAt(picks, 0)->isVisible(), 10000);
         QQuickItem* pick = ItemAt(picks, 0);
         QVERIFY(WithText(pick, QStringLiteral("Coral Reefs Under Threat")));
-        QTest::mouseClick(Window(), Qt::RightButton, Qt::NoModifier,
-                          pick->mapToScene(QPointF(pick->width() / 2, pick->height() / 2)).toPoint());
+        Click(Window(), pick, {}, Qt::RightButton);
         QQuickItem* add = nullptr;
         QTRY_VERIFY((add = VisibleNamed(Window()->contentItem(), QStringLiteral("menuAddToWorkspace"))) &&
                     add->width() > 0);

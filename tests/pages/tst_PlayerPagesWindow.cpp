@@ -2,7 +2,6 @@
 // loads without a warning, and driven by clicks the player shows the first chapter's frames,
 // then the chapter and the resolution picked from its own list and menu. Screenshots are
 // kept under <build>/tests/artefacts.
-#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
 #include "fakeservice/media/FakeMediaLibrary.h"
 #include "foundation/JsonMapper.h"
 #include "pages/ErrorPage.h"
@@ -19,7 +18,6 @@
 #include "tests/support/PageTestBed.h"
 #include "tests/support/WindowTestSupport.h"
 
-#include <QDir>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -29,36 +27,6 @@ using Source = FakeMediaLibrary::Source;
 using WindowTestSupport::Click;
 
 namespace {
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        MediaCheck::AnyWarningButNoSoundServerOrRhi().match(message).hasMatch())
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
-
 QString VideoJson(const QString& trackingCode)
 {
     auto video = std::make_shared<Video>();
@@ -122,18 +90,12 @@ private:
 private slots:
     void initTestCase()
     {
-        Previous() = qInstallMessageHandler(&Collect);
+        WindowTestSupport::CollectWarnings(MediaCheck::AnyWarningButNoSoundServerOrRhi());
         PageTypes::Register();
         _bed = std::make_unique<DialogTestBed>();
-        FakeMediaLibrary::Serve(_bed->Service());
+        WindowTestSupport::ServeMedia(*_bed);
         _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
         _bed->Services().AppSettings().SetVideoPlaybackQuality(PlaybackResolutions::_720p);
-        // The seed's poster lives on a host of the real service: none here.
-        {
-            auto lock = _bed->Service().LockState();
-            for (QJsonObject& video : _bed->Services().Endpoints().webPlayer->videos)
-                video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonValue::Null);
-        }
         PageTestBed::RegisterPages(_bed->Context());
         PageRegistry::Register(&VideoPlayerPage::staticMetaObject, [this] {
             auto* page = new VideoPlayerPage(_bed->Context());
@@ -147,7 +109,7 @@ private slots:
 
     void init()
     {
-        Warnings().clear();
+        WindowTestSupport::Warnings().clear();
         _host = std::make_unique<QuickWindowHost>();
         WindowHost::SetCurrent(_host.get());
         _frame = new Frame;
@@ -161,7 +123,7 @@ private slots:
         _frame = nullptr;
         WindowHost::SetCurrent(nullptr);
         _host.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void cleanupTestCase() { _bed.reset(); }
@@ -187,7 +149,7 @@ private slots:
         QVERIFY(Find(QStringLiteral("listviewChapters")));
         QVERIFY(Find(QStringLiteral("textblockVideoDescription")));
         QVERIFY(WaitForShown(0));
-        Keep(_host->Window(), QStringLiteral("VideoPlayerPage-") + state);
+        QVERIFY(WindowTestSupport::Keep(_host->Window(), QStringLiteral("VideoPlayerPage-") + state));
         _frame->GoBack();
     }
 
@@ -214,7 +176,7 @@ private slots:
         QVERIFY(WaitForShown(1));
         QCOMPARE(page->PreferredPlaybackResolution(), PlaybackResolutions::_360p);
         QTRY_VERIFY(!page->IsResolutionsFlyoutOpen());
-        Keep(_host->Window(), QStringLiteral("VideoPlayerPage-played"));
+        QVERIFY(WindowTestSupport::Keep(_host->Window(), QStringLiteral("VideoPlayerPage-played")));
         _frame->GoBack();
     }
 
@@ -230,7 +192,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(page->VisualStateModes()->CurrentState(), PromoPage::PLAYING_PROMO_VIDEO_STATE_NAME,
                                   10000);
         QVERIFY(MediaCheck::WaitForFrame(*page->MediaElementPromoVideo(), 360));
-        Keep(_host->Window(), QStringLiteral("PromoPage"));
+        QVERIFY(WindowTestSupport::Keep(_host->Window(), QStringLiteral("PromoPage")));
     }
 };
 

@@ -11,15 +11,11 @@
 #include "core/Settings.h"
 #include "fakeservice/core/FakeRouteCounter.h"
 #include "fakeservice/core/FakeRoutePattern.h"
-#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
-#include "fakeservice/media/FakeMediaLibrary.h"
 #include "foundation/JsonMapper.h"
 #include "pages/ContentsPage.h"
 #include "pages/MainPage.h"
-#include "pages/PageTypes.h"
 #include "pages/SearchPage.h"
 #include "pages/VideoPlayerPage.h"
-#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/PageRegistry.h"
@@ -27,13 +23,10 @@
 #include "services/LoginServices.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
 #include "tests/support/MediaCheck.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
-#include <QDir>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -48,35 +41,8 @@ const QString TELEVISION_TERM = QStringLiteral("news");
 // The region the teacher chose on the recorded-television page.
 const QString TEACHER_REGION = QStringLiteral("NZ");
 
-QStringList& Warnings()
-{
-    static QStringList warnings;
-    return warnings;
-}
-
-QtMessageHandler& Previous()
-{
-    static QtMessageHandler previous = nullptr;
-    return previous;
-}
-
-void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) &&
-        TestSupport::AnyWarningButNoSoundServer().match(message).hasMatch())
-        Warnings().append(message);
-    if (Previous())
-        Previous()(type, context, message);
-}
-
-void Keep(QQuickWindow* window, const QString& name)
-{
-    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR) + QStringLiteral("/artefacts");
-    QDir().mkpath(folder);
-    const QImage image = window->grabWindow();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
+using WindowTestSupport::Click;
+using WindowTestSupport::ShownItems;
 
 QString Parameter(SearchPageParams::PreferredSelectedTabs tab, const QString& query, const QString& param)
 {
@@ -93,27 +59,6 @@ QString HomeLibrary()
     library->SetId(HOME);
     library->SetName(QStringLiteral("Harbourside Library"));
     return QString::fromUtf8(JsonMapper::Serialize(library));
-}
-
-// The visible items below `root` with that objectName.
-QList<QQuickItem*> Named(QQuickItem* root, const QString& name)
-{
-    QList<QQuickItem*> found;
-    QList<QQuickItem*> pending{root};
-    while (root && !pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == name && item->isVisible())
-            found.append(item);
-        pending += item->childItems();
-    }
-    return found;
-}
-
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
 }
 
 } // namespace
@@ -155,7 +100,7 @@ class TestSearchPageWindow : public QObject
     }
     QQuickItem* Grid(SearchPage* page, const char* name)
     {
-        const auto grids = Named(page->VisualRoot(), QString::fromLatin1(name));
+        const auto grids = ShownItems(page->VisualRoot(), QString::fromLatin1(name));
         return grids.isEmpty() ? nullptr : grids.first();
     }
     // The library searches of `term` that asked for that page.
@@ -207,23 +152,16 @@ class TestSearchPageWindow : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        Previous() = qInstallMessageHandler(&Collect);
-        PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
-    }
+    void initTestCase() { WindowTestSupport::PreparePages(); }
 
     void init()
     {
-        Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        UserLoginDetail teacher = _bed->Teacher();
-        teacher.User->SetHasCommonry(true);
-        teacher.User->SetHasWorkspace(true);
-        teacher.User->SetHasSkyvault(true);
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
-        PageTestBed::RegisterPages(_bed->Context());
+        WindowTestSupport::Warnings().clear();
+        _bed = WindowTestSupport::SignedInBed([](OnlineUser& teacher) {
+            teacher.SetHasCommonry(true);
+            teacher.SetHasWorkspace(true);
+            teacher.SetHasSkyvault(true);
+        });
         PageRegistry::Register(&SearchPage::staticMetaObject, [this] { return new SearchPage(_bed->Context()); });
     }
 
@@ -231,7 +169,7 @@ private slots:
     {
         _bed->Context().ReleaseServiceInstances();
         _bed.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void loadsNarrowAndWide_data()
@@ -271,8 +209,8 @@ private slots:
         QTRY_VERIFY(page->SelectedLibrarySearchResults().size() >= 4);
         QTRY_COMPARE(page->BusyCountLibrary(), 0);
         // The hits show as tiles, the term in bold.
-        QTRY_VERIFY(!Named(grid, QStringLiteral("textblockMatchText")).isEmpty());
-        Keep(window, QStringLiteral("SearchPage"));
+        QTRY_VERIFY(!ShownItems(grid, QStringLiteral("textblockMatchText")).isEmpty());
+        QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("SearchPage")));
         // Scrolling to the end brings the next page.
         const auto pages = [this] {
             return FakeRouteCounter::Count(_bed->Log(), FakeFamily::MainApi, "GET", QStringLiteral("/v1/libraries/{libraryId}/search"));
@@ -283,7 +221,7 @@ private slots:
         QTRY_VERIFY(page->SelectedLibrarySearchResults().size() >= 8);
 
         // The recorded-television tab, by the mouse.
-        const auto tabs = Named(page->VisualRoot(), QStringLiteral("pivotitemSkyv"));
+        const auto tabs = ShownItems(page->VisualRoot(), QStringLiteral("pivotitemSkyv"));
         QCOMPARE(tabs.size(), 1);
         Click(window, tabs.first());
         QTRY_COMPARE(page->SelectedSearchTab(), 3);
@@ -319,13 +257,7 @@ private slots:
     {
         DialogRecorder dialogs;
         dialogs.Answer(QStringLiteral("Hide"));
-        FakeMediaLibrary::Serve(_bed->Service());
-        {
-            // The seed's posters live on a host of the real service: none here.
-            auto lock = _bed->Service().LockState();
-            for (QJsonObject& video : _bed->Services().Endpoints().webPlayer->videos)
-                video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonValue::Null);
-        }
+        WindowTestSupport::ServeMedia(*_bed);
         QVERIFY(TestSupport::Run(_bed->Context().GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
                                                                            ServiceTestBed::TEACHER_PASSWORD)));
         _bed->Services().AppSettings().SetSavedSkyvaultRegionForUserInRegion(TEACHER_REGION);
@@ -341,7 +273,7 @@ private slots:
         QCOMPARE(main->SelectedMainMenuItem()->Text(), QStringLiteral("Harbourside Library"));
         QTRY_VERIFY(main->FrameContent()->SourcePageType() == &ContentsPage::staticMetaObject);
         if (main->IsPaneOpen())
-            WindowTestSupport::Click(window, WindowTestSupport::Item(main, "buttonToggleMainMenu"));
+            Click(window, WindowTestSupport::Item(main, "buttonToggleMainMenu"));
         QTRY_VERIFY(!main->IsPaneOpen());
 
         // The library term from the search box: the home library's hits on the library tab.
@@ -353,7 +285,7 @@ private slots:
         QVERIFY(grid);
         QTRY_VERIFY(page->SelectedLibrarySearchResults().size() >= 4);
         QTRY_COMPARE(page->BusyCountLibrary(), 0);
-        QTRY_VERIFY(!Named(grid, QStringLiteral("textblockMatchText")).isEmpty());
+        QTRY_VERIFY(!ShownItems(grid, QStringLiteral("textblockMatchText")).isEmpty());
         // The grid asks for the pages that fill it and its cache buffer (all three of the
         // seed's, four hits each); the last row, of the third page, comes into view as it is
         // scrolled.
@@ -387,7 +319,7 @@ private slots:
         QCOMPARE(shownTitles.at(REEF), QStringLiteral("Great Barrier Reef"));
         QMetaObject::invokeMethod(grid, "positionViewAtIndex", Q_ARG(int, REEF), Q_ARG(int, 4));
         QTRY_VERIFY(Tile(grid, REEF));
-        WindowTestSupport::Click(window, Tile(grid, REEF));
+        Click(window, Tile(grid, REEF));
         QTRY_VERIFY(main->FrameContent()->SourcePageType() == &VideoPlayerPage::staticMetaObject);
         auto* player = qobject_cast<VideoPlayerPage*>(main->FrameContent()->Content());
         QVERIFY(player);
@@ -395,7 +327,7 @@ private slots:
         QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("SearchPage-played")));
         QQuickItem* back = nullptr;
         QTRY_VERIFY((back = WindowTestSupport::Item(player, "buttonBack")) && back->isVisible());
-        WindowTestSupport::Click(window, back);
+        Click(window, back);
         QTRY_COMPARE(main->FrameContent()->Content(), page);
         QCOMPARE(&page->SelectedLibrarySearchResults(), shownList);
         QStringList titlesAfter;
@@ -407,7 +339,7 @@ private slots:
 
         // The recorded-television term, on the TV tab chosen with the mouse, in the saved region.
         QCOMPARE(SearchFromTheBox(window, main, TELEVISION_TERM), page);
-        const auto tabs = Named(page->VisualRoot(), QStringLiteral("pivotitemSkyv"));
+        const auto tabs = ShownItems(page->VisualRoot(), QStringLiteral("pivotitemSkyv"));
         QCOMPARE(tabs.size(), 1);
         Click(window, tabs.first());
         QTRY_COMPARE(page->SelectedSearchTabTag(), 4);
@@ -421,7 +353,7 @@ private slots:
         QTRY_COMPARE(titles(), (QStringList{"Kiwi Kitchen", "Kea Kids News"}));
         QTRY_COMPARE(page->BusyCountSkyvault(), 0);
         // The captions filter, chosen with the keyboard in the chooser's list.
-        const auto filters = Named(page->VisualRoot(), QStringLiteral("ComboboxSkyvaultSearchType"));
+        const auto filters = ShownItems(page->VisualRoot(), QStringLiteral("ComboboxSkyvaultSearchType"));
         QCOMPARE(filters.size(), 1);
         Click(window, filters.first());
         QTest::qWait(200);
@@ -436,7 +368,7 @@ private slots:
         QTRY_VERIFY(Tile(tvGrid, 0));
         QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("SearchPage-captions")));
         // The caption hit goes to the workspace, never to the player.
-        WindowTestSupport::Click(window, Tile(tvGrid, 0));
+        Click(window, Tile(tvGrid, 0));
         QVERIFY(dialogs.WaitForCount(1));
         QCOMPARE(dialogs.Shown().at(0).TypeName, QStringLiteral("AddToWorkspaceContentDialog"));
         QCOMPARE(main->FrameContent()->Content(), page);

@@ -3,20 +3,16 @@
 // channel's newest day, a programme added to the workspace, then the titles of "C" with one
 // expanded. Screenshots are kept under <build>/tests/artefacts.
 #include "components/dialogs/AddToWorkspaceContentDialog.h"
-#include "core/App.h"
 #include "core/Settings.h"
 #include "fakeservice/endpoints/recordedtv/FakeRecordedTelevisionEndpoints.h"
-#include "pages/PageTypes.h"
 #include "pages/SkyvaultChannelDays.h"
 #include "pages/SkyvaultPage.h"
-#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
-#include "platform/ui/QuickWindowHost.h"
 #include "tests/support/DialogRecorder.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
+#include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
@@ -25,6 +21,8 @@
 #include <QTest>
 
 namespace {
+
+using WindowTestSupport::Click;
 
 const QUuid ONE_HUNDRED_THINGS = QUuid::fromString(QStringLiteral("66f7a8b9-c0d1-4ec5-9fe6-a7b8c9d0e106"));
 
@@ -42,14 +40,6 @@ QQuickItem* ItemAt(QQuickItem* view, int index)
     return item;
 }
 
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QTRY_VERIFY(item->isVisible());
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
-
 } // namespace
 
 class TestSkyvaultPageWindow : public QObject
@@ -57,49 +47,31 @@ class TestSkyvaultPageWindow : public QObject
     Q_OBJECT
 
     std::unique_ptr<DialogTestBed> _bed;
-    std::unique_ptr<QuickWindowHost> _host;
-    Frame* _frame = nullptr;
+    std::unique_ptr<ShellWindow> _shell;
 
     SkyvaultPage* Show(double width)
     {
-        _host = std::make_unique<QuickWindowHost>();
-        WindowHost::SetCurrent(_host.get());
-        _host->Window()->resize(int(width), 720);
-        _frame = App::CreateRootFrame();
-        _host->SetContent(_frame);
-        if (!_frame->Navigate<SkyvaultPage>())
-            return nullptr;
-        _host->Window()->show();
-        if (!QTest::qWaitForWindowExposed(_host->Window()))
-            return nullptr;
-        return qobject_cast<SkyvaultPage*>(_frame->Content());
+        _shell = std::make_unique<ShellWindow>(int(width), 720);
+        return _shell->Show(QStringLiteral("SkyvaultPage")) ? qobject_cast<SkyvaultPage*>(_shell->frame->Content())
+                                                             : nullptr;
     }
 
-    QQuickWindow* Window() { return _host->Window(); }
+    QQuickWindow* Window() { return _shell->Window(); }
 
 private slots:
-    void initTestCase()
-    {
-        WindowTestSupport::CollectWarnings();
-        PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
-    }
+    void initTestCase() { WindowTestSupport::PreparePages(); }
 
     void init()
     {
         WindowTestSupport::Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(_bed->Teacher());
-        PageTestBed::RegisterPages(_bed->Context());
+        _bed = WindowTestSupport::SignedInBed();
     }
 
     void cleanup()
     {
-        WindowHost::SetCurrent(nullptr);
-        _host.reset();
+        _shell.reset();
         _bed.reset();
-        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
-                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void loadsNarrowAndWide_data()

@@ -8,26 +8,20 @@
 #include "core/Settings.h"
 #include "fakeservice/core/FakeFault.h"
 #include "fakeservice/core/FakeRouteCounter.h"
-#include "fakeservice/endpoints/webplayer/FakeWebPlayerEndpoints.h"
-#include "fakeservice/media/FakeMediaLibrary.h"
 #include "pages/MainPage.h"
-#include "pages/PageTypes.h"
 #include "pages/TamselPage.h"
 #include "pages/VideoPlayerPage.h"
-#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/PageRegistry.h"
 #include "platform/system/Timing.h"
-#include "platform/ui/QuickWindowHost.h"
 #include "services/LoginServices.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
+#include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
 #include <QGuiApplication>
-#include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -36,31 +30,12 @@
 
 namespace {
 
-using WindowTestSupport::Warnings;
+using WindowTestSupport::Click;
 
-QPoint CentreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
-QList<QQuickItem*> Named(QQuickItem* root, const QString& name, const QString& text = {})
-{
-    QList<QQuickItem*> found;
-    QList<QQuickItem*> pending{root};
-    while (root && !pending.isEmpty()) {
-        QQuickItem* item = pending.takeFirst();
-        if (item->objectName() == name && item->isVisible() &&
-            (text.isNull() || item->property("text").toString() == text))
-            found.append(item);
-        pending += item->childItems();
-    }
-    return found;
-}
-
+// The first visible item of the window with that objectName (and that text, when given).
 QQuickItem* One(QQuickWindow* window, const QString& name, const QString& text = {})
 {
-    const auto found = Named(window->contentItem(), name, text);
-    return found.isEmpty() ? nullptr : found.first();
+    return WindowTestSupport::ShownItem(window->contentItem(), name, text);
 }
 
 // The tile a title of a result grid belongs to (the title sits in the tile's column).
@@ -138,42 +113,27 @@ class TestTamselPageWindow : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        WindowTestSupport::CollectWarnings();
-        PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE),
-                                     App::MIN_NARROW_WIDTH);
-    }
+    void initTestCase() { WindowTestSupport::PreparePages(); }
 
     void init()
     {
-        Warnings().clear();
-        _bed = std::make_unique<DialogTestBed>();
-        UserLoginDetail teacher = _bed->Teacher();
-        teacher.User->SetHasCommonry(true);
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
-        PageTestBed::RegisterPages(_bed->Context());
+        WindowTestSupport::Warnings().clear();
+        _bed = WindowTestSupport::SignedInBed([](OnlineUser& teacher) { teacher.SetHasCommonry(true); });
         PageRegistry::Register(&TamselPage::staticMetaObject, [this] { return new TamselPage(_bed->Context()); });
     }
 
     void cleanup()
     {
         _bed.reset();
-        QVERIFY2(Warnings().isEmpty(), qPrintable(Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void chooseSearchAndOpen()
     {
-        QuickWindowHost host;
-        WindowHost::SetCurrent(&host);
-        host.Window()->resize(1100, 700);
-        Frame* frame = App::CreateRootFrame();
-        host.SetContent(frame);
-        QVERIFY(frame->Navigate(QStringLiteral("TamselPage"), QVariant()));
-        host.Window()->show();
-        QQuickWindow* window = host.Window();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ShellWindow shell(1100, 700);
+        QVERIFY(shell.Show(QStringLiteral("TamselPage")));
+        QQuickWindow* window = shell.Window();
+        Frame* frame = shell.frame;
         auto* page = qobject_cast<TamselPage*>(frame->Content());
         QVERIFY(page);
         WaitForTheCurriculumTab(page);
@@ -182,7 +142,7 @@ private slots:
 
         QQuickItem* search = One(window, QStringLiteral("buttonSearch"));
         QTRY_VERIFY(search->isEnabled());
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(search));
+        Click(window, search);
         QTRY_VERIFY_WITH_TIMEOUT(page->IsContentReady() && page->BusyCountSearch() == 0, 10000);
         QVERIFY(page->LibrariesSearchCount() > 0);
 
@@ -196,8 +156,7 @@ private slots:
         QQuickItem* commonryTab =
             One(window, QString(), QStringLiteral("Commonry (%1)").arg(page->CommonrySearchCount()));
         QVERIFY(commonryTab);
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          commonryTab->mapToScene(QPointF(20, commonryTab->height() / 2)).toPoint());
+        Click(window, commonryTab, {{0, 0.5}, {20, 0}});
         QTRY_COMPARE(page->pivotSearchResultsSelectedIndex(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(page->CommonrySearchResults()->size() > 0, 10000);
         QQuickItem* tile = nullptr;
@@ -211,7 +170,7 @@ private slots:
             e.Cancel = true;
         });
         const qsizetype before = _bed->Log().Entries(FakeFamily::MainApi).size();
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(tile));
+        Click(window, tile);
         QTRY_COMPARE(target, QStringLiteral("VideoPlayerPage"));
         QCOMPARE(frame->Content(), page);
         QCOMPARE(page->pivotSearchResultsSelectedIndex(), 1);
@@ -224,29 +183,23 @@ private slots:
         QTest::qWait(300);
         QQuickItem* narrowSearch = One(window, QStringLiteral("buttonSearch"));
         QVERIFY(narrowSearch && narrowSearch->isEnabled());
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(narrowSearch));
+        Click(window, narrowSearch);
         QTRY_COMPARE(page->pivotVirtualTamselSearchSelectedIndex(), 1);
         QTRY_VERIFY(page->CanGoBack());
         QTRY_VERIFY_WITH_TIMEOUT(page->BusyCountSearch() == 0, 10000);
         QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("TamselPage-narrow")));
         window->resize(1100, 700);
         QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Wide"));
-        WindowHost::SetCurrent(nullptr);
     }
 
     // The searching video plays muted in a loop while a run lasts; the result tiles are the
     // page's own, wide and narrow, and each width change lays the results' tab bar out again.
     void searchingVideoTemplatesAndHeaderClipper()
     {
-        QuickWindowHost host;
-        WindowHost::SetCurrent(&host);
-        host.Window()->resize(1100, 700);
-        Frame* frame = App::CreateRootFrame();
-        host.SetContent(frame);
-        QVERIFY(frame->Navigate(QStringLiteral("TamselPage"), QVariant()));
-        host.Window()->show();
-        QQuickWindow* window = host.Window();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        ShellWindow shell(1100, 700);
+        QVERIFY(shell.Show(QStringLiteral("TamselPage")));
+        QQuickWindow* window = shell.Window();
+        Frame* frame = shell.frame;
         auto* page = qobject_cast<TamselPage*>(frame->Content());
         QVERIFY(page);
         WaitForTheCurriculumTab(page);
@@ -300,7 +253,6 @@ private slots:
         QTRY_VERIFY(!TileOf(title)->property("narrow").toBool());
         QTest::qWait(100);
         QCOMPARE(measured.size(), 2);
-        WindowHost::SetCurrent(nullptr);
     }
 
     // The info beside the choices is made only when the page looks it up: on the curriculum
@@ -364,37 +316,25 @@ private slots:
     // The signed-in teacher, from the main menu to a video and back.
     void endToEndFromTheMenu()
     {
-        FakeMediaLibrary::Serve(_bed->Service());
-        // The seed's posters live on a host of the real service: none here.
-        {
-            auto lock = _bed->Service().LockState();
-            for (QJsonObject& video : _bed->Services().Endpoints().webPlayer->videos)
-                video.insert(QStringLiteral("WebPlayerThumbnail"), QJsonValue::Null);
-        }
-        QuickWindowHost host;
-        WindowHost::SetCurrent(&host);
-        QQuickWindow* window = host.Window();
-        window->resize(1200, 900);
-        Frame* root = App::CreateRootFrame();
-        host.SetContent(root);
+        WindowTestSupport::ServeMedia(*_bed);
+        ShellWindow shell(1200, 900);
+        QQuickWindow* window = shell.Window();
         QVERIFY(TestSupport::Run(_bed->Context().GetLoginServices()->Login({}, ServiceTestBed::TEACHER,
                                                                            ServiceTestBed::TEACHER_PASSWORD)));
-        QVERIFY(root->Navigate(QString::fromLatin1(App::MAIN_PAGE)));
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        auto* main = qobject_cast<MainPage*>(root->Content());
+        QVERIFY(shell.Show(QString::fromLatin1(App::MAIN_PAGE)));
+        auto* main = qobject_cast<MainPage*>(shell.frame->Content());
         QVERIFY(main);
         QTRY_VERIFY_WITH_TIMEOUT(main->IsMainMenuItemsReady(), 10000);
 
         // "Tamsel" in the menu.
         QQuickItem* entry = nullptr;
         QTRY_VERIFY(entry = One(window, QString(), QStringLiteral("Tamsel")));
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(entry));
+        Click(window, entry);
         Frame* content = main->FrameContent();
         TamselPage* page = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<TamselPage*>(content->Content())) != nullptr, 10000);
         if (main->IsPaneOpen()) {
-            WindowTestSupport::Click(window, WindowTestSupport::Item(main, "buttonToggleMainMenu"));
+            Click(window, WindowTestSupport::Item(main, "buttonToggleMainMenu"));
             QTRY_VERIFY(!main->IsPaneOpen());
         }
         WaitForTheCurriculumTab(page);
@@ -402,7 +342,7 @@ private slots:
         // The main page has a search button of its own.
         QQuickItem* search = WindowTestSupport::Item(page, "buttonSearch");
         QTRY_VERIFY(search->isEnabled());
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(search));
+        Click(window, search);
         QTRY_VERIFY_WITH_TIMEOUT(page->IsContentReady() && page->BusyCountSearch() == 0, 10000);
         QCOMPARE(page->LibrariesSearchCount(), 8);
 
@@ -419,8 +359,7 @@ private slots:
         // The Commonry tab, and a video of it in the player.
         QQuickItem* commonryTab = One(window, QString(), QStringLiteral("Commonry (2)"));
         QVERIFY(commonryTab);
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          commonryTab->mapToScene(QPointF(20, commonryTab->height() / 2)).toPoint());
+        Click(window, commonryTab, {{0, 0.5}, {20, 0}});
         QTRY_COMPARE(page->pivotSearchResultsSelectedIndex(), 1);
         QQuickItem* tile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -430,7 +369,7 @@ private slots:
         const qsizetype libraryShown = library->size();
         const qsizetype commonryShown = commonry->size();
         const qsizetype asked = CurriculumPageRequests();
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreOf(tile));
+        Click(window, tile);
         VideoPlayerPage* player = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((player = qobject_cast<VideoPlayerPage*>(content->Content())) != nullptr, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(player->IsContentReady(), 10000);
@@ -440,7 +379,7 @@ private slots:
         QQuickItem* back = nullptr;
         QTRY_VERIFY(back = WindowTestSupport::Item(player, "buttonBack"));
         QTRY_VERIFY(back->isVisible());
-        WindowTestSupport::Click(window, back);
+        Click(window, back);
         QTRY_COMPARE_WITH_TIMEOUT(content->Content(), page, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(
             One(window, QStringLiteral("textblockTitle"), QStringLiteral("Animal Adaptations")), 10000);
@@ -455,7 +394,6 @@ private slots:
         QCOMPARE(page->CommonrySearchCount(), 2);
         QCOMPARE(page->SelectedYear()->Name, QStringLiteral("Year 5"));
         QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("TamselPage-back-from-player")));
-        WindowHost::SetCurrent(nullptr);
     }
 };
 

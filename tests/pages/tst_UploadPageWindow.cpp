@@ -6,17 +6,15 @@
 // halfway. Screenshots are kept under <build>/tests/artefacts.
 #include "core/App.h"
 #include "fakeservice/endpoints/upload/FakeUploadEndpoints.h"
-#include "pages/PageTypes.h"
 #include "pages/UploadPage.h"
 #include "platform/system/Timing.h"
-#include "platform/ui/ApplicationResources.h"
 #include "platform/ui/DialogService.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ItemFinder.h"
 #include "platform/ui/QuickWindowHost.h"
 #include "services/UploadServices.h"
 #include "tests/support/DialogTestBed.h"
-#include "tests/support/PageTestBed.h"
+#include "tests/support/ShellWindow.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTestSupport.h"
 
@@ -35,13 +33,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-void Click(QQuickWindow* window, QQuickItem* item)
-{
-    QVERIFY(item);
-    QVERIFY(item->isVisible());
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-}
+using WindowTestSupport::Click;
 
 void MakeClip(const QStringList& input, const QString& path)
 {
@@ -134,9 +126,7 @@ class TestUploadPageWindow : public QObject
 private slots:
     void initTestCase()
     {
-        WindowTestSupport::CollectWarnings();
-        PageTypes::Register();
-        ApplicationResources::Insert(QString::fromLatin1(Page::MIN_NARROW_WIDTH_RESOURCE), App::MIN_NARROW_WIDTH);
+        WindowTestSupport::PreparePages();
         MakeClip({"-f", "lavfi", "-i", "testsrc=duration=2:size=320x180:rate=25", "-f", "lavfi", "-i",
                   "sine=frequency=440:duration=2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"},
                  _clips.filePath(QStringLiteral("small.mp4")));
@@ -149,11 +139,7 @@ private slots:
         WindowTestSupport::Warnings().clear();
         Timing::SetScale(0.01);
         _files = std::make_unique<QTemporaryDir>();
-        _bed = std::make_unique<DialogTestBed>();
-        UserLoginDetail teacher = _bed->Teacher();
-        teacher.User->SetAllowedRating(7);
-        _bed->Services().AppSettings().SetCachedUserLoginDetail(teacher);
-        PageTestBed::RegisterPages(_bed->Context());
+        _bed = WindowTestSupport::SignedInBed([](OnlineUser& teacher) { teacher.SetAllowedRating(7); });
         App::CurrentUser_UploadVideosList()->Clear();
         QDir(UploadServices::RecordingsFolderPath()).removeRecursively();
         QFile::remove(UploadServices::UploadsListPath(ServiceTestBed::TEACHER));
@@ -166,8 +152,7 @@ private slots:
         App::CurrentUser_UploadVideosList()->Clear();
         _bed.reset();
         _files.reset();
-        QVERIFY2(WindowTestSupport::Warnings().isEmpty(),
-                 qPrintable(WindowTestSupport::Warnings().join(QLatin1Char('\n'))));
+        WindowTestSupport::VerifyNoWarnings();
     }
 
     void layouts_data()
@@ -185,13 +170,10 @@ private slots:
         QFETCH(bool, below);
         Copy(QStringLiteral("small.mp4"), QDir(UploadServices::RecordingsFolderPath()).filePath("idle.mp4"));
         Copy(QStringLiteral("small.mp4"), QDir(UploadServices::RecordingsFolderPath()).filePath("sending.mp4"));
-        QuickWindowHost host;
-        WindowHost::SetCurrent(&host);
-        host.Window()->resize(size);
-        Frame* frame = App::CreateRootFrame();
-        host.SetContent(frame);
-        QVERIFY(frame->Navigate(QStringLiteral("UploadPage")));
-        auto* page = qobject_cast<UploadPage*>(frame->Content());
+        ShellWindow shell(size.width(), size.height());
+        QuickWindowHost& host = shell.host;
+        QVERIFY(shell.frame->Navigate(QStringLiteral("UploadPage")));
+        auto* page = qobject_cast<UploadPage*>(shell.frame->Content());
         QVERIFY(page);
         QTRY_VERIFY(page->Arrival()->IsCompleted());
         for (const auto& video : App::CurrentUser_UploadVideosList()->Items())
@@ -213,7 +195,6 @@ private slots:
         QVERIFY(WindowTestSupport::Keep(host.Window(), QStringLiteral("UploadPage-%1x%2").arg(size.width()).arg(size.height())));
         for (const auto& video : App::CurrentUser_UploadVideosList()->Items())
             video->SetIsBeingUploaded(false);
-        WindowHost::SetCurrent(nullptr);
     }
 
     void recordDropPreviewAndUpload()
@@ -235,18 +216,12 @@ private slots:
         notes.write("notes");
         notes.close();
 
-        QuickWindowHost host;
-        WindowHost::SetCurrent(&host);
-        host.Window()->resize(1100, 800);
-        Frame* frame = App::CreateRootFrame();
-        host.SetContent(frame);
+        ShellWindow shell(1100, 800);
         const QString handOver = QString::fromUtf8(QJsonDocument(QJsonArray{recording}).toJson(QJsonDocument::Compact));
-        QVERIFY(frame->Navigate(QStringLiteral("UploadPage"), handOver));
-        auto* page = qobject_cast<UploadPage*>(frame->Content());
-        host.Window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(host.Window()));
+        QVERIFY(shell.Show(QStringLiteral("UploadPage"), handOver));
+        auto* page = qobject_cast<UploadPage*>(shell.frame->Content());
         QTRY_VERIFY(page->Arrival()->IsCompleted());
-        QQuickWindow* window = host.Window();
+        QQuickWindow* window = shell.Window();
         auto& queue = *App::CurrentUser_UploadVideosList();
         QCOMPARE(queue.size(), 2);
         QCOMPARE(queue.at(0)->Path(), recording);
@@ -332,7 +307,6 @@ private slots:
                     Item(Row(page, QStringLiteral("Assembly.mp4")), QStringLiteral("buttonUpload"))->isVisible());
         QVERIFY(!DialogService::Instance().OpenContentDialog());
         QVERIFY(WindowTestSupport::Keep(window, QStringLiteral("UploadPage-after-uploads")));
-        WindowHost::SetCurrent(nullptr);
     }
 };
 

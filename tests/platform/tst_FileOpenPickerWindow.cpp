@@ -6,6 +6,7 @@
 #include "platform/ui/FileOpenPicker.h"
 #include "platform/ui/QuickWindowHost.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,23 +32,10 @@ class TestFileOpenPickerWindow : public QObject
     // popups included.
     static QQuickItem* Find(QQuickWindow* window, const QString& text, bool button)
     {
-        QQuickItem* root = window->contentItem();
-        while (root->parentItem())
-            root = root->parentItem();
-        QList<QQuickItem*> pending{root};
-        while (!pending.isEmpty()) {
-            QQuickItem* item = pending.takeFirst();
-            if (item->isVisible() && (!button || item->inherits("QQuickAbstractButton")) &&
-                item->property("text").toString() == text)
-                return item;
-            pending += item->childItems();
-        }
-        return nullptr;
-    }
-    static void Click(QQuickWindow* window, QQuickItem* item)
-    {
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return WindowTestSupport::FindItem(window, [&](QQuickItem* item) {
+            return item->isVisible() && (!button || item->inherits("QQuickAbstractButton")) &&
+                   item->property("text").toString() == text;
+        });
     }
 
 private slots:
@@ -104,10 +92,10 @@ private slots:
             // The user's way: the file's entry, then the commit button.
             QQuickItem* entry = nullptr;
             QTRY_VERIFY((entry = Find(host.Window(), QStringLiteral("Excursion.MP4"), false)));
-            Click(host.Window(), entry);
+            WindowTestSupport::Click(host.Window(), entry);
             QQuickItem* select = nullptr;
             QTRY_VERIFY((select = Find(host.Window(), QStringLiteral("Select"), true)));
-            Click(host.Window(), select);
+            WindowTestSupport::Click(host.Window(), select);
         } else {
             QMetaObject::invokeMethod(dialog, "reject");
         }
