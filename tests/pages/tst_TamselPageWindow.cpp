@@ -2,7 +2,8 @@
 // by keyboard, a search, the library grid loading its second page, the Commonry tab, and a
 // video opened. The narrow layout shows the results as the choices' second page. End to end,
 // the signed-in teacher opens the page from the main menu, scrolls, plays a video and comes
-// back from the player to the same results. Screenshots are kept under <build>/tests/artefacts.
+// back from the player to the same results. The info beside the choices is made only when the
+// page looks it up. Screenshots are kept under <build>/tests/artefacts.
 #include "core/App.h"
 #include "core/AppContext.h"
 #include "core/Settings.h"
@@ -270,14 +271,11 @@ private slots:
         // The first load of the learning areas fails at its first request: the page stays on their tab.
         _bed->Service().Fault(FakeFamily::MainApi, "GET", QStringLiteral("/v1/curriculum/version"),
                               FakeFault::Status(500).OnlyCall(1));
-        QuickWindowHost host;
-        WindowHost::SetCurrent(&host);
-        QQuickWindow* window = host.Window();
-        window->resize(narrowFirst ? 600 : 1100, 700);
-        Frame* frame = App::CreateRootFrame();
-        host.SetContent(frame);
-        QVERIFY(frame->Navigate(QStringLiteral("TamselPage"), QVariant()));
-        auto* page = qobject_cast<TamselPage*>(frame->Content());
+        ShellWindow shell(narrowFirst ? 600 : 1100, 700);
+        QQuickWindow* window = shell.Window();
+        // Navigated before the window shows, so that the spy is there before the failed load ends.
+        QVERIFY(shell.frame->Navigate(QStringLiteral("TamselPage"), QVariant()));
+        auto* page = qobject_cast<TamselPage*>(shell.frame->Content());
         QVERIFY(page);
         QSignalSpy finished(page, &TamselPage::LearningAreasFinished);
         window->show();
@@ -297,7 +295,7 @@ private slots:
             window->resize(600, 700);
             QTRY_COMPARE(page->WindowWidthState(), QStringLiteral("Narrow"));
         }
-        WindowTestSupport::Click(window, One(window, QStringLiteral("buttonRetry")));
+        Click(window, One(window, QStringLiteral("buttonRetry")));
         WaitForTheCurriculumTab(page);
         if (narrowFirst) {
             QVERIFY(!info->property("active").toBool());
@@ -310,7 +308,6 @@ private slots:
         QCOMPARE(text->property("text").toString(), QStringLiteral("Choose a subject and a year, then search."));
         QTRY_VERIFY(info->isVisible() && text->width() > 0);
         QVERIFY(WindowTestSupport::Keep(window, QString::fromLatin1(narrowFirst ? "TamselPage-info-widened" : "TamselPage-info")));
-        WindowHost::SetCurrent(nullptr);
     }
 
     // The signed-in teacher, from the main menu to a video and back.
