@@ -193,14 +193,14 @@ void VideoPlayerPage::LeavePlayback()
 QCoro::Task<void> VideoPlayerPage::Open(QPointer<VideoPlayerPage> page, QVariant parameter)
 {
     bool success = true;
-    page->SetBusyCount(page->BusyCount() + 1);
+    BusyScope busy(page, "BusyCount");
     page->_cancelTokenSource = std::make_shared<CancellationTokenSource>();
     const CancellationToken token = page->_cancelTokenSource->Token();
     std::shared_ptr<VideoPlayerPageParams> params;
     if (parameter.canConvert<std::shared_ptr<VideoPlayerPageParams>>())
         params = parameter.value<std::shared_ptr<VideoPlayerPageParams>>();
     if (!params || !page->_userLoginDetail) {
-        page->SetBusyCount(page->BusyCount() - 1);
+        busy.Release();
         emit page->HandlerEnded(QStringLiteral("Open"));
         co_return;
     }
@@ -233,7 +233,7 @@ QCoro::Task<void> VideoPlayerPage::Open(QPointer<VideoPlayerPage> page, QVariant
         if (!IsCallerCancellation(error, {token}))
             success = false;
     }
-    page->SetBusyCount(page->BusyCount() - 1);
+    busy.Release();
     if (!success)
         co_await FailureDialogs::ShowFailure(FETCH_FAILED);
     if (page)
@@ -764,7 +764,7 @@ QCoro::Task<void> VideoPlayerPage::OpenTab(QString addedItem)
 QCoro::Task<void> VideoPlayerPage::OpenCurriculumTab(QPointer<VideoPlayerPage> page)
 {
     bool success = true;
-    page->SetBusyCount(page->BusyCount() + 1);
+    BusyScope busy(page, "BusyCount");
     const CancellationToken token = page->_cancelTokenSource ? page->_cancelTokenSource->Token() : CancellationToken();
     try {
         if (!page->_hasCurriculumLinksBeenFetched) {
@@ -791,15 +791,12 @@ QCoro::Task<void> VideoPlayerPage::OpenCurriculumTab(QPointer<VideoPlayerPage> p
             }
         }
     } catch (const std::exception& error) {
-        if (!page)
+        if (!page || IsCallerCancellation(error, {token}))
             co_return;
-        if (IsCallerCancellation(error, {token})) {
-            page->SetBusyCount(page->BusyCount() - 1);
-            co_return;
-        }
         success = false;
     }
-    page->SetBusyCount(page->BusyCount() - 1);
+    // Lowered before the failure dialog, which waits for its answer.
+    busy.Release();
     if (!success)
         co_await FailureDialogs::ShowFailure(CURRICULUM_FAILED);
 }
@@ -807,7 +804,7 @@ QCoro::Task<void> VideoPlayerPage::OpenCurriculumTab(QPointer<VideoPlayerPage> p
 QCoro::Task<void> VideoPlayerPage::OpenResourcesTab(QPointer<VideoPlayerPage> page)
 {
     bool success = true;
-    page->SetBusyCount(page->BusyCount() + 1);
+    BusyScope busy(page, "BusyCount");
     const CancellationToken token = page->_cancelTokenSource ? page->_cancelTokenSource->Token() : CancellationToken();
     try {
         if (!page->_hasVideoResourcesBeenFetched) {
@@ -828,15 +825,12 @@ QCoro::Task<void> VideoPlayerPage::OpenResourcesTab(QPointer<VideoPlayerPage> pa
             page->_hasVideoResourcesBeenFetched = true;
         }
     } catch (const std::exception& error) {
-        if (!page)
+        if (!page || IsCallerCancellation(error, {token}))
             co_return;
-        if (IsCallerCancellation(error, {token})) {
-            page->SetBusyCount(page->BusyCount() - 1);
-            co_return;
-        }
         success = false;
     }
-    page->SetBusyCount(page->BusyCount() - 1);
+    // Lowered before the failure dialog, which waits for its answer.
+    busy.Release();
     if (!success)
         co_await FailureDialogs::ShowFailure(FETCH_FAILED);
 }
@@ -1061,7 +1055,7 @@ QCoro::Task<void> VideoPlayerPage::AddToWorkspace()
 QCoro::Task<void> VideoPlayerPage::AddToWorkspaceCore(QPointer<VideoPlayerPage> page)
 {
     const TVProgrammesData programme = page->_videoObject.value<TVProgrammesData>();
-    page->SetBusyCount(page->BusyCount() + 1);
+    BusyScope busy(page, "BusyCount");
     QString message = WORKSPACE_FAILED;
     {
         CancellationTokenSource source;
@@ -1075,7 +1069,6 @@ QCoro::Task<void> VideoPlayerPage::AddToWorkspaceCore(QPointer<VideoPlayerPage> 
             message = WORKSPACE_FAILED;
         }
     }
-    if (page)
-        page->SetBusyCount(page->BusyCount() - 1);
+    busy.Release();
     co_await FailureDialogs::ShowFailure(message, programme.Title);
 }
